@@ -1,0 +1,47 @@
+# Shared settings for the project's targets.
+
+# qel_warnings(target): the warning level every target builds with.
+function(qel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  if(QEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# qel_library(name SOURCES ... [LIBS ...]): a layer library; headers are included as "layer/file.hpp".
+function(qel_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  qel_warnings(${name})
+endfunction()
+
+# qel_test(name SOURCES ... [LIBS ...]): a GoogleTest program whose tests CTest lists one by one.
+# Tests run in the build folder's bin/ neighbourhood; fixtures are found through QEL_TEST_FIXTURES
+# and the shared reference data (optional) through QEL_REFERENCE_DIR.
+function(qel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QEL_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    QEL_REFERENCE_DIR="${PROJECT_SOURCE_DIR}/../shared/reference"
+    QEL_INSTALL_DIR="${QEL_INSTALL_DIR}")
+  qel_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# qel_bench(name SOURCES ... [LIBS ...]): a Google Benchmark program (not run by the tests).
+function(qel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  qel_warnings(${name})
+endfunction()
