@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// Time scale of displayed instants: dynamical time or universal time.
+enum TTimeScale : std::int32_t { tsTD = 0, tsUT = 1 };
+
+// The built-in Delta T table: one 852-byte record, laid out exactly like the file "deltaT.dat"
+// that may replace it: header (short string, 1 + 40 bytes), version (short string, 1 + 8 bytes),
+// 401 little-endian int16 values in hundredths of a second for the years 1620..2020.
+inline constexpr std::size_t DeltaTRecordSize = 852;
+inline constexpr std::int32_t DeltaTFirstYear = 1620;
+inline constexpr std::int32_t DeltaTLastYear = 2020;
+inline constexpr std::size_t DeltaTYearCount = 401;
+inline constexpr std::string_view DeltaTHeader = "Corvane Ephemeris delta T table";
+inline constexpr std::string_view DeltaTFileName = "deltaT.dat";
+
+// The 852 bytes of the built-in record (what the build writes as deltaT.dat).
+std::array<std::uint8_t, DeltaTRecordSize> DefaultDeltaTRecord();
+
+// Most entries a user Delta T file may hold.
+inline constexpr std::int32_t MaxDeltaTEntries = 6000;
+
+// One entry of a user table. Held in double (not single precision) so that close instants of a
+// fine-grained series stay distinct and ascending.
+struct TDeltaTEntry {
+    double JD = 0;  // the instant
+    double DT = 0;  // Delta T in seconds
+};
+
+// The user Delta T table and the outcome of the last load attempt.
+struct TDeltaTTable {
+    std::int32_t NumValues = 0;     // entries in use; 0 when none
+    bool IsLoaded = false;          // true after a successful load
+    std::string FileName;           // full path of the last load attempt, successful or not
+    std::int32_t Error = 0;         // result of the last load: 0 success, 1..5 see LoadDeltaTTable
+    std::int32_t LineNumber = 0;    // lines read by the last load attempt (all lines count)
+    std::array<TDeltaTEntry, MaxDeltaTEntries> Values{};  // 0..NumValues-1, strictly ascending JD
+};
+
+// The process's Delta T data: the built-in table (possibly replaced from deltaT.dat), the user
+// table and the switch UseInternalDeltaTTable. One object, owned by the application and passed by
+// reference; written from the user-interface thread only. Large (about 100 kB): keep it on the heap
+// or in a long-lived owner.
+class TDeltaTState {
+public:
+    // Fills the built-in record with the built-in header, version and values; no user table;
+    // UseInternalDeltaTTable true.
+    TDeltaTState();
+
+    // Start-up: reads the first 852-byte record of "deltaT.dat" in Folder and copies it over the
+    // built-in record when its header equals the built-in header byte for byte. A missing, short
+    // or unreadable file, or a different header, is ignored silently.
+    void LoadBuiltInDeltaT(const std::filesystem::path& Folder);
+
+    // Loads a user Delta T text file (full path) and returns 0. On failure the user table is
+    // emptied (NumValues 0, IsLoaded false), DeltaTTable().Error holds the code and corvane::Error
+    // is thrown with the message:
+    //   1 file not found, 2 syntax error, 3 too much data, 4 JD or year out of range, 5 no ascending order.
+    // A read error after the file was found is thrown as corvane::Error too (Error code stays 0).
+    std::int32_t LoadDeltaTTable(const std::string& FileName);
+
+    // Delta T = TD - UT in DAYS for an instant given as JD (the table windows pass TD instants).
+    // Allocates nothing.
+    long double DeltaT(long double JD) const noexcept;
+
+    // JD - DeltaT(JD): the UT instant of a TD instant. Allocates nothing.
+    long double TDToUT(long double JD) const noexcept { return JD - DeltaT(JD); }
+
+    // From 1620 on use the built-in table even when a user table is loaded (default true).
+    bool UseInternalDeltaTTable() const noexcept { return FUseInternalDeltaTTable; }
+    void SetUseInternalDeltaTTable(bool Value) noexcept { FUseInternalDeltaTTable = Value; }
+
+    // The user table and the outcome of its last load attempt.
+    const TDeltaTTable& DeltaTTable() const noexcept { return FTable; }
+
+    // The built-in record's header and version texts (e.g. "2009/2", shown by the Delta T dialog)
+    // and its value for a year 1620..2020 in hundredths of a second.
+    std::string_view BuiltInHeader() const noexcept;
+    std::string_view BuiltInVersion() const noexcept;
+    std::int16_t BuiltInValue(std::int32_t Year) const noexcept;
+
+private:
+    std::array<std::uint8_t, DeltaTRecordSize> FRecord{};  // the record as read / built in
+    std::array<std::int16_t, DeltaTYearCount> FValues{};   // its values, decoded once
+    bool FUseInternalDeltaTTable = true;
+    TDeltaTTable FTable;
+};
+
+}  // namespace corvane
