@@ -1,0 +1,57 @@
+#include "xmlio/file_replace.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "timecore/error.hpp"
+
+namespace corvane::xmlio {
+namespace {
+
+std::string ErrnoText(int code) { return std::generic_category().message(code); }
+
+}  // namespace
+
+void ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+        throw Error("Cannot create file \"" + path.string() + "\". " + ErrnoText(errno));
+    }
+    fs::path temp = path;
+    temp += ".~" + std::to_string(::getpid()) + ".tmp";
+    {
+        std::FILE* f = std::fopen(temp.c_str(), "wb");
+        if (f == nullptr) {
+            throw Error("Cannot create file \"" + path.string() + "\". " + ErrnoText(errno));
+        }
+        // Keep the first failure's reason; the file is closed in any case.
+        int failure = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) failure = errno;
+        if (failure == 0 && (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)) failure = errno;
+        if (std::fclose(f) != 0 && failure == 0) failure = errno;
+        if (failure != 0) {
+            fs::remove(temp, ec);
+            throw Error("Cannot write file \"" + path.string() + "\". " + ErrnoText(failure));
+        }
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw Error("Cannot write file \"" + path.string() + "\". " + ec.message());
+    }
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw Error("Cannot read file \"" + path.string() + "\".");
+    return bytes;
+}
+
+}  // namespace corvane::xmlio

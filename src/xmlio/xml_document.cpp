@@ -1,0 +1,143 @@
+#include "xmlio/xml_document.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "timecore/error.hpp"
+#include "xmlio/file_replace.hpp"
+#include "xmlio/windows1252.hpp"
+
+namespace corvane::xmlio {
+namespace {
+
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The encoding named by the XML declaration at the start of the bytes, in lower case, or empty.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    const auto end = bytes.find("?>");
+    const std::string_view decl = bytes.substr(0, end);
+    const auto at = decl.find("encoding");
+    if (at == std::string_view::npos) return {};
+    auto pos = decl.find_first_of("\"'", at);
+    if (pos == std::string_view::npos) return {};
+    const char quote = decl[pos];
+    const auto close = decl.find(quote, pos + 1);
+    if (close == std::string_view::npos) return {};
+    return Lower(decl.substr(pos + 1, close - pos - 1));
+}
+
+bool IsSingleByteWestern(const std::string& encoding) {
+    return encoding == "windows-1252" || encoding == "cp1252" || encoding == "iso-8859-1" ||
+           encoding == "latin1" || encoding == "iso_8859-1" || encoding == "us-ascii";
+}
+
+// The text of the document as UTF-8: by the declared encoding; without declaration, UTF-8 when the
+// bytes are valid UTF-8 and Windows-1252 otherwise (files of older tools often lack it).
+std::string ToUtf8(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    const std::string encoding = DeclaredEncoding(bytes);
+    if (IsSingleByteWestern(encoding)) return Windows1252ToUtf8(bytes);
+    if (encoding.empty() && !IsValidUtf8(bytes)) return Windows1252ToUtf8(bytes);
+    return std::string(bytes);
+}
+
+void LineAndColumn(std::string_view text, std::ptrdiff_t offset, std::size_t& line,
+                   std::size_t& column) {
+    line = 1;
+    column = 1;
+    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+        offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+
+// pugixml writes "\n"; the files are Windows text files. Readers fold CR LF back to LF.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+XmlDocument XmlDocument::Create(std::string_view root, std::string_view version,
+                                std::string_view encoding) {
+    XmlDocument doc;
+    auto decl = doc.doc_.append_child(pugi::node_declaration);
+    decl.append_attribute("version").set_value(std::string(version).c_str());
+    decl.append_attribute("encoding").set_value(std::string(encoding).c_str());
+    doc.doc_.append_child(std::string(root).c_str());
+    return doc;
+}
+
+XmlDocument XmlDocument::Load(const std::filesystem::path& path) {
+    return Parse(ReadFileBytes(path), path.string());
+}
+
+XmlDocument XmlDocument::Parse(std::string_view bytes, std::string_view source) {
+    const std::string text = ToUtf8(bytes);
+    XmlDocument doc;
+    const pugi::xml_parse_result result =
+        doc.doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!result || !doc.doc_.document_element()) {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        LineAndColumn(text, result.offset, line, column);
+        const std::string what =
+            result ? std::string("No document element") : std::string(result.description());
+        throw Error("The XML document \"" + std::string(source) + "\" is not well-formed: " + what +
+                    " (line " + std::to_string(line) + ", column " + std::to_string(column) + ").");
+    }
+    return doc;
+}
+
+void XmlDocument::AddCommentBeforeRoot(std::string_view text) {
+    const pugi::xml_node root = Root();
+    pugi::xml_node comment = root ? doc_.insert_child_before(pugi::node_comment, root)
+                                  : doc_.append_child(pugi::node_comment);
+    comment.set_value(std::string(text).c_str());
+}
+
+std::string XmlDocument::ToBytes(XmlLayout layout) const {
+    // The declaration is written by hand so that it always names the encoding the bytes really have.
+    std::string version = "1.0";
+    std::ostringstream body;
+    const unsigned flags = layout == XmlLayout::Indented ? pugi::format_indent : pugi::format_raw;
+    for (pugi::xml_node node = doc_.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_declaration) {
+            if (const auto v = node.attribute("version")) version = v.value();
+            continue;
+        }
+        node.print(body, "  ", flags, pugi::encoding_utf8);
+        if (layout == XmlLayout::Compact) body << '\n';
+    }
+    const std::string text =
+        "<?xml version=\"" + version + "\" encoding=\"windows-1252\"?>\n" + body.str();
+    return Utf8ToWindows1252(WithCrLf(text));
+}
+
+void XmlDocument::Save(const std::filesystem::path& path, XmlLayout layout) const {
+    ReplaceFileContents(path, ToBytes(layout));
+}
+
+}  // namespace corvane::xmlio

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "timecore/error.hpp"
+#include "xmlio/file_replace.hpp"
+#include "xmlio/xml_document.hpp"
+#include "xmlio/xml_tools.hpp"
+
+namespace corvane::xmlio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class XmlFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("xmlio_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+    }
+    void WriteRaw(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    }
+    fs::path dir_;
+};
+
+TEST_F(XmlFiles, CreateXMLFileWritesExactlyThreeLines) {
+    const fs::path p = dir_ / "qel.cf";
+    WriteRaw(p, "old content that is longer than the new one");
+    CreateXMLFile(p, "1.0", "windows-1252", "QELConfiguration");
+    EXPECT_EQ(ReadFileBytes(p),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration>\r\n"
+              "</QELConfiguration>\r\n");
+    const XmlDocument doc = XmlDocument::Load(p);
+    EXPECT_STREQ(doc.Root().name(), "QELConfiguration");
+    EXPECT_FALSE(doc.Root().first_child());
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(XmlFiles, SavedTextIsWindows1252WithReferencesForTheRest) {
+    const fs::path p = dir_ / "doc.qlx";
+    XmlDocument doc = XmlDocument::Create("QELDocument");
+    // "Jupiter & Saturn – Große Konjunktion Ж" with an en dash, sharp s and Cyrillic Zhe.
+    const std::string text = "Jupiter & Saturn \xE2\x80\x93 Gro\xC3\x9F" "e Konjunktion \xD0\x96";
+    WriteStringNode(doc.Root(), "Title", text);
+    doc.Save(p);
+    EXPECT_EQ(ReadFileBytes(p),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELDocument><Title>Jupiter "
+              "&amp; Saturn \x96 Gro\xDF" "e Konjunktion &#1046;</Title></QELDocument>\r\n");
+    const XmlDocument back = XmlDocument::Load(p);
+    EXPECT_EQ(ReadStringNode(back.Root(), "Title", ""), text);
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(XmlFiles, LoadHonoursTheDeclaredEncoding) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R><V>M\xE4rz</V></R>"},
+        {"upper case name", "<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?><R><V>M\xE4rz</V></R>"},
+        {"iso-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><R><V>M\xE4rz</V></R>"},
+        {"utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><V>M\xC3\xA4rz</V></R>"},
+        {"utf-8 with BOM", "\xEF\xBB\xBF<?xml version=\"1.0\"?><R><V>M\xC3\xA4rz</V></R>"},
+        {"no declaration, single-byte", "<R><V>M\xE4rz</V></R>"},
+        {"character reference", "<R><V>M&#228;rz</V></R>"},
+    };
+    for (const auto& c : cases) {
+        const XmlDocument doc = XmlDocument::Parse(c.bytes, c.what);
+        EXPECT_EQ(ReadStringNode(doc.Root(), "V", ""), "M\xC3\xA4rz") << c.what;
+    }
+}
+
+TEST_F(XmlFiles, MalformedFileRaisesTheParserMessage) {
+    const fs::path p = dir_ / "bad.qlx";
+    WriteRaw(p, "<?xml version=\"1.0\"?>\r\n<QELDocument>\r\n<Format></QELDocument>\r\n");
+    try {
+        (void)XmlDocument::Load(p);
+        FAIL() << "no error raised";
+    } catch (const Error& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("bad.qlx"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("not well-formed"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("line 3"), std::string::npos) << msg;
+    }
+    EXPECT_THROW((void)XmlDocument::Parse("", "empty"), Error);
+    EXPECT_THROW((void)XmlDocument::Parse("<?xml version=\"1.0\"?>", "declaration only"), Error);
+    EXPECT_THROW((void)XmlDocument::Load(dir_ / "missing.qlx"), Error);
+}
+
+TEST_F(XmlFiles, ConverterLayoutWithCommentAndCopiedRoot) {
+    const fs::path layout = dir_ / "layout.tmp";
+    WriteRaw(layout, "<?xml version=\"1.0\"?><Docking version=\"3\"><Pane id=\"a\">x</Pane></Docking>");
+    const XmlDocument loaded = XmlDocument::Load(layout);
+
+    XmlDocument doc = XmlDocument::Create("ZRDocument");
+    doc.AddCommentBeforeRoot("Converted from C:\\old\\m\xC3\xA4rz.zr, 2026-12-12 21:00:00");
+    pugi::xml_node general = GetChildNode(doc.Root(), "General");
+    WriteIntegerNode(general, "Version", 4);
+    AppendCopy(doc.Root(), loaded.Root());
+    EXPECT_EQ(doc.ToBytes(XmlLayout::Indented),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+              "<!--Converted from C:\\old\\m\xE4rz.zr, 2026-12-12 21:00:00-->\r\n"
+              "<ZRDocument>\r\n"
+              "  <General>\r\n"
+              "    <Version>4</Version>\r\n"
+              "  </General>\r\n"
+              "  <Docking version=\"3\">\r\n"
+              "    <Pane id=\"a\">x</Pane>\r\n"
+              "  </Docking>\r\n"
+              "</ZRDocument>\r\n");
+}
+
+TEST_F(XmlFiles, FailedSaveLeavesTheOldFile) {
+    const fs::path p = dir_ / "qel.ini";
+    CreateXMLFile(p, "1.0", "windows-1252", "QELDocument");
+    const std::string before = ReadFileBytes(p);
+    XmlDocument doc = XmlDocument::Create("QELDocument");
+    WriteIntegerNode(doc.Root(), "Major", 2);
+
+    // The temporary file cannot be created (its name is taken by a folder): the old file stays whole.
+    const fs::path blocker = dir_ / ("qel.ini.~" + std::to_string(::getpid()) + ".tmp");
+    fs::create_directory(blocker);
+    EXPECT_THROW(doc.Save(p), Error);
+    EXPECT_EQ(ReadFileBytes(p), before);
+    fs::remove(blocker);
+
+    // A folder that does not exist.
+    EXPECT_THROW(doc.Save(dir_ / "no such folder" / "x.qlx"), Error);
+
+    if (::geteuid() != 0) {
+        // A read-only file is refused, as the platform does (root may write anything).
+        fs::permissions(p, fs::perms::owner_read, fs::perm_options::replace);
+        EXPECT_THROW(doc.Save(p), Error);
+        EXPECT_EQ(ReadFileBytes(p), before);
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
+    EXPECT_EQ(FileCount(), 1u);
+
+    doc.Save(p);
+    EXPECT_EQ(ReadFileBytes(p), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+                                "<QELDocument><Major>2</Major></QELDocument>\r\n");
+}
+
+}  // namespace
+}  // namespace corvane::xmlio
