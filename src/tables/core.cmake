@@ -1,0 +1,7 @@
+# Sources of the event tables core: database, catalogue, one table's state and cells.
+list(APPEND TABLES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/table_catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_cells.cpp
+)

@@ -1,0 +1,112 @@
+#include "tables/event_database.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "timecore/error.hpp"
+
+namespace corvane {
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+struct StatementCloser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+std::string DatabaseMessage(sqlite3* db) { return sqlite3_errmsg(db); }
+
+}  // namespace
+
+EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
+    const std::string name = path.string();
+    const auto fail = [&](const std::string& why) {
+        if (db_ != nullptr) sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error("Error opening database \"" + name + "\": " + why);
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) fail("the file does not exist.");
+    if (std::filesystem::is_directory(path, ec)) fail("this is a folder, not a database file.");
+    // Read-only and without the create flag: the program never writes the event database.
+    if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        fail(db_ != nullptr ? DatabaseMessage(db_) : std::string("out of memory"));
+    // SQLite reads the file only on first use; read the schema now so that an unreadable or
+    // non-database file is reported here, before any table is created.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &raw, nullptr) != SQLITE_OK)
+        fail(DatabaseMessage(db_));
+    Statement check(raw);
+    if (sqlite3_step(check.get()) != SQLITE_ROW) fail(DatabaseMessage(db_));
+}
+
+EventDatabase::~EventDatabase() {
+    if (db_ != nullptr) sqlite3_close(db_);
+}
+
+TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStoredField> fields) const {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+        throw Error("Database error: " + DatabaseMessage(db_));
+    Statement stmt(raw);
+
+    // Map the requested fields to result columns, names without regard to case.
+    const int resultColumns = sqlite3_column_count(stmt.get());
+    std::vector<int> source(fields.size(), -1);
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        for (int c = 0; c < resultColumns; ++c) {
+            const char* name = sqlite3_column_name(stmt.get(), c);
+            if (name != nullptr && EqualNoCase(name, fields[f].Name)) {
+                source[f] = c;
+                break;
+            }
+        }
+        if (source[f] < 0)
+            throw Error("Database error: the field \"" + std::string(fields[f].Name) +
+                        "\" is missing from the result of the statement.");
+    }
+
+    TEventResult result;
+    result.columns_.resize(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        result.columns_[f].type = fields[f].Type;
+        if (fields[f].Type == TFieldType::Text) result.columns_[f].offsets.push_back(0);
+    }
+
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            auto& col = result.columns_[f];
+            const int c = source[f];
+            const bool null = sqlite3_column_type(stmt.get(), c) == SQLITE_NULL;
+            col.nulls.push_back(null);
+            switch (col.type) {
+                case TFieldType::Real:
+                    col.reals.push_back(sqlite3_column_double(stmt.get(), c));
+                    break;
+                case TFieldType::Integer:
+                    col.ints.push_back(sqlite3_column_int64(stmt.get(), c));
+                    break;
+                case TFieldType::Text: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), c));
+                    if (text != nullptr) col.text.append(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c)));
+                    col.offsets.push_back(static_cast<std::uint32_t>(col.text.size()));
+                    break;
+                }
+            }
+        }
+        ++result.rows_;
+    }
+    if (rc != SQLITE_DONE) throw Error("Database error: " + DatabaseMessage(db_));
+    return result;
+}
+
+}  // namespace corvane

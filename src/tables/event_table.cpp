@@ -1,0 +1,387 @@
+#include "tables/event_table.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "timecore/calendar.hpp"
+#include "timecore/number_text.hpp"
+
+namespace corvane {
+namespace {
+
+constexpr std::string_view kCaptionPrefix = "Corvane Astronomical Tables: ";
+
+// The text of a number under a grid display format: "0.00" fixed decimals, "#.000" the same without
+// a leading zero before the point, no format the shortest general text.
+std::string FormatDisplay(long double value, std::string_view format) {
+    if (format.empty()) return FormatGeneral(value, 15);
+    const auto point = format.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+    std::string text = FormatFixed(value, decimals);
+    if (format.front() == '#') {
+        const std::size_t digit = (!text.empty() && text[0] == '-') ? 1 : 0;
+        if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.') text.erase(digit, 1);
+    }
+    return text;
+}
+
+// Round to the nearest integer, an exact half to the even one (the FPU's default mode).
+long double RoundHalfEven(long double x) { return std::nearbyintl(x); }
+
+}  // namespace
+
+EventTable::EventTable(int number, const TDisplayFormats& formats, const TDeltaTState& deltaT,
+                       const EventDatabase* database)
+    : spec_(&TableSpec(number)), formats_(formats), deltaT_(deltaT), db_(database) {
+    state_.Order = std::string(spec_->InitialOrder);
+    state_.Bodies = spec_->InitialBodies;
+    switch (spec_->Selection) {
+        case TSelectionKind::BodiesConjType: state_.ConjType = spec_->InitialKind; break;
+        case TSelectionKind::BodiesSide: state_.Elongation = spec_->InitialKind; break;
+        case TSelectionKind::BodiesAP: state_.AP = spec_->InitialKind; break;
+        default: break;
+    }
+    state_.Phases = spec_->InitialPhases;
+    state_.Pairs = spec_->InitialPairs;
+    state_.EclTypes = spec_->InitialEclTypes;
+    state_.Saros = spec_->InitialSaros;
+    title_ = std::string(spec_->Title);
+    for (std::size_t i = 0; i < spec_->StoredFields.size(); ++i)
+        if (spec_->StoredFields[i].Name == spec_->PositionField) keyField_ = static_cast<int>(i);
+}
+
+// ---------------------------------------------------------------- setters
+
+std::string EventTable::SanitisedOrder(std::string_view order) const {
+    // An order text reaches the statement only when it names one of this table's sortable fields.
+    return IsSafeOrder(*spec_, order) ? std::string(order) : std::string(spec_->InitialOrder);
+}
+
+void EventTable::SetStart(long double year) {
+    state_.Start = year;
+    Calculate();
+}
+
+void EventTable::SetStop(long double year) {
+    state_.Stop = year;
+    Calculate();
+}
+
+void EventTable::SetOrder(std::string_view order) {
+    state_.Order = SanitisedOrder(order);
+    Calculate();
+}
+
+void EventTable::SetBodies(const TBodies& bodies) {
+    state_.Bodies = bodies;
+    Calculate();
+}
+
+void EventTable::SetPairs(const TBodyCombinations& pairs) {
+    state_.Pairs = pairs;
+    Calculate();
+}
+
+void EventTable::SetConjType(int value) { state_.ConjType = value; }
+
+void EventTable::SetElongation(int value) {
+    if (value < 4) state_.Elongation = value;
+}
+
+void EventTable::SetAP(int value) { state_.AP = value; }
+
+void EventTable::SetPhases(const TPhases& phases) {
+    state_.Phases = phases;
+    Calculate();
+}
+
+void EventTable::SetEclTypes(const TEclTypes& types) {
+    state_.EclTypes = types;
+    Calculate();
+}
+
+void EventTable::SetSaros(int saros) {
+    state_.Saros = saros;
+    Calculate();
+}
+
+void EventTable::SetUseET(bool useET) {
+    state_.UseET = useET;
+    Calculate();
+}
+
+void EventTable::SetTitle(std::string_view title) { title_ = std::string(title); }
+
+std::string EventTable::Caption() const { return std::string(kCaptionPrefix) + title_; }
+
+void EventTable::SetPosition(double year) {
+    position_ = year;
+    LocatePosition(year);
+}
+
+void EventTable::AssignState(const TTableState& state) {
+    state_ = state;
+    state_.Order = SanitisedOrder(state.Order);
+}
+
+// ---------------------------------------------------------------- statement
+
+std::string EventTable::BuildStatement() const {
+    const TTableSpec& s = *spec_;
+    std::string sql = "SELECT * FROM ";
+    sql += s.TableName;
+    sql += " WHERE ";
+    if (s.Number == 5) {
+        sql += "((YEAR>=" + FormatGeneral(state_.Start, 15) + ") AND  (YEAR<=" + FormatGeneral(state_.Stop, 15) + ")) ";
+    } else {
+        sql += "((JD>=" + FormatGeneral(DecimalYearToJD(state_.Start), 15) + ") AND  (JD<=" +
+               FormatGeneral(DecimalYearToJD(state_.Stop), 15) + ")) ";
+    }
+
+    if (s.BodyCodeLow >= 0) {
+        std::string list;
+        for (int code = s.BodyCodeLow; code <= s.BodyCodeHigh; ++code) {
+            if (!state_.Bodies.Contains(code)) continue;
+            if (!list.empty()) list += ',';
+            list += std::to_string(code);
+        }
+        if (!list.empty()) sql += "AND (Body IN (" + list + ")) ";
+    }
+
+    switch (s.Number) {
+        case 0:
+            if (state_.ConjType == 1) sql += "AND (r < 10000000) ";
+            else if (state_.ConjType == 2) sql += "AND (r > 10000000) ";
+            break;
+        case 1:
+            // String literals in single quotes, as SQLite reads them.
+            if (state_.Elongation == 1) sql += "AND (Dir='E') ";
+            else if (state_.Elongation == 2) sql += "AND (Dir='W') ";
+            break;
+        case 4:
+            if (state_.AP == 1) sql += "AND (TYPE='A') ";
+            else if (state_.AP == 2) sql += "AND (TYPE='P') ";
+            break;
+        case 6:
+            if (!state_.Phases.Empty()) {
+                std::string list;
+                for (int code : state_.Phases.Codes()) {
+                    if (!list.empty()) list += ',';
+                    list += std::to_string(code);
+                }
+                sql += " AND (TYPE IN (" + list + "))";
+            }
+            break;
+        case 7:
+            sql += "AND (";
+            for (const auto& pair : kBodyPairs)
+                if (state_.Pairs.Contains(pair.Code))
+                    sql += "((BODY1=" + std::to_string(pair.Body1) + ") AND (BODY2=" + std::to_string(pair.Body2) + ")) OR ";
+            sql += "(BODY1=-1))";
+            break;
+        case 8:
+        case 9: {
+            std::string terms;
+            for (TEclTypeItems item : s.EclTypeItems) {
+                if (!state_.EclTypes.Contains(item)) continue;
+                const char letter = item == etTotal ? 'T' : item == etAnnular ? 'A' : item == etHybrid ? 'H'
+                                  : item == etPartial ? 'P' : 'N';
+                if (!terms.empty()) terms += " OR ";
+                terms += "(ECLTYPE LIKE '";
+                terms += letter;
+                terms += "%')";
+            }
+            if (!terms.empty()) sql += "AND (" + terms + ") ";
+            if (state_.Saros >= -13) sql += "AND ( SAROSNUM = " + std::to_string(state_.Saros) + ") ";
+            break;
+        }
+        default:
+            break;
+    }
+
+    sql += " ORDER BY " + state_.Order;
+    return sql;
+}
+
+void EventTable::Calculate() {
+    sql_ = BuildStatement();
+    result_ = TEventResult{};
+    current_ = 0;
+    if (db_ == nullptr) return;
+    result_ = db_->Query(sql_, spec_->StoredFields);  // on error the result stays empty
+    if (result_.RowCount() > 0) SetCurrent(0);
+}
+
+// ---------------------------------------------------------------- rows
+
+void EventTable::SetCurrent(int row) {
+    current_ = row;
+    position_ = RowYear(row);
+}
+
+bool EventTable::MoveToRecord(int recNo) {
+    if (recNo < 1 || recNo > RowCount()) return false;
+    SetCurrent(recNo - 1);
+    return true;
+}
+
+void EventTable::First() {
+    if (RowCount() > 0) SetCurrent(0);
+}
+
+void EventTable::Last() {
+    if (RowCount() > 0) SetCurrent(RowCount() - 1);
+}
+
+double EventTable::RowKey(int row) const { return result_.Real(keyField_, row); }
+
+double EventTable::RowYear(int row) const {
+    if (spec_->Number == 5) return RowKey(row);
+    return static_cast<double>(JDToDecimalYear(RowKey(row)));
+}
+
+// ---------------------------------------------------------------- headers
+
+std::string_view EventTable::HeaderText(int column) const {
+    if (column < 0 || column >= ColumnCount()) return {};
+    return spec_->Columns[static_cast<std::size_t>(column)].Header;
+}
+
+std::vector<THeaderGroup> EventTable::HeaderGroups() const {
+    std::vector<THeaderGroup> groups = spec_->HeaderGroups;
+    if (spec_->Number == 0) {
+        for (auto& g : groups) {
+            if (g.FirstColumn != 8) continue;
+            switch (state_.ConjType) {
+                case 1: g.Caption = "Nearest to Earth"; break;
+                case 2: g.Caption = "Furthest to Earth"; break;
+                case 3: g.Caption = "Nearest/furthest to Earth"; break;
+                default: g.Caption = ""; break;
+            }
+        }
+    }
+    return groups;
+}
+
+bool EventTable::ColumnVisible(int column) const {
+    if (column < 12 || column > 19) return column >= 0 && column < ColumnCount();
+    if (spec_->Number == 0) return state_.ConjType != 2;
+    if (spec_->Number == 3)
+        return state_.Bodies.Contains(3) || state_.Bodies.Contains(4) || state_.Bodies.Contains(5);
+    return column < ColumnCount();
+}
+
+// ---------------------------------------------------------------- status bar
+
+std::array<std::string, 4> EventTable::StatusTexts() const {
+    std::array<std::string, 4> panels;
+    if (RowCount() == 0) panels[0] = "no records found";
+    else panels[0] = "rec. " + std::to_string(RecNo()) + " of " + std::to_string(RowCount());
+    panels[1] = FormatFixed(state_.Start, 2) + " - " + FormatFixed(state_.Stop, 2);
+    const auto blank = state_.Order.find(' ');
+    if (blank != std::string::npos) {
+        const std::string_view order = state_.Order;
+        panels[2] = std::string(StatusCaption(*spec_, order.substr(0, blank))) + " (" +
+                    std::string(order.substr(blank + 1, 4)) + ")";
+    }
+    panels[3] = state_.UseET ? "TD" : "UT";
+    return panels;
+}
+
+int EventTable::StatusPanelAt(int x) const {
+    int sum = 0;
+    for (int i = 0; i < 5; ++i) {
+        sum += spec_->StatusPanelWidths[static_cast<std::size_t>(i)];
+        if (sum > x) return i;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- interaction
+
+bool EventTable::HeaderClick(int column) {
+    const std::string_view field = HeaderSortField(*spec_, column);
+    if (field.empty()) return false;
+    if (spec_->Number == 5) {
+        SetOrder(state_.Order == "Year asc" ? "Year desc" : "Year asc");
+        return true;
+    }
+    const std::string_view old = state_.Order;
+    const auto blank = old.find(' ');
+    const std::string_view oldField = old.substr(0, blank);
+    std::string direction = blank == std::string_view::npos ? std::string() : std::string(old.substr(blank + 1, 4));
+    if (field == oldField) direction = direction == "asc" ? "desc" : "asc";
+    SetOrder(std::string(field) + " " + direction);
+    return true;
+}
+
+void EventTable::LocatePosition(double year) {
+    if (year < state_.Start || year > state_.Stop) {
+        if (spec_->Number == 0) {
+            // Window 00 takes the century that holds the year.
+            const double first = std::floor(year / 100.0) * 100.0;
+            state_.Start = first;
+            state_.Stop = first + 100.0;
+        } else {
+            const double centre = static_cast<double>(RoundHalfEven(year / 100.0L)) * 100.0;
+            state_.Start = centre - 100.0;
+            state_.Stop = centre + 100.0;
+        }
+    }
+    state_.Start = std::clamp(state_.Start, -3000.0L, 3000.0L);
+    state_.Stop = std::clamp(state_.Stop, -3000.0L, 3000.0L);
+    const double target = spec_->Number == 5 ? year : static_cast<double>(DecimalYearToJD(year));
+    state_.Order = std::string(spec_->InitialOrder);
+    Calculate();
+
+    const int rows = RowCount();
+    if (rows < 2) return;
+    if (!(RowKey(0) < target)) return;  // the first row stays current
+    int found = rows - 1;
+    for (int i = 1; i < rows; ++i) {
+        const double prev = RowKey(i - 1);
+        const double cur = RowKey(i);
+        if (prev <= target && cur >= target) {
+            // The later row wins a tie; the earlier one only when strictly nearer.
+            found = (target - prev < cur - target) ? i - 1 : i;
+            break;
+        }
+    }
+    SetCurrent(found);
+}
+
+void EventTable::ApplyDataSelection(const TTableState& selection) {
+    const double remembered = position_;
+    long double start = selection.Start;
+    long double stop = selection.Stop;
+    CheckTimeRange(start, stop);
+    state_.Start = start;
+    state_.Stop = stop;
+    switch (spec_->Selection) {
+        case TSelectionKind::BodiesConjType:
+            state_.ConjType = selection.ConjType;
+            state_.Bodies = selection.Bodies;
+            break;
+        case TSelectionKind::BodiesSide:
+            SetElongation(selection.Elongation);
+            state_.Bodies = selection.Bodies;
+            break;
+        case TSelectionKind::BodiesAP:
+            state_.AP = selection.AP;
+            state_.Bodies = selection.Bodies;
+            break;
+        case TSelectionKind::Bodies: state_.Bodies = selection.Bodies; break;
+        case TSelectionKind::Phases: state_.Phases = selection.Phases; break;
+        case TSelectionKind::Pairs: state_.Pairs = selection.Pairs; break;
+        case TSelectionKind::SolarEclipses:
+        case TSelectionKind::LunarEclipses:
+            state_.EclTypes = selection.EclTypes;
+            state_.Saros = selection.Saros;
+            break;
+        case TSelectionKind::TimeRange: break;
+    }
+    Calculate();
+    if (remembered >= state_.Start && remembered <= state_.Stop) SetPosition(remembered);
+}
+
+}  // namespace corvane

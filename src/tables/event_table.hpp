@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/event_database.hpp"
+#include "tables/selection.hpp"
+#include "tables/table_catalogue.hpp"
+#include "timecore/delta_t.hpp"
+#include "timecore/formatting.hpp"
+
+namespace corvane {
+
+// Everything a table window keeps and may save: range, order, time scale and its selection.
+// Fields a window does not use keep their initial values.
+struct TTableState {
+    long double Start = 1900.0L;  // FStart, decimal year
+    long double Stop = 2100.0L;   // FStop
+    std::string Order;            // FOrder ("JD asc")
+    bool UseET = false;           // FUseET: true TD, false UT
+    TBodies Bodies;               // FBodies (windows 00 .. 04)
+    int ConjType = 0;             // FConjType (00)
+    int Elongation = 3;           // FElongation (01)
+    int AP = 2;                   // FAP (04)
+    TPhases Phases;               // FPhases (06)
+    TBodyCombinations Pairs;      // FBodies of window 07 (pair codes)
+    TEclTypes EclTypes;           // FEclTypes (08, 09)
+    int Saros = -100;             // FSaros (08, 09); below -13: all series
+};
+
+// One event table window without its widgets (the frame shared by TForm_00 .. TForm_09):
+// state, statement, the whole result, the current row, calculated cells, headers, status texts,
+// header-click sort, locate and the data selection. Cells are computed when asked for.
+//
+// The display formats and the Delta T state belong to the application; the table keeps references
+// and reads them whenever a cell is asked for. The database may be absent: then statements are only
+// built and stored (SQL) and the result stays empty.
+class EventTable {
+public:
+    EventTable(int number, const TDisplayFormats& formats, const TDeltaTState& deltaT,
+               const EventDatabase* database = nullptr);
+
+    int Number() const { return spec_->Number; }
+    const TTableSpec& Spec() const { return *spec_; }
+    void SetDatabase(const EventDatabase* database) { db_ = database; }
+
+    // --- State (the window's fields) ---
+    const std::string& SQL() const { return sql_; }
+    long double FStart() const { return state_.Start; }
+    long double FStop() const { return state_.Stop; }
+    const std::string& FOrder() const { return state_.Order; }
+    double FPosition() const { return position_; }
+    const std::string& FTitle() const { return title_; }
+    bool FUseET() const { return state_.UseET; }
+    const TTableState& State() const { return state_; }
+
+    // --- Setters with the window's side effects ---
+    void SetStart(long double year);             // store, Calculate
+    void SetStop(long double year);              // store, Calculate
+    void SetOrder(std::string_view order);       // store (unsafe texts: initial order), Calculate
+    void SetBodies(const TBodies& bodies);       // windows 00 .. 04: store, Calculate
+    void SetPairs(const TBodyCombinations& p);   // window 07's SetBodies: store, Calculate, status bar
+    void SetConjType(int value);                 // store only
+    void SetElongation(int value);               // store only; 4 and above ignored
+    void SetAP(int value);                       // store only
+    void SetPhases(const TPhases& phases);       // store, Calculate
+    void SetEclTypes(const TEclTypes& types);    // store, Calculate
+    void SetSaros(int saros);                    // store, Calculate
+    void SetUseET(bool useET);                   // store, Calculate, UpdateStatusBar
+    void SetTitle(std::string_view title);       // store; Caption() follows
+    void SetPosition(double year);               // store FPosition, LocatePosition(year)
+
+    // Stores a whole state without running the query (restoring a document); an unsafe order
+    // becomes the initial order. Call Calculate afterwards.
+    void AssignState(const TTableState& state);
+
+    // "Corvane Astronomical Tables: " + title.
+    std::string Caption() const;
+
+    // --- Statement and query ---
+    // The statement for the current state, as the window sends it.
+    std::string BuildStatement() const;
+    // Builds and stores the statement, runs it (when a database is attached) and holds the whole
+    // result; the current row becomes the first. A rejected statement leaves an empty result and
+    // raises corvane::Error with the database's message.
+    void Calculate();
+
+    // --- Result and current row ---
+    int RowCount() const { return result_.RowCount(); }
+    int RecNo() const { return RowCount() == 0 ? 0 : current_ + 1; }  // 1-based; 0 when empty
+    int CurrentRow() const { return current_; }                        // 0-based
+    bool MoveToRecord(int recNo);  // 1-based; false (and no move) when the row does not exist
+    void First();
+    void Last();
+    const TEventResult& Result() const { return result_; }
+    // Stored Julian day (or Year in window 05) that locate compares, and the row's decimal year.
+    double RowKey(int row) const;
+    double RowYear(int row) const;
+
+    // --- Grid ---
+    int ColumnCount() const { return static_cast<int>(spec_->Columns.size()); }
+    // The display text of a cell (row 0-based), computed now with the current formats.
+    std::string Cell(int row, int column) const;
+    std::string_view HeaderText(int column) const;
+    // Upper header row (two-row grids) or merged header cells (01, 07) as they stand now.
+    std::vector<THeaderGroup> HeaderGroups() const;
+    bool ColumnVisible(int column) const;
+
+    // --- Status bar ---
+    std::array<std::string, 4> StatusTexts() const;
+    // The panel under horizontal position x (0 .. 4), or -1 right of all panels.
+    int StatusPanelAt(int x) const;
+
+    // --- Interaction ---
+    // A click on the (lower) header cell of a column: true when it changed the order (query ran).
+    bool HeaderClick(int column);
+    // Moves to the row nearest to a decimal year, moving the range first when the year lies outside.
+    void LocatePosition(double year);
+    // Applies the outcome of the data selection dialog: years clamped with CheckTimeRange, the
+    // selection set, Calculate, and the remembered position restored when it lies in the new range.
+    void ApplyDataSelection(const TTableState& selection);
+
+private:
+    void SetCurrent(int row);
+    std::string SanitisedOrder(std::string_view order) const;
+
+    const TTableSpec* spec_;
+    const TDisplayFormats& formats_;
+    const TDeltaTState& deltaT_;
+    const EventDatabase* db_;
+
+    TTableState state_;
+    std::string sql_;
+    std::string title_;
+    double position_ = 0;
+    TEventResult result_;
+    int current_ = 0;
+    int keyField_ = 0;  // stored field of the row key (JD, or Year in window 05)
+};
+
+}  // namespace corvane

@@ -1,0 +1,681 @@
+#include "tables/table_catalogue.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "timecore/error.hpp"
+
+namespace corvane {
+namespace {
+
+using A = TAlignment;
+using C = TColourGroup;
+constexpr auto R = TFieldType::Real;
+constexpr auto I = TFieldType::Integer;
+constexpr auto T = TFieldType::Text;
+
+constexpr std::array<int, 5> kPanelsWide{110, 110, 120, 30, 50};
+constexpr std::array<int, 5> kPanels{110, 110, 100, 30, 50};
+constexpr std::string_view kDataSelection = "&Data selection...";
+constexpr std::string_view kDataSelectionHint = "Body and time range selection...";
+constexpr std::string_view kSortEllipsis = "Sort table...";
+
+TTableSpec MakeTable00() {
+    TTableSpec s{};
+    s.Number = 0;
+    s.TableName = "Table_00";
+    s.FormName = "TForm_00";
+    s.Title = "Conjunctions of the inferior planets with the Sun";
+    s.HelpKeyword = "Conjunctions (inferior planets)";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"Body", I}, {"JD", R},    {"l", I},     {"b", I},     {"r", I},     {"dJD", R},
+                      {"JD1", R},  {"l1", I},    {"b1", I},    {"r1", I},    {"JDS1", R},  {"JDS2", R},
+                      {"dJDS1", R}, {"dJDS2", R}, {"lS1", I},  {"bS1", I},   {"lS2", I},   {"bS2", I}};
+    s.Columns = {
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
+        {"TO_calc", "T/O", A::Centre, 25, "", C::Navy},
+        {"JD_calc", "JD", A::Centre, 80, "#.000", C::Navy},
+        {"Date", "Date/Time", A::Centre, 105, "", C::Navy},
+        {"dJD", "dT", A::Centre, 54, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
+        {"Date1", "Date/Time", A::Centre, 105, "", C::Green},
+        {"l1_calc", "Longitude", A::Right, 63, "", C::Green},
+        {"b1_calc", "Latitude", A::Right, 63, "", C::Green},
+        {"r1_calc", "Distance", A::Right, 65, "0.000000", C::Green},
+        {"DateS1", "Date/Time", A::Centre, 105, "", C::Black},
+        {"dJDS1", "from conj.", A::Centre, 64, "0.00", C::Black},
+        {"lS1_calc", "Longitude", A::Right, 64, "", C::Black},
+        {"bS1_calc", "Latitude", A::Right, 64, "", C::Black},
+        {"DateS2", "Date/Time", A::Centre, 105, "", C::Black},
+        {"dJDS2", "from conj.", A::Centre, 64, "0.00", C::Black},
+        {"lS2_calc", "Longitude", A::Right, 64, "", C::Black},
+        {"bS2_calc", "Latitude", A::Right, 64, "", C::Black},
+    };
+    s.HeaderRows = 2;
+    s.HeaderGroups = {{0, 0, "Body", true},
+                      {1, 1, "T/O", true},
+                      {2, 7, "Conjunction", false},
+                      {8, 11, "", false},
+                      {12, 15, "First station (direct->retrograde)", false},
+                      {16, 19, "Second station (retrograde->direct)", false}};
+    s.HeaderSorts = {{2, "JD"}, {3, "JD"}, {8, "JD"}, {4, "dJD"}, {5, "l"},  {6, "b"},
+                     {7, "r"},  {9, "l1"}, {10, "b1"}, {11, "r1"}};
+    s.SortChoices = {{"Date/Time", "JD"},      {"dT", "dJD"},           {"Longitude (con)", "l"},
+                     {"Latitude (con)", "b"},  {"Distance (con)", "r"}, {"Longitude (ext)", "l1"},
+                     {"Latitude (ext)", "b1"}, {"Distance (ext)", "r1"}};
+    s.StatusCaptions = {{"JD", "Date/time"},  {"JD1", "Date/time"}, {"l", "Lon (con)"},
+                        {"b", "Lat (con)"},   {"r", "Dist (con)"},  {"dJD", "dT"},
+                        {"l1", "Lon (ext)"},  {"b1", "Lat (ext)"},  {"r1", "Dist (ext)"}};
+    s.Selection = TSelectionKind::BodiesConjType;
+    s.SelectionDialog = "TDataSelectionDlg4";
+    s.ValidBodies = {0, 1};
+    s.BodyCodeLow = 0;
+    s.BodyCodeHigh = 1;
+    s.InitialBodies = {1};
+    s.InitialKind = 0;
+    s.MaxTimeRange = 1000;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = kPanelsWide;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = "Sort table";
+    s.Report = {true, 15, 10, 15, 15, 12};
+    s.HtmlWidth = 800;
+    return s;
+}
+
+TTableSpec MakeTable01() {
+    TTableSpec s{};
+    s.Number = 1;
+    s.TableName = "Table_01";
+    s.FormName = "TForm_01";
+    s.Title = "Greatest elongations of the inferior planets";
+    s.HelpKeyword = "Greatest elongations";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"Body", I}, {"JD", R},  {"l", I},          {"b", I},  {"r", I},
+                      {"dJD", R},  {"mag", I}, {"Elongation", I}, {"Dir", T}};
+    s.Columns = {
+        {"BodyCalc", "Body", A::Left, 0, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
+        {"mag_calc", "Magnitude", A::Right, 63, "0.00", C::Navy},
+        {"Elongation_calc", "Elongation", A::Right, 63, "", C::Navy},
+        {"Dir", "Elongation", A::Centre, 18, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderGroups = {{8, 9, "Elongation", false}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}, {7, "mag"}, {8, "Elongation"}};
+    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"},       {"Longitude", "l"},          {"Latitude", "b"},
+                     {"Distance", "r"},   {"Magnitude", "mag"}, {"Elongation", "Elongation"}};
+    s.StatusCaptions = {{"JD", "Date/time"}, {"l", "Longitude"},   {"b", "Latitude"},          {"r", "Distance"},
+                        {"dJD", "dT"},       {"mag", "Magnitude"}, {"Elongation", "Elongation"}};
+    s.Selection = TSelectionKind::BodiesSide;
+    s.SelectionDialog = "TDataSelectionDlg2";
+    s.ValidBodies = {0, 1};
+    s.BodyCodeLow = 0;
+    s.BodyCodeHigh = 13;
+    s.InitialBodies = {1};
+    s.InitialKind = 3;
+    s.MaxTimeRange = 1000;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = {110, 110, 100, 30, 40};
+    s.StatusPanelsCentred = false;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {false, 15, 15, 15, 15, 10};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+TTableSpec MakeTable02() {
+    TTableSpec s{};
+    s.Number = 2;
+    s.TableName = "Table_02";
+    s.FormName = "TForm_02";
+    s.Title = "Conjunctions of the superior planets with the Sun";
+    s.HelpKeyword = "Conjunctions (superior planets)";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"Body", I}, {"JD", R}, {"l", I},  {"b", I},  {"r", I},
+                      {"JD1", R},  {"l1", I}, {"b1", I}, {"r1", I}, {"dJD", R}};
+    s.Columns = {
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
+        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy},
+        {"Date", "Date/Time", A::Centre, 0, "", C::Navy},
+        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 0, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 0, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy},
+        {"Date1", "Date/Time", A::Centre, 0, "", C::Green},
+        {"l1_calc", "Longitude", A::Right, 0, "", C::Green},
+        {"b1_calc", "Latitude", A::Right, 0, "", C::Green},
+        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green},
+    };
+    s.HeaderRows = 2;
+    s.HeaderGroups = {{0, 0, "Body", true}, {1, 6, "Conjunction", false}, {7, 10, "Furthest to Earth", false}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {7, "JD"},  {3, "dJD"}, {4, "l"},
+                     {5, "b"},  {6, "r"},  {8, "l1"}, {9, "b1"},  {10, "r1"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"dT", "dJD"},
+                     {"Longitude (conjunction)", "l"},
+                     {"Latitude (conjunction)", "b"},
+                     {"Distance (conjunction)", "r"},
+                     {"Longitude (furthest)", "l1"},
+                     {"Latitude (furthest)", "b1"},
+                     {"Distance (furthest)", "r1"}};
+    s.StatusCaptions = {{"JD", "Date/time"},      {"JD1", "Date/time"},     {"l", "Lon (con)"},
+                        {"b", "Lat (con)"},       {"r", "Dist (con)"},      {"dJD", "dT"},
+                        {"l1", "Lon (furthest)"}, {"b1", "Lat (furthest)"}, {"r1", "Dist (furthest)"}};
+    s.Selection = TSelectionKind::Bodies;
+    s.SelectionDialog = "TDataSelectionDlg1";
+    s.ValidBodies = {3, 4, 5, 6, 7};
+    s.BodyCodeLow = 3;
+    s.BodyCodeHigh = 8;
+    s.InitialBodies = {3};
+    s.MaxTimeRange = 6000;
+    s.SpanRule = TSpanRule::OnlyWithMercury;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = kPanelsWide;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {true, 15, 15, 15, 15, 11};
+    s.HtmlWidth = 800;
+    return s;
+}
+
+TTableSpec MakeTable03() {
+    TTableSpec s{};
+    s.Number = 3;
+    s.TableName = "Table_03";
+    s.FormName = "TForm_03";
+    s.Title = "Oppositions of the planets";
+    s.HelpKeyword = "Oppositions";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"Body", I},  {"JD", R},    {"l", I},     {"b", I},     {"r", I},     {"mag", I},  {"JD1", R},
+                      {"l1", I},    {"b1", I},    {"r1", I},    {"dJD", R},   {"JDS1", R},  {"JDS2", R}, {"dJDS1", R},
+                      {"dJDS2", R}, {"lS1", I},   {"bS1", I},   {"lS2", I},   {"bS2", I}};
+    s.Columns = {
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
+        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy},
+        {"Date", "Date/Time", A::Centre, 0, "", C::Navy},
+        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 0, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 0, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy},
+        {"mag_calc", "Magnitude", A::Right, 0, "0.00", C::Navy},
+        {"Date1", "Date/Time", A::Centre, 0, "", C::Green},
+        {"l1_calc", "Longitude", A::Right, 0, "", C::Green},
+        {"b1_calc", "Latitude", A::Right, 0, "", C::Green},
+        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green},
+        {"DateS1", "Date/Time", A::Centre, 0, "", C::Black},
+        {"dJDS1", "from opp.", A::Centre, 0, "0.00", C::Black},
+        {"lS1_calc", "Longitude", A::Right, 0, "", C::Black},
+        {"bS1_calc", "Latitude", A::Right, 0, "", C::Black},
+        {"DateS2", "Date/Time", A::Centre, 0, "", C::Black},
+        {"dJDS2", "from opp.", A::Centre, 0, "0.00", C::Black},
+        {"lS2_calc", "Longitude", A::Right, 0, "", C::Black},
+        {"bS2_calc", "Latitude", A::Right, 0, "", C::Black},
+    };
+    s.HeaderRows = 2;
+    s.HeaderGroups = {{0, 0, "Body", true},
+                      {1, 7, "Opposition", false},
+                      {8, 11, "Nearest to Earth", false},
+                      {12, 15, "First station (direct->retrograde)", false},
+                      {16, 19, "Second station (retrograde->direct)", false}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {8, "JD"},  {3, "dJD"}, {4, "l"},  {5, "b"},
+                     {6, "r"},  {7, "mag"}, {9, "l1"}, {10, "b1"}, {11, "r1"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"dT", "dJD"},
+                     {"Longitude (opposition)", "l"},
+                     {"Latitude (opposition)", "b"},
+                     {"Distance (opposition)", "r"},
+                     {"Magnitude", "mag"},
+                     {"Longitude (nearest)", "l1"},
+                     {"Latitude (nearest)", "b1"},
+                     {"Distance (nearest)", "r1"}};
+    s.StatusCaptions = {{"JD", "Date/time"},     {"JD1", "Date/time"},    {"l", "Lon (opp)"},
+                        {"b", "Lat (opp)"},      {"r", "Dist (opp)"},     {"dJD", "dT"},
+                        {"mag", "Magnitude"},    {"l1", "Lon (nearest)"}, {"b1", "Lat (nearest)"},
+                        {"r1", "Dist (nearest)"}};
+    s.Selection = TSelectionKind::Bodies;
+    s.SelectionDialog = "TDataSelectionDlg1";
+    s.ValidBodies = {3, 4, 5, 6, 7};
+    s.BodyCodeLow = 3;
+    s.BodyCodeHigh = 8;
+    s.InitialBodies = {3};
+    s.MaxTimeRange = 6000;
+    s.SpanRule = TSpanRule::OnlyWithMercury;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = kPanelsWide;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {true, 15, 15, 15, 15, 12};
+    s.HtmlWidth = 800;
+    return s;
+}
+
+TTableSpec MakeTable04() {
+    TTableSpec s{};
+    s.Number = 4;
+    s.TableName = "Table_04";
+    s.FormName = "TForm_04";
+    s.Title = "Planets in aphelion and perihelion";
+    s.HelpKeyword = "Aphelion and perihelion passages";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"Body", I},    {"JD", R},  {"l", I},    {"b", I},   {"r", I},
+                      {"l_J2000", I}, {"b_J2000", I}, {"dJD", R}, {"Type", T}};
+    s.Columns = {
+        {"BodyCalc", "Body", A::Left, 0, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
+        {"l_J2000_calc", "Lon (J2000)", A::Right, 63, "", C::Navy},
+        {"b_J2000_calc", "Lat (J2000)", A::Right, 63, "", C::Navy},
+        {"Type", "A/P", A::Centre, 24, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}, {7, "l_J2000"}, {8, "b_J2000"}};
+    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"},
+                     {"Longitude", "l"},  {"Latitude", "b"},
+                     {"Distance", "r"},   {"Longitude (J2000)", "l_J2000"},
+                     {"Latitude (J2000)", "b_J2000"}};
+    s.StatusCaptions = {{"JD", "Date/time"}, {"l", "Longitude"},         {"b", "Latitude"},
+                        {"r", "Distance"},   {"dJD", "dT"},              {"l_J2000", "Lon (J2000)"},
+                        {"b_J2000", "Lat (J2000)"}};
+    s.Selection = TSelectionKind::BodiesAP;
+    s.SelectionDialog = "TDataSelectionDlg5";
+    s.ValidBodies = {0, 1, 3, 4, 5, 6, 7, 13};
+    s.BodyCodeLow = 0;
+    s.BodyCodeHigh = 13;
+    s.InitialBodies = {3};
+    s.InitialKind = 2;
+    s.MaxTimeRange = 2000;
+    s.SpanRule = TSpanRule::OnlyWithMercury;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {false, 15, 15, 15, 15, 10};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+TTableSpec MakeTable05() {
+    TTableSpec s{};
+    s.Number = 5;
+    s.TableName = "Table_05";
+    s.FormName = "TForm_05";
+    s.Title = "Equinoxes and solstices";
+    s.HelpKeyword = "Equinoxes and solstices";
+    s.InitialOrder = "Year asc";
+    s.PositionField = "Year";
+    s.StoredFields = {{"Year", R}, {"JDSpring", R}, {"JDSummer", R}, {"JDAutumn", R}, {"JDWinter", R}};
+    s.Columns = {
+        {"Year", "Year", A::Right, 41, "", C::Navy},
+        {"JDSpring_calc", "JD (Spring equ.)", A::Right, 97, "0.0000", C::Navy},
+        {"DateSpring", "Spring equinox", A::Right, 105, "", C::Navy},
+        {"JDSummer_calc", "JD (Summer sols.)", A::Right, 97, "0.0000", C::Navy},
+        {"DateSummer", "Summer solstice", A::Right, 105, "", C::Navy},
+        {"JDAutumn_calc", "JD (Autumn equ.)", A::Right, 97, "0.0000", C::Navy},
+        {"DateAutumn", "Autumn equinox", A::Right, 105, "", C::Navy},
+        {"JDWinter_calc", "JD (Winter sols.)", A::Right, 97, "0.0000", C::Navy},
+        {"DateWinter", "Winter solstice", A::Right, 105, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderSorts = {{0, "Year"}};
+    s.StatusCaptions = {{"Year", "Year"}};
+    s.Selection = TSelectionKind::TimeRange;
+    s.SelectionDialog = "TTimeRangeDlg";
+    s.BodyCodeLow = -1;
+    s.BodyCodeHigh = -1;
+    s.MaxTimeRange = 0;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = false;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = "";
+    s.DataSelectionCaption = "&Time range...";
+    s.DataSelectionHint = "Time range selection...";
+    s.Report = {true, 15, 15, 15, 15, 9};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+TTableSpec MakeTable06() {
+    TTableSpec s{};
+    s.Number = 6;
+    s.TableName = "Table_06";
+    s.FormName = "TForm_06";
+    s.Title = "Phases of the Moon";
+    s.HelpKeyword = "Phases of the moon";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"JD", R}, {"Type", I}, {"l", I}, {"b", I}, {"r", I}, {"dJD", R}, {"Eclipse", T}, {"Eclipse_mag", I}};
+    s.Columns = {
+        {"Phase", "Phase", A::Left, 70, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 80, "0.0000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
+        {"r_calc", "Distance", A::Right, 65, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderSorts = {{0, "Type"}, {1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}};
+    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"}, {"Longitude", "l"}, {"Latitude", "b"}, {"Distance", "r"}};
+    s.StatusCaptions = {{"Type", "Phase"}, {"JD", "Date/time"}, {"l", "Longitude"},
+                        {"b", "Latitude"}, {"r", "Distance"},   {"dJD", "dT"}};
+    s.Selection = TSelectionKind::Phases;
+    s.SelectionDialog = "TDataSelectionDlg3";
+    s.BodyCodeLow = -1;
+    s.BodyCodeHigh = -1;
+    s.InitialPhases = {0, 1, 2, 3};
+    s.MaxTimeRange = 500;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = false;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {false, 15, 15, 15, 15, 7};
+    s.HtmlWidth = 600;
+    return s;
+}
+
+TTableSpec MakeTable07() {
+    TTableSpec s{};
+    s.Number = 7;
+    s.TableName = "Table_07";
+    s.FormName = "TForm_07";
+    s.Title = "Geocentric planetary conjunctions";
+    s.HelpKeyword = "Planetary conjunctions";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"JD", R},   {"Body1", I}, {"Body2", I}, {"l", I},          {"b1", I},
+                      {"b2", I},   {"r1", I},    {"r2", I},    {"mag1", I},       {"mag2", I},
+                      {"Separation", I}, {"Elongation", I}, {"dJD", R}};
+    s.Columns = {
+        {"Bodies_calc", "Bodies (1-2)", A::Left, 84, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 80, "#.0000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
+        {"b1_calc", "Lat (1)", A::Right, 63, "", C::Navy},
+        {"r1_calc", "Dist (1)", A::Right, 63, "0.000000", C::Navy},
+        {"mag1_calc", "Mag (1)", A::Right, 0, "0.00", C::Navy},
+        {"b2_calc", "Lat (2)", A::Right, 63, "", C::Navy},
+        {"r2_calc", "Dist (2)", A::Right, 63, "0.000000", C::Navy},
+        {"mag2_calc", "Mag (2)", A::Right, 0, "0.00", C::Navy},
+        {"Separation_calc", "Separat.", A::Right, 60, "", C::Navy},
+        {"Elongation_calc", "Elong.", A::Right, 45, "", C::Navy},
+        {"Dir_calc", "Elong.", A::Centre, 18, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderGroups = {{12, 13, "Elong.", false}};
+    s.HeaderSorts = {{1, "JD"},  {2, "JD"},    {3, "dJD"},  {4, "l"},           {5, "b1"},        {6, "r1"},
+                     {7, "mag1"}, {8, "b2"},   {9, "r2"},   {10, "mag2"},       {11, "Separation"}, {12, "Elongation"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"dT", "dJD"},
+                     {"Longitude", "l"},
+                     {"Latitude (Body 1)", "b1"},
+                     {"Distance (Body 1)", "r1"},
+                     {"Magnitude (Body 1)", "mag1"},
+                     {"Latitude (Body 2)", "b2"},
+                     {"Distance (Body 2)", "r2"},
+                     {"Magnitude (Body 2)", "mag2"},
+                     {"Separation", "Separation"},
+                     {"Elongation", "Elongation"}};
+    s.StatusCaptions = {{"JD", "Date/time"},  {"l", "Longitude"},   {"b1", "Lat (1)"},
+                        {"r1", "Dist (1)"},   {"mag1", "Mag (1)"},  {"b2", "Lat (2)"},
+                        {"r2", "Dist (2)"},   {"mag2", "Mag (2)"},  {"Separation", "Separation"},
+                        {"Elongation", "Elongation"}, {"dJD", "dT"}};
+    s.Selection = TSelectionKind::Pairs;
+    s.SelectionDialog = "TDataSelectionDlg6";
+    s.BodyCodeLow = -1;
+    s.BodyCodeHigh = -1;
+    s.InitialPairs = {45};
+    s.MaxTimeRange = 6000;
+    s.SpanRule = TSpanRule::ByPairs;
+    s.RoundsToHour = true;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {false, 15, 10, 15, 15, 14};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+TTableSpec MakeTable08() {
+    TTableSpec s{};
+    s.Number = 8;
+    s.TableName = "Table_08";
+    s.FormName = "TForm_08";
+    s.Title = "Five Millennium Canon of Solar Eclipses";
+    s.HelpKeyword = "Solar eclipses";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"CatNo", I},    {"JD", R},        {"deltaT", I}, {"LunaNum", I},   {"SarosNum", I},
+                      {"EclType", T},  {"Gamma", R},     {"Mag", R},    {"Latitude", I},  {"Longitude", I},
+                      {"SunAlt", I},   {"SunAz", I},     {"PathWidth", T}, {"CentralDur", T}};
+    s.Columns = {
+        {"CatNo", "No.", A::Left, 40, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy},
+        {"SarosNum", "Saros", A::Right, 38, "", C::Navy},
+        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy},
+        {"Mag_calc", "Magnitude", A::Right, 58, "0.0000", C::Navy},
+        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy},
+        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy},
+        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy},
+        {"SunAlt", "Sun Alt", A::Right, 45, "", C::Navy},
+        {"SunAz", "Sun Az", A::Right, 45, "", C::Navy},
+        {"PathWidth", "Path width", A::Right, 60, "", C::Navy},
+        {"CentralDur", "Cen. dur.", A::Right, 60, "", C::Navy},
+        {"Remark", "Remark", A::Left, 178, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderSorts = {{0, "JD"},          {1, "JD"},      {2, "JD"},         {3, "JD"},          {4, "SarosNum,JD"},
+                     {6, "Mag"},         {7, "Gamma"},   {8, "Latitude"},   {9, "Longitude"},   {10, "SunAlt"},
+                     {11, "SunAz"},      {12, "PathWidth"}, {13, "CentralDur"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"Saros series", "SarosNum,JD"},
+                     {"Magnitude", "Mag"},
+                     {"Gamma", "Gamma"},
+                     {"Lat. (gr. eclipse)", "Latitude"},
+                     {"Lon, (gr. eclipse)", "Longitude"},
+                     {"Sun Alt. (gr. ecl.)", "SunAlt"},
+                     {"Sun Az. (gr. ecl.)", "SunAz"},
+                     {"Path width", "PathWidth"},
+                     {"Central dur.", "CentralDur"}};
+    s.StatusCaptions = {{"JD", "Date/time"},
+                        {"SarosNum,JD", "Saros series"},
+                        {"Mag", "Magnitude"},
+                        {"Gamma", "Gamma"},
+                        {"Latitude", "Lat (gr. ecl.)"},
+                        {"Longitude", "Lon (gr. ecl.)"},
+                        {"SunAlt", "Sun Alt. (gr. ecl.)"},
+                        {"SunAz", "Sun Az. (gr. ecl.)"},
+                        {"PathWidth", "Path width"},
+                        {"CentralDur", "Central dur."}};
+    s.Selection = TSelectionKind::SolarEclipses;
+    s.SelectionDialog = "TDataSelectionDlg8";
+    s.BodyCodeLow = -1;
+    s.BodyCodeHigh = -1;
+    s.InitialEclTypes = TEclTypes::FromValue(15);
+    s.InitialSaros = -100;
+    s.EclTypeItems = {etTotal, etAnnular, etHybrid, etPartial};
+    s.MaxTimeRange = 6000;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = false;
+    s.AlwaysDateTime = true;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {true, 15, 15, 15, 15, 15};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+TTableSpec MakeTable09() {
+    TTableSpec s{};
+    s.Number = 9;
+    s.TableName = "Table_09";
+    s.FormName = "TForm_09";
+    s.Title = "Five Millennium Canon of Lunar Eclipses";
+    s.HelpKeyword = "Lunar eclipses";
+    s.InitialOrder = "JD asc";
+    s.PositionField = "JD";
+    s.StoredFields = {{"CatNo", I},      {"JD", R},          {"deltaT", I},      {"LunaNum", I},  {"SarosNum", I},
+                      {"EclType", T},    {"Gamma", R},       {"Latitude", I},    {"Longitude", I}, {"QSE", T},
+                      {"MagPen", R},     {"MagUmbra", R},    {"DurationPen", T}, {"DurationPar", T},
+                      {"DurationTot", T}};
+    s.Columns = {
+        {"CatNo", "No.", A::Left, 40, "", C::Navy},
+        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
+        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy},
+        {"SarosNum", "Saros", A::Right, 38, "", C::Navy},
+        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy},
+        {"MagPen_calc", "Mag (pen.)", A::Right, 67, "0.0000", C::Navy},
+        {"MagUmbra_calc", "Mag (umb.)", A::Right, 64, "0.0000", C::Navy},
+        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy},
+        {"DurationPen", "Dur. (pen.)", A::Right, 64, "", C::Navy},
+        {"DurationPar", "Dur. (par.)", A::Right, 64, "", C::Navy},
+        {"DurationTot", "Dur. (tot.)", A::Right, 64, "", C::Navy},
+        {"QSE", "QSE", A::Right, 33, "", C::Navy},
+        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy},
+        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy},
+        {"Remark", "Remark", A::Left, 280, "", C::Navy},
+    };
+    s.HeaderRows = 1;
+    s.HeaderSorts = {{0, "JD"},          {1, "JD"},         {2, "JD"},           {3, "JD"},
+                     {4, "SarosNum,JD"}, {6, "MagPen"},     {7, "MagUmbra"},     {8, "Gamma"},
+                     {9, "DurationPen"}, {10, "DurationPar"}, {11, "DurationTot"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"Saros series", "SarosNum,JD"},
+                     {"Mag. (penumra)", "MagPen"},
+                     {"Mag. (umbra)", "MagUmbra"},
+                     {"Gamma", "Gamma"},
+                     {"Dur. (penumbra)", "DurationPen"},
+                     {"Dur. (umbra)", "DurationPar"},
+                     {"Dur. (total)", "DurationTot"}};
+    s.StatusCaptions = {{"JD", "Date/time"},
+                        {"SarosNum,JD", "Saros series"},
+                        {"MagUmbra", "Mag. (umbra)"},
+                        {"MagPen", "Mag. (penumbra)"},
+                        {"Gamma", "Gamma"},
+                        {"DurationPen", "Duration (pen)"},
+                        {"DurationPar", "Duration (par)"},
+                        {"DurationTot", "Duration (tot)"}};
+    s.Selection = TSelectionKind::LunarEclipses;
+    s.SelectionDialog = "TDataSelectionDlg9";
+    s.BodyCodeLow = -1;
+    s.BodyCodeHigh = -1;
+    s.InitialEclTypes = TEclTypes::FromValue(15);
+    s.InitialSaros = -100;
+    s.EclTypeItems = {etTotal, etPartial, etPenumbral};
+    s.MaxTimeRange = 6000;
+    s.SpanRule = TSpanRule::Always;
+    s.RoundsToHour = false;
+    s.AlwaysDateTime = true;
+    s.StatusPanelWidths = kPanels;
+    s.StatusPanelsCentred = true;
+    s.SortActionCaption = kSortEllipsis;
+    s.Report = {true, 10, 10, 15, 15, 16};
+    s.HtmlWidth = 700;
+    return s;
+}
+
+// Fills in what all windows share.
+TTableSpec Finish(TTableSpec s) {
+    if (s.DataSelectionCaption.empty()) {
+        s.DataSelectionCaption = kDataSelection;
+        s.DataSelectionHint = kDataSelectionHint;
+    }
+    if (s.Selection != TSelectionKind::SolarEclipses && s.Selection != TSelectionKind::LunarEclipses)
+        s.InitialSaros = -100;
+    return s;
+}
+
+const std::array<TTableSpec, kTableCount>& Catalogue() {
+    // Built once on first use and never changed afterwards.
+    static const std::array<TTableSpec, kTableCount> tables{
+        Finish(MakeTable00()), Finish(MakeTable01()), Finish(MakeTable02()), Finish(MakeTable03()),
+        Finish(MakeTable04()), Finish(MakeTable05()), Finish(MakeTable06()), Finish(MakeTable07()),
+        Finish(MakeTable08()), Finish(MakeTable09())};
+    return tables;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+const TTableSpec& TableSpec(int number) {
+    if (number < 0 || number >= kTableCount) throw Error("There is no event table number " + std::to_string(number) + ".");
+    return Catalogue()[static_cast<std::size_t>(number)];
+}
+
+std::string_view HeaderSortField(const TTableSpec& spec, int column) {
+    for (const auto& h : spec.HeaderSorts)
+        if (h.Column == column) return h.Field;
+    return {};
+}
+
+std::string_view StatusCaption(const TTableSpec& spec, std::string_view field) {
+    for (const auto& c : spec.StatusCaptions)
+        if (c.Field == field) return c.Caption;
+    return {};
+}
+
+bool IsSafeOrder(const TTableSpec& spec, std::string_view order) {
+    const auto blank = order.find(' ');
+    if (blank == std::string_view::npos) return false;
+    const auto field = order.substr(0, blank);
+    const auto direction = order.substr(blank + 1);
+    if (!EqualNoCase(direction, "asc") && !EqualNoCase(direction, "desc")) return false;
+    // The database matches field names without regard to case, and so does this check.
+    for (const auto& h : spec.HeaderSorts)
+        if (EqualNoCase(h.Field, field)) return true;
+    for (const auto& c : spec.SortChoices)
+        if (EqualNoCase(c.Field, field)) return true;
+    return false;
+}
+
+double LargestSpan(const TTableSpec& spec, const TBodies& bodies, const TBodyCombinations& pairs) {
+    switch (spec.SpanRule) {
+        case TSpanRule::Always:
+            return spec.MaxTimeRange;
+        case TSpanRule::OnlyWithMercury:
+            return bodies.Contains(0) ? spec.MaxTimeRange : 0.0;
+        case TSpanRule::ByPairs: {
+            bool mercury = false;
+            bool venus = false;
+            for (const auto& p : kBodyPairs) {
+                if (!pairs.Contains(p.Code)) continue;
+                mercury = mercury || p.Body1 == 0 || p.Body2 == 0;
+                venus = venus || p.Body1 == 1 || p.Body2 == 1;
+            }
+            return mercury ? 2000.0 : venus ? 3000.0 : 6000.0;
+        }
+    }
+    return 0.0;
+}
+
+}  // namespace corvane
