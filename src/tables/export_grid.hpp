@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// Horizontal alignment of a grid column, carried into the HTML and text exports.
+enum class TCellAlignment { caLeft, caCentre, caRight };
+
+// A block of merged header cells; its text is the text of its top-left cell.
+struct TGridMerge {
+    std::size_t Row = 0;
+    std::size_t Column = 0;
+    std::size_t RowCount = 1;
+    std::size_t ColumnCount = 1;
+};
+
+// What a table grid shows, independent of any widget: the header rows (one text per visible column,
+// merged blocks listed separately), then every row's display texts in the grid's order.
+struct TGridSnapshot {
+    std::string Title;
+    std::vector<std::vector<std::string>> Header;
+    std::vector<TGridMerge> Merges;
+    std::vector<TCellAlignment> Alignments;  // one per column; missing entries count as left
+    std::vector<std::vector<std::string>> Rows;
+    int HtmlTableWidth = 700;  // pixels
+
+    std::size_t ColumnCount() const;
+    TCellAlignment Alignment(std::size_t column) const;
+    // The merge that starts at (row, column), if any.
+    const TGridMerge* MergeAt(std::size_t row, std::size_t column) const;
+    // True when (row, column) lies inside a merge without being its top-left cell.
+    bool IsCoveredByMerge(std::size_t row, std::size_t column) const;
+    // Checks that every row has ColumnCount() texts and that merges lie inside the header;
+    // throws Error otherwise.
+    void Validate() const;
+};
+
+// The four export kinds, in the order of the export dialog's filter.
+enum class TExportFormat { efXlsx, efHtml, efText, efCsv };
+
+// The largest result the table windows export.
+inline constexpr std::size_t MaxExportRecords = 10000;
+
+// The refusal text for a result of `records` rows, or nothing when the result may be exported.
+std::optional<std::string> ExportRecordLimitMessage(std::size_t records);
+
+}  // namespace corvane

@@ -1,0 +1,329 @@
+#include "tables/export_writers.hpp"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tables/export_file.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane {
+
+namespace {
+
+// Number of characters (code points) of a UTF-8 text, for column alignment: "°" counts once.
+std::size_t DisplayWidth(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string IntText(std::size_t n) {
+    std::array<char, 24> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
+    (void)ec;
+    return std::string(buffer.data(), end);
+}
+
+// ---- CSV ----
+
+void WriteCsvField(std::ostream& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out << text;
+        return;
+    }
+    out << '"';
+    for (char c : text) {
+        if (c == '"') out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
+void WriteCsvLine(std::ostream& out, const std::vector<std::string>& cells, const TGridSnapshot& grid,
+                  std::size_t headerRow, bool isHeader) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) out << ',';
+        if (isHeader && grid.IsCoveredByMerge(headerRow, c)) continue;
+        WriteCsvField(out, cells[c]);
+    }
+    out << "\r\n";
+}
+
+// ---- plain text ----
+
+// Column widths wide enough for every cell; a merged header text wider than its block widens the
+// block's last column.
+std::vector<std::size_t> TextColumnWidths(const TGridSnapshot& grid, std::size_t gap) {
+    std::vector<std::size_t> width(grid.ColumnCount(), 0);
+    for (std::size_t r = 0; r < grid.Header.size(); ++r)
+        for (std::size_t c = 0; c < width.size(); ++c) {
+            const TGridMerge* m = grid.MergeAt(r, c);
+            if (grid.IsCoveredByMerge(r, c) || (m && m->ColumnCount > 1)) continue;
+            width[c] = std::max(width[c], DisplayWidth(grid.Header[r][c]));
+        }
+    for (const auto& row : grid.Rows)
+        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
+    for (const TGridMerge& m : grid.Merges) {
+        if (m.ColumnCount < 2) continue;
+        std::size_t span = (m.ColumnCount - 1) * gap;
+        for (std::size_t c = m.Column; c < m.Column + m.ColumnCount; ++c) span += width[c];
+        std::size_t need = DisplayWidth(grid.Header[m.Row][m.Column]);
+        if (need > span) width[m.Column + m.ColumnCount - 1] += need - span;
+    }
+    return width;
+}
+
+std::string Pad(std::string_view text, std::size_t width, TCellAlignment alignment) {
+    const std::size_t w = DisplayWidth(text);
+    const std::size_t fill = width > w ? width - w : 0;
+    std::size_t left = 0;
+    if (alignment == TCellAlignment::caRight) left = fill;
+    if (alignment == TCellAlignment::caCentre) left = fill / 2;
+    std::string result(left, ' ');
+    result += text;
+    result.append(fill - left, ' ');
+    return result;
+}
+
+void RightTrim(std::string& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+
+// ---- HTML ----
+
+std::string HtmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+const char* HtmlAlign(TCellAlignment a) {
+    switch (a) {
+        case TCellAlignment::caRight: return "right";
+        case TCellAlignment::caCentre: return "center";
+        case TCellAlignment::caLeft: break;
+    }
+    return "left";
+}
+
+// An empty cell keeps its frame in every browser when it holds a non-breaking space.
+std::string HtmlCellText(std::string_view text) {
+    return text.empty() ? std::string("&nbsp;") : HtmlEscape(text);
+}
+
+// ---- workbook ----
+
+void Check(lxw_error error, const std::filesystem::path& path) {
+    if (error != LXW_NO_ERROR)
+        throw Error("Cannot write the workbook \"" + path.string() + "\": " + lxw_strerror(error));
+}
+
+lxw_format* XlsxAlignFormat(lxw_workbook* book, TCellAlignment a, bool bold) {
+    lxw_format* f = workbook_add_format(book);
+    if (bold) format_set_bold(f);
+    format_set_align(f, a == TCellAlignment::caRight    ? LXW_ALIGN_RIGHT
+                        : a == TCellAlignment::caCentre ? LXW_ALIGN_CENTER
+                                                        : LXW_ALIGN_LEFT);
+    format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    return f;
+}
+
+void WriteXlsxFile(const TGridSnapshot& grid, const std::filesystem::path& path) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (!book) throw Error("Cannot write the workbook \"" + path.string() + "\".");
+    // The workbook owns everything added to it; it is freed by workbook_close on every path.
+    struct Closer {
+        lxw_workbook* book;
+        bool closed = false;
+        ~Closer() {
+            if (!closed) workbook_close(book);
+        }
+    } closer{book};
+
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    if (!sheet) throw Error("Cannot write the workbook \"" + path.string() + "\".");
+    const std::size_t columns = grid.ColumnCount();
+    lxw_format* headerFormat = XlsxAlignFormat(book, TCellAlignment::caCentre, true);
+    std::array<lxw_format*, 3> cellFormats{XlsxAlignFormat(book, TCellAlignment::caLeft, false),
+                                           XlsxAlignFormat(book, TCellAlignment::caCentre, false),
+                                           XlsxAlignFormat(book, TCellAlignment::caRight, false)};
+    if (grid.Header.size() + grid.Rows.size() > LXW_ROW_MAX || columns > LXW_COL_MAX)
+        throw Error("Cannot write the workbook \"" + path.string() + "\": the table is too large for a worksheet.");
+
+    for (std::size_t r = 0; r < grid.Header.size(); ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (grid.IsCoveredByMerge(r, c)) continue;
+            const auto row = static_cast<lxw_row_t>(r);
+            const auto col = static_cast<lxw_col_t>(c);
+            if (const TGridMerge* m = grid.MergeAt(r, c); m && (m->RowCount > 1 || m->ColumnCount > 1)) {
+                Check(worksheet_merge_range(sheet, row, col, static_cast<lxw_row_t>(r + m->RowCount - 1),
+                                            static_cast<lxw_col_t>(c + m->ColumnCount - 1),
+                                            grid.Header[r][c].c_str(), headerFormat),
+                      path);
+            } else {
+                Check(worksheet_write_string(sheet, row, col, grid.Header[r][c].c_str(), headerFormat), path);
+            }
+        }
+    const std::size_t first = grid.Header.size();
+    for (std::size_t r = 0; r < grid.Rows.size(); ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string& text = grid.Rows[r][c];
+            if (text.empty()) continue;
+            // Texts stay texts, so the workbook shows exactly what the grid showed ("1900.00", "23° 26' ").
+            Check(worksheet_write_string(sheet, static_cast<lxw_row_t>(first + r), static_cast<lxw_col_t>(c),
+                                         text.c_str(), cellFormats[static_cast<std::size_t>(grid.Alignment(c))]),
+                  path);
+        }
+    const std::vector<std::size_t> widths = TextColumnWidths(grid, 0);
+    for (std::size_t c = 0; c < columns; ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             static_cast<double>(std::clamp<std::size_t>(widths[c], 4, 60)) + 1.0, nullptr);
+    if (first > 0) worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(first), 0);
+
+    closer.closed = true;
+    Check(workbook_close(book), path);
+}
+
+}  // namespace
+
+void WriteCsv(const TGridSnapshot& grid, std::ostream& out) {
+    grid.Validate();
+    for (std::size_t r = 0; r < grid.Header.size(); ++r) WriteCsvLine(out, grid.Header[r], grid, r, true);
+    for (const auto& row : grid.Rows) WriteCsvLine(out, row, grid, 0, false);
+}
+
+void WriteText(const TGridSnapshot& grid, std::ostream& out) {
+    grid.Validate();
+    constexpr std::size_t gap = 2;
+    const std::vector<std::size_t> width = TextColumnWidths(grid, gap);
+    const std::string separator(gap, ' ');
+    for (std::size_t r = 0; r < grid.Header.size(); ++r) {
+        std::string line;
+        for (std::size_t c = 0; c < width.size();) {
+            const TGridMerge* m = grid.MergeAt(r, c);
+            std::size_t span = m ? m->ColumnCount : 1;
+            std::size_t w = (span - 1) * gap;
+            for (std::size_t k = c; k < c + span; ++k) w += width[k];
+            const bool covered = grid.IsCoveredByMerge(r, c);
+            if (c > 0) line += separator;
+            line += Pad(covered ? std::string_view{} : std::string_view(grid.Header[r][c]), w,
+                        span > 1 ? TCellAlignment::caCentre : grid.Alignment(c));
+            c += span;
+        }
+        RightTrim(line);
+        out << line << '\n';
+    }
+    for (const auto& row : grid.Rows) {
+        std::string line;
+        for (std::size_t c = 0; c < width.size(); ++c) {
+            if (c > 0) line += separator;
+            line += Pad(row[c], width[c], grid.Alignment(c));
+        }
+        RightTrim(line);
+        out << line << '\n';
+    }
+}
+
+void WriteHtml(const TGridSnapshot& grid, std::ostream& out) {
+    grid.Validate();
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << HtmlEscape(grid.Title)
+        << "</title>\n</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\""
+        << IntText(static_cast<std::size_t>(std::max(grid.HtmlTableWidth, 0))) << "\">\n";
+    for (std::size_t r = 0; r < grid.Header.size(); ++r) {
+        out << "<tr>";
+        for (std::size_t c = 0; c < grid.ColumnCount(); ++c) {
+            if (grid.IsCoveredByMerge(r, c)) continue;
+            out << "<th";
+            if (const TGridMerge* m = grid.MergeAt(r, c)) {
+                if (m->RowCount > 1) out << " rowspan=\"" << IntText(m->RowCount) << '"';
+                if (m->ColumnCount > 1) out << " colspan=\"" << IntText(m->ColumnCount) << '"';
+            }
+            out << '>' << HtmlCellText(grid.Header[r][c]) << "</th>";
+        }
+        out << "</tr>\n";
+    }
+    for (const auto& row : grid.Rows) {
+        out << "<tr>";
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out << "<td align=\"" << HtmlAlign(grid.Alignment(c)) << "\">" << HtmlCellText(row[c]) << "</td>";
+        out << "</tr>\n";
+    }
+    out << "</table>\n</body>\n</html>\n";
+}
+
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::filesystem::path& path) {
+    grid.Validate();
+    if (format == TExportFormat::efXlsx) {
+        ReplaceFile(path, [&](const std::filesystem::path& temporary) { WriteXlsxFile(grid, temporary); });
+        return;
+    }
+    std::ostringstream text;
+    ExportGrid(grid, format, text);
+    ReplaceFileContent(path, text.str());
+}
+
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out) {
+    switch (format) {
+        case TExportFormat::efCsv: WriteCsv(grid, out); return;
+        case TExportFormat::efText: WriteText(grid, out); return;
+        case TExportFormat::efHtml: WriteHtml(grid, out); return;
+        case TExportFormat::efXlsx: break;
+    }
+    // A workbook is a zip archive that the library writes to a named file; copy it into the stream.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qel-export-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw Error("Cannot create a temporary file for the workbook.");
+    ::close(fd);
+    const std::filesystem::path temporary = pattern;
+    try {
+        WriteXlsxFile(grid, temporary);
+        std::ifstream in(temporary, std::ios::binary);
+        out << in.rdbuf();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    if (!out) throw Error("Cannot write the workbook to the output stream.");
+}
+
+std::optional<TExportFormat> ExportFormatFromName(std::string_view name) {
+    if (name == "xlsx") return TExportFormat::efXlsx;
+    if (name == "html") return TExportFormat::efHtml;
+    if (name == "txt") return TExportFormat::efText;
+    if (name == "csv") return TExportFormat::efCsv;
+    return std::nullopt;
+}
+
+std::string_view ExportFormatExtension(TExportFormat format) {
+    switch (format) {
+        case TExportFormat::efXlsx: return "xlsx";
+        case TExportFormat::efHtml: return "html";
+        case TExportFormat::efText: return "txt";
+        case TExportFormat::efCsv: return "csv";
+    }
+    return "";
+}
+
+}  // namespace corvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/export_grid.hpp"
+
+namespace corvane {
+
+// Comma-separated values: RFC 4180 quoting, CRLF line ends, UTF-8 texts as the grid shows them.
+void WriteCsv(const TGridSnapshot& grid, std::ostream& out);
+// Plain text with aligned columns (two blanks between columns, merged header texts centred over their block).
+void WriteText(const TGridSnapshot& grid, std::ostream& out);
+// A complete HTML page holding one table (cell padding 2, the grid's table width).
+void WriteHtml(const TGridSnapshot& grid, std::ostream& out);
+
+// Writes the grid to `path` in the given format. The file is written beside its final name first and
+// renamed over it only when complete, so a failed export leaves any earlier file untouched.
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::filesystem::path& path);
+// The same into a stream (for the workbook through a temporary file in the system's temporary folder).
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out);
+
+// "xlsx", "html", "txt", "csv" (as on the command line and as file extensions) to the format.
+std::optional<TExportFormat> ExportFormatFromName(std::string_view name);
+std::string_view ExportFormatExtension(TExportFormat format);
+
+}  // namespace corvane

@@ -1,0 +1,5 @@
+# Tests of the dialog rules and the export writers (see CMakeLists.txt beside this file).
+qel_test(tables_rules_export_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/export_writers_test.cpp
+  LIBS tables)
