@@ -1,0 +1,199 @@
+#include "generator/eclipses/eclipse_canon.hpp"
+
+#include <swephexp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "generator/eclipses/eclipse_rules.hpp"
+
+namespace corvane::eclipses {
+
+namespace {
+
+// Margin (days) around the requested span: the QSE codes of lunar eclipses near its ends look at
+// solar eclipses up to 17 days away.
+constexpr double kSpanMargin = 40.0;
+
+// Whether a series has a member at a lunation. Inside the scanned span the scan answers; outside,
+// the library's search is started a few days before the mean syzygy and must land on that lunation.
+class MemberOracle {
+public:
+    MemberOracle(const SweSession& swe, bool solar, double scannedFrom, double scannedTo, std::set<long> scanned)
+        : swe_(swe), solar_(solar), from_(scannedFrom), to_(scannedTo), scanned_(std::move(scanned)) {}
+
+    bool HasEclipse(long lunaNum) {
+        const double syzygy = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + (solar_ ? 0.0 : 0.5));
+        if (syzygy > from_ + 5.0 && syzygy < to_ - 5.0) return scanned_.count(lunaNum) > 0;
+        const auto cached = cache_.find(lunaNum);
+        if (cached != cache_.end()) return cached->second;
+        const double startTT = syzygy - 6.0;
+        const double startUT = startTT - swe_.DeltaTForTT(startTT);
+        const double foundUT = solar_ ? swe_.NextSolarEclipseUT(startUT) : swe_.NextLunarEclipseUT(startUT);
+        const double foundTT = foundUT + swe_.DeltaTForUT(foundUT);
+        const bool member = (solar_ ? SolarLunaNum(foundTT) : LunarLunaNum(foundTT)) == lunaNum;
+        cache_[lunaNum] = member;
+        return member;
+    }
+
+private:
+    const SweSession& swe_;
+    bool solar_;
+    double from_;
+    double to_;
+    std::set<long> scanned_;
+    std::map<long, bool> cache_;
+};
+
+// Series remarks: each series present is followed beyond the scanned span to its first and last member.
+template <class Row>
+void ApplySeriesRemarks(std::vector<Row>& rows, MemberOracle& oracle, bool markMiddle) {
+    std::map<long, std::pair<long, long>> ends;  // Saros -> first, last lunation
+    for (const Row& r : rows) {
+        auto [it, added] = ends.try_emplace(r.SarosNum, r.LunaNum, r.LunaNum);
+        if (!added) {
+            it->second.first = std::min(it->second.first, r.LunaNum);
+            it->second.second = std::max(it->second.second, r.LunaNum);
+        }
+    }
+    for (auto& [saros, range] : ends) {
+        while (oracle.HasEclipse(range.first - 223)) range.first -= 223;
+        while (oracle.HasEclipse(range.second + 223)) range.second += 223;
+    }
+    for (Row& r : rows) {
+        const auto& [first, last] = ends.at(r.SarosNum);
+        const int index = static_cast<int>((r.LunaNum - first) / 223 + 1);
+        const int count = static_cast<int>((last - first) / 223 + 1);
+        r.EclType = WithSeriesRemark(r.EclType, SeriesRemark(index, count, markMiddle));
+    }
+}
+
+template <class Row, class Compute, class Next>
+std::vector<Row> Scan(const SweSession& swe, double fromTT, double toTT, Compute&& compute, Next&& next) {
+    std::vector<Row> rows;
+    double startUT = fromTT - 1.0 - swe.DeltaTForTT(fromTT);
+    for (;;) {
+        const double foundUT = next(startUT);
+        const double foundTT = foundUT + swe.DeltaTForUT(foundUT);
+        if (foundTT >= toTT + 1.0) break;
+        Row row = compute(foundTT);
+        if (row.JD >= fromTT && row.JD < toTT) rows.push_back(std::move(row));
+        startUT = foundUT + 1.0;
+    }
+    return rows;
+}
+
+std::set<long> Lunations(const auto& rows) {
+    std::set<long> out;
+    for (const auto& r : rows) out.insert(r.LunaNum);
+    return out;
+}
+
+std::vector<TSolarEclipseRow> SolarCanon(const std::string& ephePath, double fromTT, double toTT) {
+    const SweSession swe(ephePath);
+    auto rows = Scan<TSolarEclipseRow>(
+        swe, fromTT, toTT, [&](double t) { return ComputeSolarEclipse(swe, t); },
+        [&](double ut) { return swe.NextSolarEclipseUT(ut); });
+    MemberOracle oracle(swe, true, fromTT, toTT, Lunations(rows));
+    ApplySeriesRemarks(rows, oracle, true);
+    return rows;
+}
+
+std::vector<TLunarEclipseRow> LunarCanon(const std::string& ephePath, double fromTT, double toTT) {
+    const SweSession swe(ephePath);
+    auto rows = Scan<TLunarEclipseRow>(
+        swe, fromTT, toTT, [&](double t) { return ComputeLunarEclipse(swe, t); },
+        [&](double ut) { return swe.NextLunarEclipseUT(ut); });
+    MemberOracle oracle(swe, false, fromTT, toTT, Lunations(rows));
+    // The lunar canon marks the ends of a series but not its middle member.
+    ApplySeriesRemarks(rows, oracle, false);
+    return rows;
+}
+
+// Type letter of a solar eclipse whose greatest eclipse lies 12 to 17 days from jd (sign: direction).
+std::optional<char> SolarLetterNear(const std::vector<TSolarEclipseRow>& solar, long double jd, int sign) {
+    const long double lo = sign < 0 ? jd - 17.0L : jd + 12.0L;
+    const long double hi = sign < 0 ? jd - 12.0L : jd + 17.0L;
+    auto it = std::lower_bound(solar.begin(), solar.end(), lo,
+                               [](const TSolarEclipseRow& r, long double v) { return r.JD < v; });
+    if (it != solar.end() && it->JD <= hi) return it->EclType[0];
+    return std::nullopt;
+}
+
+}  // namespace
+
+long double YearStartJD(int year) {
+    const int calendar = year < 1583 ? SE_JUL_CAL : SE_GREG_CAL;
+    return static_cast<long double>(swe_julday(year, 1, 1, 0.0, calendar));
+}
+
+TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath) {
+    const double from = static_cast<double>(YearStartJD(firstYear));
+    const double to = static_cast<double>(YearStartJD(lastYear + 1));
+
+    std::vector<TSolarEclipseRow> solar;
+    std::exception_ptr solarError;
+    std::thread solarThread([&] {
+        try {
+            solar = SolarCanon(ephePath, from - kSpanMargin, to + kSpanMargin);
+        } catch (...) {
+            solarError = std::current_exception();
+        }
+    });
+    std::vector<TLunarEclipseRow> lunar;
+    std::exception_ptr lunarError;
+    try {
+        lunar = LunarCanon(ephePath, from, to);
+    } catch (...) {
+        lunarError = std::current_exception();
+    }
+    solarThread.join();
+    if (solarError) std::rethrow_exception(solarError);
+    if (lunarError) std::rethrow_exception(lunarError);
+
+    for (TLunarEclipseRow& r : lunar) {
+        r.QSE = {QseLetter(SolarLetterNear(solar, r.JD, -1)), QseLetter(SolarLetterNear(solar, r.JD, +1))};
+    }
+    TEclipseCanon canon;
+    for (TSolarEclipseRow& r : solar) {
+        if (r.JD >= from && r.JD < to) canon.solar.push_back(std::move(r));
+    }
+    canon.lunar = std::move(lunar);
+    int n = 0;
+    for (auto& r : canon.solar) r.CatNo = ++n;
+    n = 0;
+    for (auto& r : canon.lunar) r.CatNo = ++n;
+    return canon;
+}
+
+TEclipseMarks::TEclipseMarks(const TEclipseCanon& canon) {
+    for (const auto& r : canon.solar) {
+        solar_.push_back({r.JD, {r.EclType, static_cast<int>(std::lround(r.magnitude * 1000.0))}});
+    }
+    for (const auto& r : canon.lunar) {
+        const double mag = r.EclType[0] == 'N' ? r.penumbralMag : r.umbralMag;
+        lunar_.push_back({r.JD, {r.EclType, static_cast<int>(std::lround(mag * 1000.0))}});
+    }
+    auto byJD = [](const Entry& a, const Entry& b) { return a.jd < b.jd; };
+    std::sort(solar_.begin(), solar_.end(), byJD);
+    std::sort(lunar_.begin(), lunar_.end(), byJD);
+}
+
+std::optional<TEclipseMark> TEclipseMarks::Nearest(const std::vector<Entry>& list, long double jd) {
+    auto it = std::lower_bound(list.begin(), list.end(), jd - 1.0L,
+                               [](const Entry& e, long double v) { return e.jd < v; });
+    if (it != list.end() && std::fabs(it->jd - jd) < 1.0L) return it->mark;
+    return std::nullopt;
+}
+
+std::optional<TEclipseMark> TEclipseMarks::ForPhase(long double phaseJD, int phaseType) const {
+    if (phaseType == 0) return Nearest(solar_, phaseJD);
+    if (phaseType == 2) return Nearest(lunar_, phaseJD);
+    return std::nullopt;
+}
+
+}  // namespace corvane::eclipses

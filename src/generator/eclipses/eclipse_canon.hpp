@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/eclipses/swe_session.hpp"
+
+// The solar and lunar eclipse canons (Table_08, Table_09) and the eclipse marks of the Moon phases
+// (Table_06). Stored fields keep the database's names and scalings; the unscaled values beside them
+// serve the marks and the checks.
+namespace corvane::eclipses {
+
+struct TSolarEclipseRow {
+    int CatNo = 0;
+    long double JD = 0;            // greatest eclipse, TT
+    long deltaT = 0;               // seconds, the Delta T used for the geographic quantities
+    long LunaNum = 0;
+    long SarosNum = 0;
+    std::string EclType;           // e.g. "T", "Tm", "A-", "H2", "Pb"
+    long Gamma = 0;                // gamma x 10000
+    long Mag = 0;                  // magnitude x 10000
+    int Latitude = 0;              // 0.1 degree, north positive
+    int Longitude = 0;             // 0.1 degree, west positive
+    int SunAlt = 0;                // degrees
+    int SunAz = 0;                 // degrees from north through east
+    std::optional<std::string> PathWidth;   // km, central eclipses with both limits only
+    std::optional<std::string> CentralDur;  // "04m09s", umbral eclipses only
+    double gamma = 0.0;
+    double magnitude = 0.0;
+};
+
+struct TLunarEclipseRow {
+    int CatNo = 0;
+    long double JD = 0;            // greatest eclipse, TT
+    long deltaT = 0;               // seconds
+    long LunaNum = 0;
+    long SarosNum = 0;
+    std::string EclType;           // e.g. "N", "N*", "Nb", "P", "T", "T+", "T-"
+    long Gamma = 0;                // x 10000
+    std::string QSE;               // e.g. "p-", "-a", "--"
+    long MagPen = 0;               // x 10000
+    long MagUmbra = 0;             // x 10000
+    std::optional<std::string> DurationPen;  // "05h53m51s"
+    std::optional<std::string> DurationPar;
+    std::optional<std::string> DurationTot;
+    int Latitude = 0;              // whole degrees, north positive: the Moon in the zenith
+    int Longitude = 0;             // whole degrees, west positive
+    double gamma = 0.0;
+    double penumbralMag = 0.0;
+    double umbralMag = 0.0;
+};
+
+struct TEclipseCanon {
+    std::vector<TSolarEclipseRow> solar;  // chronological, CatNo from 1
+    std::vector<TLunarEclipseRow> lunar;  // chronological, CatNo from 1
+};
+
+// Julian day (TT) of January 1, 0h, of a year (astronomical numbering, Julian calendar before 1582).
+long double YearStartJD(int year);
+
+// One solar eclipse at its greatest eclipse, computed from the library's maximum found near
+// searchTT (TT, within 0.01 d). Series remarks are not applied here.
+TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT);
+// One lunar eclipse near searchTT (TT, within 0.02 d); QSE and series remarks are not applied here.
+TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
+
+// Every eclipse whose greatest eclipse falls in the years firstYear..lastYear (inclusive), with
+// series remarks, QSE and catalogue numbers. Runs the solar and the lunar canon on two threads, each
+// with its own ephemeris session.
+TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath = kDefaultEphePath);
+
+// The eclipse that coincides with a Moon phase (within one day of greatest eclipse): solar
+// eclipses at New Moon (phase 0), lunar eclipses at Full Moon (phase 2).
+struct TEclipseMark {
+    std::string Eclipse;  // the type code, e.g. "Tm", "A-", "N*"
+    int Eclipse_mag = 0;  // thousandths: solar magnitude, umbral for P/T, penumbral for N
+};
+
+class TEclipseMarks {
+public:
+    explicit TEclipseMarks(const TEclipseCanon& canon);
+    std::optional<TEclipseMark> ForPhase(long double phaseJD, int phaseType) const;
+
+private:
+    struct Entry {
+        long double jd;
+        TEclipseMark mark;
+    };
+    static std::optional<TEclipseMark> Nearest(const std::vector<Entry>& list, long double jd);
+    std::vector<Entry> solar_;
+    std::vector<Entry> lunar_;
+};
+
+}  // namespace corvane::eclipses

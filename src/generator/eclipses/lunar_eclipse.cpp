@@ -1,0 +1,110 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "generator/eclipses/besselian.hpp"
+#include "generator/eclipses/eclipse_canon.hpp"
+#include "generator/eclipses/eclipse_rules.hpp"
+#include "generator/eclipses/search.hpp"
+
+namespace corvane::eclipses {
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+double Norm(const Vec3& v) { return std::sqrt(Dot(v, v)); }
+
+// The Moon against the Earth's shadow at one instant (angles in radians). The shadow axis is the
+// anti-solar direction of the apparent Sun, as the canon takes it.
+struct ShadowState {
+    Vec3 moon{};          // Earth radii
+    double separation = 0;  // angle between the Moon and the shadow axis
+    double umbra = 0;       // Danjon: Earth's radius enlarged by 1 %
+    double penumbra = 0;
+    double moonRadius = 0;
+};
+
+ShadowState ShadowAt(const SweSession& swe, double t) {
+    const double toEr = kAuKm / kEarthRadiusKm;
+    const Vec3 sunAU = swe.SunXYZ(t);
+    const Vec3 moonAU = swe.MoonXYZ(t);
+    ShadowState s;
+    s.moon = {moonAU[0] * toEr, moonAU[1] * toEr, moonAU[2] * toEr};
+    const double rs = Norm(sunAU) * toEr;
+    const double rm = Norm(s.moon);
+    const double cosSep = -Dot(sunAU, moonAU) / (Norm(sunAU) * Norm(moonAU));
+    s.separation = std::acos(std::clamp(cosSep, -1.0, 1.0));
+    const double moonParallax = std::asin(1.0 / rm);
+    const double sunParallax = std::asin(1.0 / rs);
+    const double sunRadius = std::asin(kSunRadiusKm / kEarthRadiusKm / rs);
+    s.umbra = 1.01 * moonParallax + sunParallax - sunRadius;
+    s.penumbra = 1.01 * moonParallax + sunParallax + sunRadius;
+    s.moonRadius = std::asin(kMoonRadiusLunar / rm);
+    return s;
+}
+
+// Duration (seconds) of the phase during which separation < radius(state); none when it never begins.
+template <class Radius>
+std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& radius) {
+    auto f = [&](double tt) {
+        const ShadowState s = ShadowAt(swe, tt);
+        return s.separation - radius(s);
+    };
+    if (f(t) >= 0.0) return std::nullopt;
+    const auto begin = CrossingFrom(f, t, -0.01, 0.4, 1e-7);
+    const auto end = CrossingFrom(f, t, 0.01, 0.4, 1e-7);
+    if (!begin || !end) return std::nullopt;
+    return (*end - *begin) * 86400.0;
+}
+
+}  // namespace
+
+TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
+    auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
+    const double t = GoldenMinimum(separation, searchTT - 0.02, searchTT + 0.02, 2e-7);
+    const ShadowState s = ShadowAt(swe, t);
+    const double dt = swe.DeltaTForTT(t);
+
+    TLunarEclipseRow row;
+    row.JD = t;
+    row.deltaT = std::lround(dt * 86400.0);
+    row.LunaNum = LunarLunaNum(t);
+    row.SarosNum = LunarSarosNum(row.LunaNum);
+
+    // Gamma: the Moon's distance from the shadow axis in Earth radii, north positive.
+    const Vec3 sun = swe.SunXYZ(t);
+    const double sn = Norm(sun);
+    const Vec3 axis{-sun[0] / sn, -sun[1] / sn, -sun[2] / sn};
+    const double along = Dot(s.moon, axis);
+    const Vec3 offset{s.moon[0] - along * axis[0], s.moon[1] - along * axis[1], s.moon[2] - along * axis[2]};
+    row.gamma = (offset[2] < 0.0 ? -1.0 : 1.0) * Norm(offset);
+
+    row.umbralMag = (s.umbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius);
+    row.penumbralMag = (s.penumbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius);
+    row.EclType = LunarTypeCode(row.umbralMag, row.penumbralMag, row.gamma);
+
+    const auto pen = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.penumbra + x.moonRadius; });
+    const auto par = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.umbra + x.moonRadius; });
+    const auto tot = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.umbra - x.moonRadius; });
+    if (pen) row.DurationPen = FormatPhaseDuration(*pen);
+    if (par) row.DurationPar = FormatPhaseDuration(*par);
+    if (tot) row.DurationTot = FormatPhaseDuration(*tot);
+
+    // Where the Moon stands in the zenith.
+    const double rm = Norm(s.moon);
+    const double dec = std::asin(s.moon[2] / rm) / kDeg;
+    const double ra = std::atan2(s.moon[1], s.moon[0]) / kDeg;
+    double lonWest = std::fmod(swe.SiderealDegrees(t - dt) - ra, 360.0);
+    if (lonWest <= -180.0) lonWest += 360.0;
+    if (lonWest > 180.0) lonWest -= 360.0;
+    row.Latitude = static_cast<int>(std::lround(dec));
+    row.Longitude = static_cast<int>(std::lround(lonWest));
+
+    row.Gamma = std::lround(row.gamma * 10000.0);
+    row.MagPen = std::lround(row.penumbralMag * 10000.0);
+    row.MagUmbra = std::lround(row.umbralMag * 10000.0);
+    return row;
+}
+
+}  // namespace corvane::eclipses
