@@ -1,14 +1,248 @@
 #include "timecore/calendar.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "timecore/error.hpp"
+#include "timecore/number_text.hpp"
 
 namespace corvane {
-bool IsLeapCalYear(std::int32_t) noexcept { return false; }
-std::int32_t DaysInCalMonth(std::int32_t, std::int32_t) noexcept { return 0; }
-std::int32_t CheckCalDate(const TCalDate&) noexcept { return 0; }
-long double CalDateToJD(const TCalDate&) noexcept { return 0; }
-TCalDate JDToCalDate(long double, std::int32_t) noexcept { return {}; }
-long double JDToDecimalYear(long double) noexcept { return 0; }
-long double DecimalYearToJD(long double) noexcept { return 0; }
-TCalDate ParseCalDateTime(std::string_view) { throw Error("not implemented"); }
+
+namespace {
+
+// Integer part towards zero of a value whose magnitude fits easily in 64 bits.
+std::int64_t Trunc(long double x) noexcept { return static_cast<std::int64_t>(x); }
+
+// Rounds to the nearest integer, an exact half to the even integer (x >= 0).
+std::int64_t RoundHalfEven(long double x) noexcept {
+    const long double f = std::floor(x);
+    const long double diff = x - f;
+    auto r = static_cast<std::int64_t>(f);
+    if (diff > 0.5L || (diff == 0.5L && (r % 2) != 0)) ++r;
+    return r;
+}
+
+TCalDate FirstOfJanuary(std::int32_t HistoricalYear) noexcept {
+    TCalDate d;
+    d.Day = 1;
+    d.Month = 1;
+    d.Year = HistoricalYear;
+    d.Hour = d.Minute = d.Second = d.TimeShift = 0;
+    return d;
+}
+
+}  // namespace
+
+bool IsLeapCalYear(std::int32_t Year) noexcept {
+    if (Year > 1582) return (Year % 4 == 0) && (Year % 100 != 0 || Year % 400 == 0);
+    if (Year >= 1) return Year % 4 == 0;
+    return (Year + 1) % 4 == 0;  // astronomical year: 1 BC, 5 BC, ... are leap years
+}
+
+std::int32_t DaysInCalMonth(std::int32_t Month, std::int32_t Year) noexcept {
+    switch (Month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return IsLeapCalYear(Year) ? 29 : 28;
+    default: return 0;
+    }
+}
+
+std::int32_t CheckCalDate(const TCalDate& Date) noexcept {
+    std::int32_t code = 0;
+    if (Date.Month < 1 || Date.Month > 12) code = 2;
+    if (Date.Day < 1 || Date.Day > DaysInCalMonth(Date.Month, Date.Year)) code = 3;
+    if (Date.Year == 1582 && Date.Month == 10 && Date.Day >= 5 && Date.Day <= 14) code = 4;
+    return code;
+}
+
+long double CalDateToJD(const TCalDate& Date) noexcept {
+    const std::int64_t a = HistoricalToAstronomicalYear(Date.Year);
+    // Months counted from March of the year -4800; g >= 0 for every year from -4800 on.
+    const std::int64_t g = (a + 4800) * 12 + Date.Month - 3;
+    const std::int64_t gmod12 = g - 12 * (g / 12);
+    std::int64_t n = (2 * gmod12 + 365 * g + 7) / 12 + Date.Day + g / 48 - 32083;  // Julian day number
+    if (n > 2299170) n += g / 4800 - g / 1200 + 38;  // Gregorian from 15 October 1582
+    // Whole seconds in integers first, so that a date with whole seconds converts back exactly.
+    const std::int64_t seconds = std::int64_t{Date.Hour} * 3600 + std::int64_t{Date.Minute} * 60 + Date.Second -
+                                 Date.TimeShift;
+    return static_cast<long double>(n) - 0.5L + static_cast<long double>(seconds) / 86400.0L;
+}
+
+TCalDate JDToCalDate(long double JD, std::int32_t TimeShift) noexcept {
+    long double d = JD + 0.5L + static_cast<long double>(TimeShift) / 86400.0L;
+    // Outside the documented domain (JD >= 0) keep the integer conversions defined.
+    if (!(d >= 0.0L)) d = 0.0L;
+    if (d > 1.0e9L) d = 1.0e9L;
+    std::int64_t Z = Trunc(d);
+    const long double F = d - static_cast<long double>(Z);
+
+    // Time of day rounded to the second (halves to even); 24:00:00 carries into the next day
+    // before the date is computed.
+    std::int64_t secs = RoundHalfEven(F * 86400.0L);
+    if (secs >= 86400) {
+        secs -= 86400;
+        ++Z;
+    }
+
+    std::int64_t A = Z;
+    if (Z >= 2299161) {
+        const std::int64_t alpha = Trunc((static_cast<long double>(Z) - 1867216.25L) / 36524.25L);
+        A = Z + 1 + alpha - alpha / 4;
+    }
+    const std::int64_t B = A + 1524;
+    const std::int64_t C = Trunc((static_cast<long double>(B) - 122.1L) / 365.25L);
+    const std::int64_t D = Trunc(365.25L * static_cast<long double>(C));
+    const std::int64_t E = Trunc(static_cast<long double>(B - D) / 30.6001L);
+
+    TCalDate r;
+    r.Day = static_cast<std::int32_t>(B - D - Trunc(30.6001L * static_cast<long double>(E)));
+    r.Month = static_cast<std::int32_t>(E < 14 ? E - 1 : E - 13);
+    std::int64_t year = r.Month > 2 ? C - 4716 : C - 4715;
+    if (year <= 0) --year;  // astronomical to historical
+    r.Year = static_cast<std::int32_t>(year);
+    r.Hour = static_cast<std::int32_t>(secs / 3600);
+    r.Minute = static_cast<std::int32_t>((secs / 60) % 60);
+    r.Second = static_cast<std::int32_t>(secs % 60);
+    r.TimeShift = TimeShift;
+    return r;
+}
+
+long double JDToDecimalYear(long double JD) noexcept {
+    const std::int32_t y = JDToCalDate(JD, 0).Year;
+    const long double J0 = CalDateToJD(FirstOfJanuary(y));
+    const std::int32_t next = y == -1 ? 1 : y + 1;
+    const long double J1 = CalDateToJD(FirstOfJanuary(next));
+    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + (JD - J0) / (J1 - J0);
+}
+
+long double DecimalYearToJD(long double DecimalYear) noexcept {
+    long double x = DecimalYear;
+    // Keep the year numbers inside 32 bits for nonsensical inputs.
+    if (!(x > -1.0e8L)) x = -1.0e8L;
+    if (x > 1.0e8L) x = 1.0e8L;
+    const auto a = static_cast<std::int32_t>(Trunc(x));
+    const long double f = x - static_cast<long double>(a);
+    std::int32_t y = 0;
+    std::int32_t neighbour = 0;
+    if (a >= 1) {
+        y = a;
+        neighbour = y + 1;
+    } else {
+        y = a - 1;  // historical
+        neighbour = y - 1;
+    }
+    const long double J0 = CalDateToJD(FirstOfJanuary(y));
+    const long double J1 = CalDateToJD(FirstOfJanuary(neighbour));
+    return J0 + f * std::fabs(J1 - J0);
+}
+
+namespace {
+
+[[noreturn]] void BadText(std::string_view what, std::string_view text) {
+    throw Error("'" + std::string(text) + "' is not a valid " + std::string(what) + ".");
+}
+
+// A run of decimal digits only (the date and time fields carry no signs or blanks).
+bool ReadDigits(std::string_view s, std::int64_t& value) noexcept {
+    if (s.empty() || s.size() > 9) return false;
+    value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+void ParseDatePart(std::string_view text, TCalDate& r) {
+    const std::string_view original = text;
+    if (text.size() < 5) BadText("date", original);
+    std::int64_t sign = 1;
+    if (text.front() == '-') {
+        sign = -1;
+        text.remove_prefix(1);
+    }
+    const auto p1 = text.find('-');
+    if (p1 == std::string_view::npos) BadText("date", original);
+    const auto p2 = text.find('-', p1 + 1);
+    if (p2 == std::string_view::npos) BadText("date", original);
+    std::int64_t year = 0, month = 0, day = 0;
+    if (!ReadDigits(text.substr(0, p1), year) || !ReadDigits(text.substr(p1 + 1, p2 - p1 - 1), month) ||
+        !ReadDigits(text.substr(p2 + 1), day))
+        BadText("date", original);
+    if (month < 1 || month > 12) BadText("month", text.substr(p1 + 1, p2 - p1 - 1));
+    if (day < 1 || day > 31) BadText("day", text.substr(p2 + 1));
+    year *= sign;  // astronomical
+    r.Year = AstronomicalToHistoricalYear(static_cast<std::int32_t>(year));
+    r.Month = static_cast<std::int32_t>(month);
+    r.Day = static_cast<std::int32_t>(day);
+    if (CheckCalDate(r) != 0) BadText("date", original);
+}
+
+bool IsSeparator(char c) noexcept { return c == ' ' || c == '.' || c == ':'; }
+
+void ParseTimePart(std::string_view text, TCalDate& r) {
+    std::string s(text);
+    // Blanks next to a separator, or doubled, go away so that "12 : 30", "12 .30" and "12  30"
+    // all keep one separator.
+    const auto passes = static_cast<std::ptrdiff_t>(s.size()) - 2;
+    for (std::ptrdiff_t pass = 0; pass < passes; ++pass) {
+        for (auto i = static_cast<std::ptrdiff_t>(s.size()) - 2; i >= 1; --i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (s[k] != ' ') continue;
+            const char next = s[k + 1];
+            const char prev = s[k - 1];
+            if (next == ' ' || next == '.' || next == ':' || prev == '.' || prev == ':') s.erase(k, 1);
+        }
+    }
+    std::string items[4];
+    std::size_t count = 1;
+    for (char c : s) {
+        if (IsSeparator(c)) {
+            if (++count > 4) BadText("time", text);
+        } else {
+            items[count - 1] += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    if (count < 2) BadText("time", text);
+    bool pm = false;
+    bool ampm = false;
+    if (count >= 3) {
+        const std::string& last = items[count - 1];
+        ampm = last == "AM" || last == "PM";
+        pm = last == "PM";
+        if (count == 4 && !ampm) BadText("time", text);
+    }
+    std::int64_t hour = 0, minute = 0, second = 0;
+    if (!ReadDigits(items[0], hour) || hour > 23) BadText("hour", items[0]);
+    if (pm && hour < 12) hour += 12;
+    if (!ReadDigits(items[1], minute) || minute > 59) BadText("minute", items[1]);
+    if (count == 2 || (count == 3 && ampm)) {
+        second = 0;
+    } else if (!ReadDigits(items[2], second) || second > 59) {
+        BadText("second", items[2]);
+    }
+    r.Hour = static_cast<std::int32_t>(hour);
+    r.Minute = static_cast<std::int32_t>(minute);
+    r.Second = static_cast<std::int32_t>(second);
+}
+
+}  // namespace
+
+TCalDate ParseCalDateTime(std::string_view Text) {
+    const std::string_view s = Trim(Text);
+    std::string_view datePart = s;
+    std::string_view timePart = "0:00";
+    if (const auto blank = s.find(' '); blank != std::string_view::npos) {
+        datePart = s.substr(0, blank);
+        timePart = Trim(s.substr(blank + 1));
+    }
+    TCalDate r;
+    r.TimeShift = 0;
+    ParseDatePart(Trim(datePart), r);
+    ParseTimePart(timePart, r);
+    return r;
+}
+
 }  // namespace corvane

@@ -1,11 +1,133 @@
 #include "timecore/formatting.hpp"
 
-#include "timecore/error.hpp"
+#include <cmath>
+#include <cstdlib>
+
+#include "timecore/number_text.hpp"
 
 namespace corvane {
-std::string FormatCalDateTime(const TCalDate&, TCalDateParts, bool) { throw Error("not implemented"); }
-std::string FormatAngle(TAngleFormat, double) { throw Error("not implemented"); }
-std::string FormatDateTime(TDateTimeFmt, long double, bool) { throw Error("not implemented"); }
-std::string FormatJD(std::string_view) { throw Error("not implemented"); }
-bool CheckTimeRange(long double&, long double&) noexcept { return false; }
+
+namespace {
+
+// Writes a non-negative value with at least Width digits; returns the new end.
+char* PutDigits(char* p, std::int64_t value, int width) noexcept {
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width) tmp[n++] = '0';
+    while (n > 0) *p++ = tmp[--n];
+    return p;
+}
+
+char* PutDate(char* p, const TCalDate& d) noexcept {
+    const std::int64_t year = HistoricalToAstronomicalYear(d.Year);
+    if (year < 0) *p++ = '-';
+    p = PutDigits(p, std::llabs(year), 4);
+    *p++ = '-';
+    p = PutDigits(p, d.Month, 2);
+    *p++ = '-';
+    return PutDigits(p, d.Day, 2);
+}
+
+char* PutTime(char* p, const TCalDate& d, bool seconds) noexcept {
+    p = PutDigits(p, d.Hour, 2);
+    *p++ = ':';
+    p = PutDigits(p, d.Minute, 2);
+    if (seconds) {
+        *p++ = ':';
+        p = PutDigits(p, d.Second, 2);
+    }
+    return p;
+}
+
+}  // namespace
+
+std::string FormatCalDateTime(const TCalDate& Date, TCalDateParts Parts, bool ShowSeconds) {
+    char buf[96];
+    char* p = buf;
+    switch (Parts) {
+    case cdpDateTime:
+        p = PutDate(p, Date);
+        *p++ = ' ';
+        *p++ = ' ';
+        p = PutTime(p, Date, ShowSeconds);
+        break;
+    case cdpDate: p = PutDate(p, Date); break;
+    case cdpTime: p = PutTime(p, Date, ShowSeconds); break;
+    default: break;
+    }
+    return std::string(buf, p);
+}
+
+std::string FormatAngle(TAngleFormat Format, double Angle) {
+    switch (Format) {
+    case afmSexagesimal: {
+        if (!std::isfinite(Angle)) return {};
+        const bool negative = Angle < 0;
+        const double a = std::fabs(Angle);
+        double D = std::trunc(a);
+        double M = std::trunc(60.0 * (a - D));
+        const double S = (a - D - M / 60.0) * 3600.0;
+        // Whole minutes: more than 30 seconds round up, and the carry may run into the degrees.
+        if (S > 30.0) {
+            M += 1.0;
+            if (M >= 60.0) {
+                M = 0.0;
+                D += 1.0;
+                if (D >= 360.0) D = 0.0;
+            }
+        }
+        std::string out = negative ? "-" : "";
+        out += FormatFixed(D, 0);
+        out += "\u00B0 ";
+        char buf[4];
+        char* p = PutDigits(buf, static_cast<std::int64_t>(M), 2);
+        out.append(buf, p);
+        out += "' ";
+        return out;
+    }
+    case afmDecimal: return FormatFixed(Angle, 2);
+    default: return {};
+    }
+}
+
+std::string FormatDateTime(TDateTimeFmt Format, long double JD, bool HoursOnly) {
+    switch (Format) {
+    case dtfDateTime: {
+        const TCalDate r = JDToCalDate(JD, 0);
+        char buf[96];
+        char* p = PutDate(buf, r);
+        *p++ = ' ';
+        *p++ = ' ';
+        if (HoursOnly) {
+            p = PutDigits(p, r.Hour, 2);
+            *p++ = 'h';
+        } else {
+            p = PutTime(p, r, false);
+        }
+        return std::string(buf, p);
+    }
+    case dtfDate: return FormatCalDateTime(JDToCalDate(JD, 0), cdpDate, false);
+    case dtfTime: return FormatCalDateTime(JDToCalDate(JD, 0), cdpTime, false);
+    case dtfYear: return FormatFixed(JDToDecimalYear(JD), 2);
+    default: return {};
+    }
+}
+
+std::string FormatJD(std::string_view Text) {
+    std::string s(Text);
+    if (const auto h = s.find('h'); h != std::string::npos) s.replace(h, 1, ":00");
+    return s;
+}
+
+bool CheckTimeRange(long double& Start, long double& Stop) noexcept {
+    const bool moved = Start < -3000.0L || Stop > 3001.0L;
+    if (Start < -3000.0L) Start = -3000.0L;
+    if (Stop > 3001.0L) Stop = 3001.0L;
+    return moved;
+}
+
 }  // namespace corvane

@@ -1,11 +1,108 @@
 #include "timecore/number_text.hpp"
 
-#include "timecore/error.hpp"
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace corvane {
-std::string FormatGeneral(long double, int) { throw Error("not implemented"); }
-std::string FormatFixed(long double, int) { throw Error("not implemented"); }
-bool ParseNumber(std::string_view, long double&) noexcept { return false; }
-bool ParseInteger(std::string_view, long long&) noexcept { return false; }
-std::string_view Trim(std::string_view Text) noexcept { return Text; }
+
+std::string FormatGeneral(long double Value, int MaxDigits) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+    if (Value == 0.0L) return "0";
+    if (MaxDigits < 1) MaxDigits = 1;
+    if (MaxDigits > 18) MaxDigits = 18;
+
+    // Scientific text rounded to MaxDigits significant digits: "d.ddddde+XX".
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, MaxDigits - 1);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const auto epos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, epos))
+        if (c != '.') digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    int exponent = 0;
+    std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+
+    std::string out = Value < 0 ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    const auto n = static_cast<int>(digits.size());
+    if (exponent >= 0) {
+        const int intDigits = exponent + 1;
+        if (n <= intDigits) {
+            out += digits;
+            out.append(static_cast<std::size_t>(intDigits - n), '0');
+        } else {
+            out.append(digits, 0, static_cast<std::size_t>(intDigits));
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(intDigits));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
+}
+
+std::string FormatFixed(long double Value, int Decimals) {
+    if (std::isnan(Value)) return "NAN";
+    if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+    char buf[128];
+    const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
+    if (res.ec != std::errc{}) return "NAN";
+    std::string out(buf, res.ptr);
+    // A negative value that rounds to zero is shown without its sign.
+    if (!out.empty() && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
+    return out;
+}
+
+std::string_view Trim(std::string_view Text) noexcept {
+    std::size_t b = 0;
+    std::size_t e = Text.size();
+    while (b < e && static_cast<unsigned char>(Text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(Text[e - 1]) <= ' ') --e;
+    return Text.substr(b, e - b);
+}
+
+bool ParseNumber(std::string_view Text, long double& Value) noexcept {
+    std::string_view s = Trim(Text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    // Only decimal numbers: no "inf", "nan" or hexadecimal forms.
+    bool digit = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+    }
+    if (!digit) return false;
+    long double v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) return false;
+    Value = v;
+    return true;
+}
+
+bool ParseInteger(std::string_view Text, long long& Value) noexcept {
+    std::string_view s = Trim(Text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    long long v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) return false;
+    Value = v;
+    return true;
+}
+
 }  // namespace corvane

@@ -1,0 +1,271 @@
+#include "timecore/delta_t.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "timecore/calendar.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+double Seconds(const TDeltaTState& s, long double jd) { return static_cast<double>(s.DeltaT(jd) * 86400.0L); }
+
+double SecondsAtYear(const TDeltaTState& s, long double year) { return Seconds(s, DecimalYearToJD(year)); }
+
+// A scratch folder of its own per test.
+class DeltaTFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("qel-timecore-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        state = std::make_unique<TDeltaTState>();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+    fs::path dir;
+    std::unique_ptr<TDeltaTState> state;
+};
+
+TEST(DeltaT, BuiltInTableAndItsExtrapolation) {
+    const auto s = std::make_unique<TDeltaTState>();
+    EXPECT_NEAR(SecondsAtYear(*s, 2000.0L), 63.83, 1e-9);
+    EXPECT_NEAR(SecondsAtYear(*s, 2000.5L), 63.96, 1e-9);
+    EXPECT_NEAR(SecondsAtYear(*s, 1620.0L), 124.00, 1e-9);
+    EXPECT_NEAR(SecondsAtYear(*s, 2020.0L), 71.00, 1e-9);
+    EXPECT_NEAR(SecondsAtYear(*s, 2030.0L), 82.465, 1e-9);
+    // Joins the last value without a step.
+    EXPECT_NEAR(SecondsAtYear(*s, 2020.0001L), 71.00, 1e-3);
+    EXPECT_EQ(s->BuiltInVersion(), "2009/2");
+    EXPECT_EQ(s->BuiltInHeader(), "Corvane Ephemeris delta T table");
+    EXPECT_EQ(s->BuiltInValue(1871), 10);
+    EXPECT_EQ(s->BuiltInValue(1619), 0);
+}
+
+TEST(DeltaT, FormulasGovernWithoutTables) {
+    const auto s = std::make_unique<TDeltaTState>();
+    EXPECT_NEAR(SecondsAtYear(*s, 1000.0L), 1612.0, 1e-9) << "y >= 948";
+    EXPECT_NEAR(SecondsAtYear(*s, 500.0L), 4644.5, 1e-9) << "y < 948";
+    EXPECT_NEAR(SecondsAtYear(*s, 1619.0L), 102 + 102 * -3.81 + 25.3 * 3.81 * 3.81, 1e-9) << "just before the table";
+    s->SetUseInternalDeltaTTable(false);
+    EXPECT_NEAR(SecondsAtYear(*s, 2000.0L), 102.0, 1e-9) << "built-in table switched off";
+}
+
+TEST(DeltaT, TDToUTSubtractsDeltaTAtTheTDInstant) {
+    const auto s = std::make_unique<TDeltaTState>();
+    const long double jd = 2451544.5L;
+    EXPECT_EQ(s->TDToUT(jd), jd - s->DeltaT(jd));
+    EXPECT_NEAR(static_cast<double>((jd - s->TDToUT(jd)) * 86400.0L), 63.83, 1e-6);
+}
+
+TEST_F(DeltaTFiles, UserTableInterpolatesAndHoldsItsEnds) {
+    const std::string file = Write("two", "1800 : 13.7\n1900 : -2.7\n");
+    ASSERT_EQ(state->LoadDeltaTTable(file), 0);
+    const auto& t = state->DeltaTTable();
+    EXPECT_TRUE(t.IsLoaded);
+    EXPECT_EQ(t.NumValues, 2);
+    EXPECT_EQ(t.Error, 0);
+    EXPECT_EQ(t.LineNumber, 2);
+    EXPECT_EQ(t.FileName, file);
+
+    state->SetUseInternalDeltaTTable(false);
+    const long double j1800 = DecimalYearToJD(1800.0L), j1900 = DecimalYearToJD(1900.0L);
+    EXPECT_NEAR(Seconds(*state, j1800), 13.7, 1e-6);
+    EXPECT_NEAR(Seconds(*state, j1800 - 50000), 13.7, 1e-6) << "no extrapolation before the first entry";
+    EXPECT_NEAR(Seconds(*state, j1900), -2.7, 1e-6);
+    EXPECT_NEAR(Seconds(*state, j1900 + 50000), -2.7, 1e-6) << "no extrapolation after the last entry";
+    EXPECT_NEAR(Seconds(*state, (j1800 + j1900) / 2), 5.5, 1e-6);
+
+    state->SetUseInternalDeltaTTable(true);
+    EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 7.10, 1e-9) << "built-in table wins from 1620";
+    EXPECT_NEAR(SecondsAtYear(*state, 1000.0L), 13.7, 1e-6) << "user table before 1620";
+}
+
+TEST_F(DeltaTFiles, BisectionMatchesALinearSearchOverALongTable) {
+    // 5000 monthly-ish entries given as JDs with comments and blank lines between them.
+    std::string text = "! synthetic table\n\n";
+    std::vector<std::pair<double, double>> entries;
+    for (int i = 0; i < 5000; ++i) {
+        const double jd = 2000000.0 + 30.5 * i + (i % 7) * 0.25;
+        const double dt = 100.0 - 0.01 * i + (i % 13) * 0.5;
+        entries.emplace_back(jd, dt);
+        text += std::to_string(jd) + ":" + std::to_string(dt) + (i % 100 == 0 ? "  ! note\n" : "\n");
+    }
+    ASSERT_EQ(state->LoadDeltaTTable(Write("long", text)), 0);
+    state->SetUseInternalDeltaTTable(false);
+    ASSERT_EQ(state->DeltaTTable().NumValues, 5000);
+    double worst = 0;
+    for (long double x = 2000000.1L; x < entries.back().first; x += 17.3L) {
+        std::size_t k = 1;
+        while (x > entries[k].first) ++k;
+        const double x0 = entries[k - 1].first, x1 = entries[k].first;
+        const double expect = entries[k - 1].second +
+                              (entries[k].second - entries[k - 1].second) * (static_cast<double>(x) - x0) / (x1 - x0);
+        worst = std::max(worst, std::abs(Seconds(*state, x) - expect));
+    }
+    EXPECT_LT(worst, 1e-6) << "largest difference to a plain search";
+}
+
+TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
+    struct Case { const char* why; std::string content; int code; int line; const char* text; };
+    const std::string six = [] {
+        std::string s;
+        for (int i = 0; i < 6000; ++i) s += std::to_string(625000 + i) + " : 1\n";
+        return s;
+    }();
+    const Case cases[] = {
+        {"no colon after a blank and a comment line", "1800 : 1\n\n! comment\n1900 2\n", 2, 4, "Syntax error."},
+        {"time not a number", "18x0 : 1\n", 2, 1, "Syntax error."},
+        {"delta T not a number", "1800 : 1\n1900 : abc\n", 2, 2, "Syntax error."},
+        {"comma as decimal separator", "1800,5 : 1\n", 2, 1, "Syntax error."},
+        {"year beyond 3000", "3000.5 : 1\n", 4, 1, "JD or year out of range."},
+        {"between years and JDs", "624999 : 1\n", 4, 1, "JD or year out of range."},
+        {"JD beyond the span", "2817000.5 : 1\n", 4, 1, "JD or year out of range."},
+        {"same instant twice", "1800 : 1\n1800 : 2\n", 5, 2, "No ascending order."},
+        {"descending", "2451545 : 1\n1999 : 2\n", 5, 2, "No ascending order."},
+        {"6001st entry", six + "! trailer\n625000000 : 1\n", 3, 6002, "Too much data."},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Write("bad", c.content);
+        try {
+            state->LoadDeltaTTable(file);
+            ADD_FAILURE() << c.why << ": loaded";
+        } catch (const Error& e) {
+            const std::string expected = "Error reading delta-T table:\r\nLine " + std::to_string(c.line) + ": " +
+                                         c.text + "\r\n" + file;
+            EXPECT_EQ(e.what(), expected) << c.why;
+        }
+        EXPECT_EQ(state->DeltaTTable().Error, c.code) << c.why;
+        EXPECT_EQ(state->DeltaTTable().LineNumber, c.line) << c.why;
+        EXPECT_FALSE(state->DeltaTTable().IsLoaded) << c.why;
+        EXPECT_EQ(state->DeltaTTable().NumValues, 0) << c.why;
+    }
+}
+
+TEST_F(DeltaTFiles, SixThousandEntriesWithTrailingCommentsLoad) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) text += std::to_string(i / 2) + (i % 2 ? ".5" : "") + ":" + std::to_string(i) + "\n";
+    text += "! end\n\n! really the end\n";
+    ASSERT_EQ(state->LoadDeltaTTable(Write("full", text)), 0);
+    EXPECT_EQ(state->DeltaTTable().NumValues, 6000);
+    EXPECT_EQ(state->DeltaTTable().LineNumber, 6003);
+}
+
+TEST_F(DeltaTFiles, MissingFileAndFallbackAfterAFailedLoad) {
+    ASSERT_EQ(state->LoadDeltaTTable(Write("good", "1800:13.7\r\n1900:-2.7\r\n")), 0) << "CR LF lines";
+    state->SetUseInternalDeltaTTable(false);
+    EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 5.5, 1e-3);
+
+    const std::string missing = (dir / "JPL HORIZONS missing").string();
+    try {
+        state->LoadDeltaTTable(missing);
+        ADD_FAILURE() << "missing file loaded";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Error reading delta-T table:\r\nFile not found:\r\n" + missing);
+    }
+    EXPECT_EQ(state->DeltaTTable().Error, 1);
+    EXPECT_EQ(state->DeltaTTable().FileName, missing);
+    // The earlier table is gone: the formula governs again.
+    EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 102 + 102 * -1.5 + 25.3 * 2.25, 1e-9);
+}
+
+TEST_F(DeltaTFiles, AFolderInsteadOfAFileIsAReadError) {
+    fs::create_directories(dir / "folder");
+    EXPECT_THROW(state->LoadDeltaTTable((dir / "folder").string()), Error);
+    EXPECT_FALSE(state->DeltaTTable().IsLoaded);
+}
+
+TEST_F(DeltaTFiles, DeltaTDatReplacesTheBuiltInRecordOnlyWithTheRightHeader) {
+    auto record = DefaultDeltaTRecord();
+    ASSERT_EQ(record.size(), 852u);
+    EXPECT_EQ(record[0], 31);
+    EXPECT_EQ(record[41], 6);
+    EXPECT_EQ(record[50], 12400 & 0xFF);
+    EXPECT_EQ(record[51], 12400 >> 8);
+    // Year 2000 holds 6383 = 0x18EF at offset 50 + 2 * 380.
+    EXPECT_EQ(record[50 + 760], 0xEF);
+    EXPECT_EQ(record[51 + 760], 0x18);
+
+    const auto writeDat = [&](const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir / "deltaT.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    auto changed = std::vector<std::uint8_t>(record.begin(), record.end());
+    changed[50 + 760] = 0x10;  // 2000: 0x1810 = 6160
+    changed[42] = '3';         // version "3009/2"
+    writeDat(changed);
+    state->LoadBuiltInDeltaT(dir);
+    EXPECT_NEAR(SecondsAtYear(*state, 2000.0L), 61.60, 1e-9);
+    EXPECT_EQ(state->BuiltInVersion(), "3009/2");
+
+    auto wrongHeader = changed;
+    wrongHeader[5] = 'x';
+    writeDat(wrongHeader);
+    state->LoadBuiltInDeltaT(dir);
+    EXPECT_NEAR(SecondsAtYear(*state, 2000.0L), 63.83, 1e-9) << "header differs in one character";
+
+    writeDat(std::vector<std::uint8_t>(changed.begin(), changed.begin() + 851));
+    state->LoadBuiltInDeltaT(dir);
+    EXPECT_NEAR(SecondsAtYear(*state, 2000.0L), 63.83, 1e-9) << "short file";
+
+    fs::remove(dir / "deltaT.dat");
+    state->LoadBuiltInDeltaT(dir);
+    EXPECT_EQ(state->BuiltInVersion(), "2009/2") << "missing file";
+}
+
+TEST(DeltaTInstalled, BuildWritesTheBuiltInRecord) {
+    const fs::path file = fs::path(QEL_INSTALL_DIR) / "deltaT.dat";
+    if (!fs::exists(file)) GTEST_SKIP() << "not built: " << file;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto record = DefaultDeltaTRecord();
+    ASSERT_EQ(bytes.size(), record.size());
+    EXPECT_TRUE(std::equal(record.begin(), record.end(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+}
+
+TEST(DeltaTShipped, EveryShippedFileLoads) {
+    const fs::path folder = fs::path(QEL_SOURCE_DIR) / "data" / "deltat";
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no folder " << folder;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const auto name = entry.path().filename().string();
+        const auto ext = entry.path().extension().string();
+        // The folder also holds its build description and notes.
+        if (name == "CMakeLists.txt" || ext == ".md" || ext == ".cmake" || ext == ".py" || name.front() == '.') continue;
+        ++files;
+        const auto s = std::make_unique<TDeltaTState>();
+        try {
+            EXPECT_EQ(s->LoadDeltaTTable(entry.path().string()), 0) << name;
+        } catch (const Error& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+            continue;
+        }
+        EXPECT_GT(s->DeltaTTable().NumValues, 0) << name;
+        EXPECT_LT(s->DeltaTTable().NumValues, 6000) << name;
+    }
+    if (files == 0) GTEST_SKIP() << "no Delta T files in " << folder;
+}
+
+}  // namespace
+}  // namespace corvane
