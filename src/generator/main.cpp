@@ -1,0 +1,165 @@
+// qel-gen: computes the event database of the tables program.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generator/calendar.hpp"
+#include "generator/database_writer.hpp"
+#include "generator/jobs.hpp"
+#include "generator/options.hpp"
+#include "generator/pipeline.hpp"
+#include "generator/progress.hpp"
+#include "generator/swe_session.hpp"
+#include "timecore/error.hpp"
+
+namespace {
+
+using namespace corvane;
+using namespace corvane::generator;
+
+constexpr const char* kVersion = "qel-gen 1.0";
+
+// The unfinished file, for the signal handler: a handler can reach nothing but static storage.
+char g_unfinished[4096] = "";
+
+extern "C" void OnSignal(int sig) {
+    if (g_unfinished[0] != '\0') ::unlink(g_unfinished);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// The list of table jobs this program runs. The eclipse canons add their jobs here.
+JobList AllJobs() {
+    JobList list = PlanetJobs();
+    return list;
+}
+
+std::string CreationTime() {
+    std::time_t now = std::time(nullptr);
+    // SOURCE_DATE_EPOCH (the reproducible-builds convention) fixes the time, so that two runs
+    // give byte-identical files.
+    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH"); fixed != nullptr && fixed[0] != '\0') {
+        now = static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10));
+    }
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buf;
+}
+
+// Seconds with one decimal, independent of the locale.
+std::string Decimal(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+int Run(const Options& options) {
+    const JobList jobs = AllJobs();
+    const std::vector<int> known = KnownTables(jobs);
+    std::vector<int> tables = options.tables.empty() ? known : options.tables;
+    for (int t : tables) {
+        if (std::find(known.begin(), known.end(), t) == known.end()) {
+            throw UsageError("this qel-gen does not compute " + TableName(t));
+        }
+    }
+
+    // Preflight: the DE431 files must answer over the whole range the searches may touch.
+    std::vector<EphemerisFile> files;
+    {
+        const SweSession swe(options.epheDir);
+        files = swe.CheckFiles(JanuaryFirst(-4800), JanuaryFirst(4800));
+    }
+
+    DatabaseWriter writer(options.out);
+    std::strncpy(g_unfinished, writer.TemporaryPath().c_str(), sizeof g_unfinished - 1);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
+
+    RunSettings settings{options.span, tables, options.jobs, options.epheDir};
+    ConsoleProgress progress(stdout, ::isatty(STDOUT_FILENO) != 0);
+    const RunSummary summary = Generate(jobs, settings, writer, &progress);
+
+    std::string fileList, tableList;
+    double first = 1e99, last = -1e99;
+    for (const auto& f : files) {
+        if (!fileList.empty()) fileList += " ";
+        fileList += std::filesystem::path(f.path).filename().string();
+        first = std::min(first, f.jdStart);
+        last = std::max(last, f.jdEnd);
+    }
+    for (int t : tables) tableList += (tableList.empty() ? "" : ",") + TableName(t);
+    writer.SetInfo("generator", kVersion);
+    writer.SetInfo("swiss_ephemeris", SweVersion());
+    writer.SetInfo("ephemeris", "JPL DE431 (Swiss Ephemeris files)");
+    writer.SetInfo("ephemeris_files", fileList);
+    writer.SetInfo("ephemeris_range", "years " + std::to_string(YearOfJd(first)) + " to " + std::to_string(YearOfJd(last)) +
+                                          " (checked -4800 to 4800)");
+    writer.SetInfo("delta_t_model",
+                   "Swiss Ephemeris default: Stephenson, Morrison and Hohenkerk 2016 (with its long-term parabola) "
+                   "before 1955, IERS values since, adjusted to the lunar tidal acceleration of DE431; "
+                   "dJD = TT - UT in seconds");
+    writer.SetInfo("time_scale", "JD fields are Julian days in TT (TD)");
+    writer.SetInfo("span", std::to_string(options.span.fromYear) + " to " + std::to_string(options.span.toYear));
+    writer.SetInfo("tables", tableList);
+    writer.SetInfo("created", CreationTime());
+    writer.Commit();
+    g_unfinished[0] = '\0';
+
+    std::string counts;
+    for (int t : tables) counts += " " + TableName(t) + "=" + std::to_string(summary.rows[static_cast<std::size_t>(t)]);
+    std::printf("wrote %s:%s\nwall %s s, CPU %s s, %d job(s)\n", options.out.c_str(), counts.c_str(),
+                Decimal(summary.wallSeconds).c_str(), Decimal(CpuSeconds()).c_str(), options.jobs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    try {
+        options = ParseOptions(args, (std::filesystem::path(ProgramFolder()) / "qel.mdb").string());
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "qel-gen: %s\n", e.what());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "qel-gen: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\nqel-gen: %s\n", e.what());
+        return 1;
+    }
+}

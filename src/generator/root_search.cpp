@@ -1,0 +1,179 @@
+#include "generator/root_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::generator {
+
+double WrapDegrees(double a) {
+    double r = std::fmod(a, 360.0);
+    if (r > 180.0) r -= 360.0;
+    if (r <= -180.0) r += 360.0;
+    return r;
+}
+
+double Norm360(double a) {
+    double r = std::fmod(a, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r -= 360.0;
+    return r;
+}
+
+namespace {
+
+bool Negative(double v) { return v < 0; }
+
+}  // namespace
+
+double RefineRoot(const EventFunction& fn, double a, double fa, double b, double fb, double tolerance) {
+    if (fa == 0) return a;
+    if (fb == 0) return b;
+    double t = (fb != fa) ? a - fa * (b - a) / (fb - fa) : 0.5 * (a + b);
+    if (!(t > a && t < b)) t = 0.5 * (a + b);
+    for (int i = 0; i < 100; ++i) {
+        const FnValue v = fn(t);
+        if (v.f == 0) return t;
+        if (Negative(v.f) == Negative(fa)) {
+            a = t;
+            fa = v.f;
+        } else {
+            b = t;
+        }
+        double next = 0.5 * (a + b);
+        if (v.df != 0) {
+            const double step = v.f / v.df;
+            // Converged: test this before the bracket, or a vanishing Newton step would be
+            // replaced by a bisection and cost several more calls.
+            if (std::fabs(step) < tolerance) return t - step;
+            next = t - step;
+            if (!(next > a && next < b)) next = 0.5 * (a + b);
+        }
+        if (b - a < tolerance) return 0.5 * (a + b);
+        t = next;
+    }
+    return t;
+}
+
+double BrentZero(const ScalarFunction& g, double a, double ga, double b, double gb, double tolerance) {
+    if (ga == 0) return a;
+    if (gb == 0) return b;
+    double c = a, gc = ga, d = b - a, e = d;
+    for (int iter = 0; iter < 200; ++iter) {
+        if ((gb > 0) == (gc > 0)) {
+            c = a;
+            gc = ga;
+            d = e = b - a;
+        }
+        if (std::fabs(gc) < std::fabs(gb)) {
+            a = b;
+            b = c;
+            c = a;
+            ga = gb;
+            gb = gc;
+            gc = ga;
+        }
+        const double tol1 = 2.0 * 1e-16 * std::fabs(b) + 0.5 * tolerance;
+        const double xm = 0.5 * (c - b);
+        if (std::fabs(xm) <= tol1 || gb == 0) return b;
+        if (std::fabs(e) >= tol1 && std::fabs(ga) > std::fabs(gb)) {
+            double p, q;
+            const double s = gb / ga;
+            if (a == c) {
+                p = 2.0 * xm * s;
+                q = 1.0 - s;
+            } else {
+                const double qq = ga / gc, r = gb / gc;
+                p = s * (2.0 * xm * qq * (qq - r) - (b - a) * (r - 1.0));
+                q = (qq - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0) q = -q;
+            p = std::fabs(p);
+            if (2.0 * p < std::min(3.0 * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = xm;
+                e = d;
+            }
+        } else {
+            d = xm;
+            e = d;
+        }
+        a = b;
+        ga = gb;
+        b += (std::fabs(d) > tol1) ? d : (xm > 0 ? tol1 : -tol1);
+        gb = g(b);
+    }
+    return b;
+}
+
+std::vector<double> FindRoots(const EventFunction& fn, double t0, double t1, const ScanSettings& settings) {
+    std::vector<double> roots;
+    double t = t0;
+    FnValue v0 = fn(t);
+    while (t < t1) {
+        const double h = std::max(settings.minStep, 0.9 * std::fabs(v0.f) / settings.maxRate);
+        const double tn = std::min(t + h, t1);
+        const FnValue v1 = fn(tn);
+        // A step longer than minStep is root-free by construction.
+        if (h <= settings.minStep) {
+            const bool wrapped = std::fabs(v1.f - v0.f) > 180.0;
+            if (Negative(v0.f) != Negative(v1.f)) {
+                if (!wrapped) roots.push_back(RefineRoot(fn, t, v0.f, tn, v1.f, settings.tolerance));
+            } else if (!wrapped && v0.df * v1.df < 0 && v0.f * v0.df < 0) {
+                // f turns within the step while heading for zero: look at the turning point.
+                const ScalarFunction rate = [&fn](double x) { return fn(x).df; };
+                const double te = BrentZero(rate, t, v0.df, tn, v1.df, settings.tolerance);
+                const FnValue ve = fn(te);
+                if (Negative(ve.f) != Negative(v0.f) && std::fabs(ve.f - v0.f) <= 180.0) {
+                    roots.push_back(RefineRoot(fn, t, v0.f, te, ve.f, settings.tolerance));
+                    roots.push_back(RefineRoot(fn, te, ve.f, tn, v1.f, settings.tolerance));
+                }
+            }
+        }
+        t = tn;
+        v0 = v1;
+    }
+    return roots;
+}
+
+std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor, double direction, double step,
+                                         double maxDistance, double tolerance) {
+    double t = anchor;
+    double gt = g(t);
+    for (double dist = step; dist <= maxDistance + 1e-9; dist += step) {
+        const double tn = anchor + direction * dist;
+        const double gn = g(tn);
+        if (Negative(gt) != Negative(gn)) {
+            return direction > 0 ? BrentZero(g, t, gt, tn, gn, tolerance) : BrentZero(g, tn, gn, t, gt, tolerance);
+        }
+        t = tn;
+        gt = gn;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step, double maxDistance,
+                                         bool rising, double tolerance) {
+    const double g0 = g(anchor);
+    double fwdT = anchor, fwdG = g0, backT = anchor, backG = g0;
+    for (double dist = step; dist <= maxDistance + 1e-9; dist += step) {
+        const double tf = anchor + dist;
+        const double gf = g(tf);
+        if (Negative(fwdG) != Negative(gf) && Negative(gf) != rising) {
+            return BrentZero(g, fwdT, fwdG, tf, gf, tolerance);
+        }
+        fwdT = tf;
+        fwdG = gf;
+        const double tb = anchor - dist;
+        const double gb = g(tb);
+        if (Negative(gb) != Negative(backG) && Negative(backG) != rising) {
+            return BrentZero(g, tb, gb, backT, backG, tolerance);
+        }
+        backT = tb;
+        backG = gb;
+    }
+    return std::nullopt;
+}
+
+}  // namespace corvane::generator

@@ -1,0 +1,85 @@
+#include "generator/sun_moon_tables.hpp"
+
+#include <cmath>
+
+#include "generator/calendar.hpp"
+#include "generator/encoding.hpp"
+#include "generator/root_search.hpp"
+#include "generator/schema.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane::generator {
+
+void ComputeSeasons(const SweSession& swe, int fromYear, int toYear, TaskOutput& out) {
+    auto& rows = out.RowsOf(5);
+    for (int year = fromYear; year <= toYear; ++year) {
+        // One crossing of each point per year; in the Julian calendar of antiquity the March
+        // equinox falls in April, yet always in the same calendar year.
+        const double spring = swe.SolCross(0.0, JanuaryFirst(year));
+        const double summer = swe.SolCross(90.0, spring + 1.0);
+        const double autumn = swe.SolCross(180.0, summer + 1.0);
+        const double winter = swe.SolCross(270.0, autumn + 1.0);
+        RowBuilder row(5);
+        row.Set("Year", static_cast<double>(YearOfJd(spring)));
+        row.Set("JDSpring", spring).Set("JDSummer", summer).Set("JDAutumn", autumn).Set("JDWinter", winter);
+        rows.push_back(row.Take());
+    }
+}
+
+double MeanPhase(double k) {
+    const double t = k / 1236.85;
+    return 2451550.09766 + 29.530588861 * k + t * t * (0.00015437 + t * (-0.000000150 + t * 0.00000000073));
+}
+
+namespace {
+
+constexpr double kMeanLunation = 29.530588861;
+
+// The Moon's elongation from the Sun in longitude, always increasing by more than 10 degrees a
+// day, so that each phase is one simple root near its mean instant.
+double SolvePhase(const SweSession& swe, int phase, double guess) {
+    const double target = 90.0 * phase;
+    const EventFunction fn = [&](double t) {
+        const Position m = swe.Apparent(t, kSeMoon);
+        const Position s = swe.Apparent(t, kSeSun);
+        return FnValue{WrapDegrees(m.lon - s.lon - target), m.dlon - s.dlon};
+    };
+    double t = guess;
+    for (int i = 0; i < 20; ++i) {
+        const FnValue v = fn(t);
+        const double step = v.f / v.df;
+        t -= step;
+        if (std::fabs(step) < 1e-8) {
+            if (std::fabs(t - guess) < 2.0) return t;
+            break;
+        }
+    }
+    // Newton strayed: use the bracketing search around the mean instant.
+    const FnValue a = fn(guess - 2.0), b = fn(guess + 2.0);
+    if ((a.f < 0) == (b.f < 0)) throw Error("The phase of the Moon near JD " + std::to_string(guess) + " was not found.");
+    return RefineRoot(fn, guess - 2.0, a.f, guess + 2.0, b.f, 1e-8);
+}
+
+}  // namespace
+
+void ComputeMoonPhases(const SweSession& swe, double jdFrom, double jdTo, TaskOutput& out) {
+    auto& rows = out.RowsOf(6);
+    const auto kFirst = static_cast<long>(std::floor((jdFrom - 2451550.09766) / kMeanLunation)) - 2;
+    const auto kLast = static_cast<long>(std::ceil((jdTo - 2451550.09766) / kMeanLunation)) + 2;
+    for (long k = kFirst; k <= kLast; ++k) {
+        for (int phase = 0; phase < 4; ++phase) {
+            const double jd = SolvePhase(swe, phase, MeanPhase(static_cast<double>(k) + 0.25 * phase));
+            if (jd < jdFrom || jd >= jdTo) continue;
+            const Position m = swe.Apparent(jd, kSeMoon);
+            const Position g = swe.Geometric(jd, kSeMoon);
+            RowBuilder row(6);
+            row.Set("JD", jd).Set("Type", std::int64_t{phase}).Set("l", EncodeLongitude(m.lon));
+            row.Set("b", EncodeAngle(m.lat)).Set("r", static_cast<std::int64_t>(std::llround(g.dist * kKmPerAu)));
+            row.Set("dJD", swe.DeltaTSeconds(jd));
+            // Eclipse and Eclipse_mag stay NULL until the eclipse canons fill them.
+            rows.push_back(row.Take());
+        }
+    }
+}
+
+}  // namespace corvane::generator

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvane::generator {
+
+// Position and speed as the Swiss Ephemeris returns them: longitude, latitude (degrees),
+// distance (AU) and their daily rates.
+struct Position {
+    double lon = 0, lat = 0, dist = 0;
+    double dlon = 0, dlat = 0, ddist = 0;
+};
+
+// One ephemeris file as the library reports it after answering a call.
+struct EphemerisFile {
+    std::string path;
+    double jdStart = 0, jdEnd = 0;
+    int denum = 0;
+};
+
+// Swiss Ephemeris ids used by the generator.
+inline constexpr int kSeSun = 0;
+inline constexpr int kSeMoon = 1;
+inline constexpr int kSeEarth = 14;
+
+// The Swiss Ephemeris as one thread uses it. The library keeps its state (file path, open
+// files, caches) per thread, so every worker thread owns one session; it sets the path on
+// construction and closes the files on destruction.
+//
+// Every call checks that the DE431 files answered: a missing file makes the library fall back
+// silently to its low-precision analytic theory, which must never reach the database.
+class SweSession {
+public:
+    explicit SweSession(std::string epheDir);
+    ~SweSession();
+    SweSession(const SweSession&) = delete;
+    SweSession& operator=(const SweSession&) = delete;
+
+    // Raw call with the given flags (SEFLG_SWIEPH is always added); throws corvane::Error.
+    Position Calc(double tjd, int ipl, int flags) const;
+    // Apparent geocentric position, true ecliptic and equinox of date, with speeds.
+    Position Apparent(double tjd, int ipl) const;
+    // Geometric geocentric position (no light time, aberration or deflection), with speeds.
+    Position Geometric(double tjd, int ipl) const;
+    // Geometric heliocentric position, ecliptic of date, with speeds.
+    Position Heliocentric(double tjd, int ipl) const;
+    // Geometric heliocentric position referred to the mean ecliptic and equinox of J2000.
+    Position HeliocentricJ2000(double tjd, int ipl) const;
+    // Visual magnitude of a planet seen from the Earth.
+    double Magnitude(double tjd, int ipl) const;
+    // Delta T (TT - UT) in seconds of the library's default model for an instant given in TT.
+    double DeltaTSeconds(double tt) const;
+    // First instant (TT) after tjd when the apparent longitude of the Sun equals lon.
+    double SolCross(double lon, double tjd) const;
+
+    // Checks that the DE431 planet and Moon files answer over [jdFrom, jdTo], one call per file
+    // (600 years each); returns the files seen. Throws corvane::Error naming the missing files.
+    std::vector<EphemerisFile> CheckFiles(double jdFrom, double jdTo) const;
+
+    const std::string& EpheDir() const { return epheDir_; }
+
+private:
+    std::string epheDir_;
+};
+
+// The library's version text, e.g. "2.10.03-deb1".
+std::string SweVersion();
+
+}  // namespace corvane::generator
