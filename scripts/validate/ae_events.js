@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // Reference events from Astronomy Engine's own searches, for scripts/validate-events.
 //
-// Usage: node ae_events.js --from-jd JD --to-jd JD --out DIR [--kinds LIST]
+// Usage: node ae_events.js --from-jd JD --to-jd JD --out DIR [--kinds LIST] [--bare 1]
 //   JD values are Julian days in TT; events with from <= JD < to are written.
 //   LIST: comma-separated among conj,elong,apsis,season,phase (default: all).
+//   --bare 1: phases without their tolerance, i.e. the searches alone (for timing).
 //
 // Writes one CSV per kind into DIR (columns below) and prints "kind seconds count" per kind.
 // Every row carries the tolerance (days) that Astronomy Engine's stated accuracy of about
@@ -184,8 +185,8 @@ function phases(a, out) {
     const jd = jdOf(mq.time);
     if (jd >= a.toJd) break;
     if (jd >= a.fromJd) {
-      const rate = angleRate(A.MoonPhase, mq.time, 0.01);
-      csv.row([mq.quarter, fmt(jd, 7), fmt((2 * ARCMIN) / Math.abs(rate), 6)]);
+      const tol = a.bare ? '' : fmt((2 * ARCMIN) / Math.abs(angleRate(A.MoonPhase, mq.time, 0.01)), 6);
+      csv.row([mq.quarter, fmt(jd, 7), tol]);
     }
     mq = A.NextMoonQuarter(mq);
   }
