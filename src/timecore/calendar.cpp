@@ -14,13 +14,13 @@ namespace {
 // Integer part towards zero of a value whose magnitude fits easily in 64 bits.
 std::int64_t Trunc(long double x) noexcept { return static_cast<std::int64_t>(x); }
 
-// Rounds to the nearest integer, an exact half to the even integer (x >= 0).
-std::int64_t RoundHalfEven(long double x) noexcept {
-    const long double f = std::floor(x);
-    const long double diff = x - f;
-    auto r = static_cast<std::int64_t>(f);
-    if (diff > 0.5L || (diff == 0.5L && (r % 2) != 0)) ++r;
-    return r;
+// Integer part of a non-negative value below 2^52. The conversion goes through double, which the
+// processor converts much faster than the extended type; the rounding to double may reach the next
+// integer, which the comparison undoes.
+std::int64_t FloorNonNegative(long double x) noexcept {
+    auto i = static_cast<std::int64_t>(static_cast<double>(x));
+    if (static_cast<long double>(i) > x) --i;
+    return i;
 }
 
 TCalDate FirstOfJanuary(std::int32_t HistoricalYear) noexcept {
@@ -57,13 +57,20 @@ std::int32_t CheckCalDate(const TCalDate& Date) noexcept {
     return code;
 }
 
-long double CalDateToJD(const TCalDate& Date) noexcept {
-    const std::int64_t a = HistoricalToAstronomicalYear(Date.Year);
+// Day number in the calendar of the system (Julian up to 4 October 1582, Gregorian after) of a
+// date in historical numbering; its JD at 0h is the number minus 0.5.
+static std::int64_t DayNumber(std::int32_t Year, std::int32_t Month, std::int32_t Day) noexcept {
+    const std::int64_t a = HistoricalToAstronomicalYear(Year);
     // Months counted from March of the year -4800; g >= 0 for every year from -4800 on.
-    const std::int64_t g = (a + 4800) * 12 + Date.Month - 3;
+    const std::int64_t g = (a + 4800) * 12 + Month - 3;
     const std::int64_t gmod12 = g - 12 * (g / 12);
-    std::int64_t n = (2 * gmod12 + 365 * g + 7) / 12 + Date.Day + g / 48 - 32083;  // Julian day number
+    std::int64_t n = (2 * gmod12 + 365 * g + 7) / 12 + Day + g / 48 - 32083;  // Julian calendar
     if (n > 2299170) n += g / 4800 - g / 1200 + 38;  // Gregorian from 15 October 1582
+    return n;
+}
+
+long double CalDateToJD(const TCalDate& Date) noexcept {
+    const std::int64_t n = DayNumber(Date.Year, Date.Month, Date.Day);
     // Whole seconds in integers first, so that a date with whole seconds converts back exactly.
     const std::int64_t seconds = std::int64_t{Date.Hour} * 3600 + std::int64_t{Date.Minute} * 60 + Date.Second -
                                  Date.TimeShift;
@@ -71,33 +78,42 @@ long double CalDateToJD(const TCalDate& Date) noexcept {
 }
 
 TCalDate JDToCalDate(long double JD, std::int32_t TimeShift) noexcept {
-    long double d = JD + 0.5L + static_cast<long double>(TimeShift) / 86400.0L;
+    long double d = JD + 0.5L;
+    if (TimeShift != 0) d += static_cast<long double>(TimeShift) / 86400.0L;
     // Outside the documented domain (JD >= 0) keep the integer conversions defined.
     if (!(d >= 0.0L)) d = 0.0L;
     if (d > 1.0e9L) d = 1.0e9L;
-    std::int64_t Z = Trunc(d);
+    std::int64_t Z = FloorNonNegative(d);
     const long double F = d - static_cast<long double>(Z);
 
     // Time of day rounded to the second (halves to even); 24:00:00 carries into the next day
     // before the date is computed.
-    std::int64_t secs = RoundHalfEven(F * 86400.0L);
+    const long double x = F * 86400.0L;
+    std::int64_t secs = FloorNonNegative(x);
+    const long double rest = x - static_cast<long double>(secs);
+    if (rest > 0.5L || (rest == 0.5L && (secs % 2) != 0)) ++secs;
     if (secs >= 86400) {
         secs -= 86400;
         ++Z;
     }
 
+    // The book's algorithm with its decimal constants as exact fractions, in integers:
+    // trunc((Z - 1867216.25) / 36524.25) = (4Z - 7468865) div 146097,
+    // trunc((B - 122.1) / 365.25) = (20B - 2442) div 7305, trunc(365.25 C) = 1461 C div 4,
+    // trunc((B - D) / 30.6001) = 10000 (B - D) div 306001, trunc(30.6001 E) = 306001 E div 10000.
+    // All operands are positive, so integer division truncates like the book.
     std::int64_t A = Z;
     if (Z >= 2299161) {
-        const std::int64_t alpha = Trunc((static_cast<long double>(Z) - 1867216.25L) / 36524.25L);
+        const std::int64_t alpha = (4 * Z - 7468865) / 146097;
         A = Z + 1 + alpha - alpha / 4;
     }
     const std::int64_t B = A + 1524;
-    const std::int64_t C = Trunc((static_cast<long double>(B) - 122.1L) / 365.25L);
-    const std::int64_t D = Trunc(365.25L * static_cast<long double>(C));
-    const std::int64_t E = Trunc(static_cast<long double>(B - D) / 30.6001L);
+    const std::int64_t C = (20 * B - 2442) / 7305;
+    const std::int64_t D = 1461 * C / 4;
+    const std::int64_t E = 10000 * (B - D) / 306001;
 
     TCalDate r;
-    r.Day = static_cast<std::int32_t>(B - D - Trunc(30.6001L * static_cast<long double>(E)));
+    r.Day = static_cast<std::int32_t>(B - D - 306001 * E / 10000);
     r.Month = static_cast<std::int32_t>(E < 14 ? E - 1 : E - 13);
     std::int64_t year = r.Month > 2 ? C - 4716 : C - 4715;
     if (year <= 0) --year;  // astronomical to historical
@@ -111,10 +127,10 @@ TCalDate JDToCalDate(long double JD, std::int32_t TimeShift) noexcept {
 
 long double JDToDecimalYear(long double JD) noexcept {
     const std::int32_t y = JDToCalDate(JD, 0).Year;
-    const long double J0 = CalDateToJD(FirstOfJanuary(y));
     const std::int32_t next = y == -1 ? 1 : y + 1;
-    const long double J1 = CalDateToJD(FirstOfJanuary(next));
-    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + (JD - J0) / (J1 - J0);
+    const long double J0 = static_cast<long double>(DayNumber(y, 1, 1)) - 0.5L;
+    const long double length = static_cast<long double>(DayNumber(next, 1, 1) - DayNumber(y, 1, 1));
+    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + (JD - J0) / length;
 }
 
 long double DecimalYearToJD(long double DecimalYear) noexcept {

@@ -189,47 +189,52 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
 }
 
 long double TDeltaTState::DeltaT(long double JD) const noexcept {
-    long double seconds = 0;
-    const long double y = JDToDecimalYear(JD);
-    if (y >= 1620.0L && FUseInternalDeltaTTable) {
-        if (y <= 2020.0L) {
-            const auto i = static_cast<std::size_t>(static_cast<std::int32_t>(y) - DeltaTFirstYear);
-            const long double f = y - static_cast<long double>(static_cast<std::int32_t>(y));
-            const long double v0 = FValues[i];
-            const long double v1 = i + 1 < DeltaTYearCount ? FValues[i + 1] : v0;
-            seconds = (v0 + f * (v1 - v0)) / 100.0L;
-        } else {
-            // Joins the last table value without a step.
-            seconds = FValues[DeltaTYearCount - 1] / 100.0L + ModernParabola(y) - ModernParabola(2020.0L);
-        }
-    } else if (FTable.IsLoaded && FTable.NumValues > 0) {
-        const auto& v = FTable.Values;
-        const auto n = static_cast<std::size_t>(FTable.NumValues);
-        const long double x = JD;
-        if (x <= v[0].JD) {
-            seconds = v[0].DT;
-        } else if (x >= v[n - 1].JD) {
-            seconds = v[n - 1].DT;
-        } else {
-            // Bisection down to at most ten entries, then a short scan; x > JD[lo] throughout.
-            std::size_t lo = 0;
-            std::size_t hi = n - 1;
-            while (hi - lo > 10) {
-                const std::size_t mid = (lo + hi) / 2;
-                if (x > v[mid].JD) lo = mid;
-                else hi = mid;
-            }
-            std::size_t k = lo;
-            while (x > v[k].JD) ++k;
-            const long double x0 = v[k - 1].JD, x1 = v[k].JD;
-            const long double d0 = v[k - 1].DT, d1 = v[k].DT;
-            seconds = d0 + (d1 - d0) * (x - x0) / (x1 - x0);
-        }
-    } else {
-        const long double t = (y - 2000.0L) / 100.0L;
-        seconds = y < 948.0L ? 2177.0L + 497.0L * t + 44.1L * t * t : ModernParabola(y);
+    // The decimal year is only needed for the built-in table and the formulas.
+    long double y = 0;
+    if (FUseInternalDeltaTTable) {
+        y = JDToDecimalYear(JD);
+        if (y >= 1620.0L) return BuiltInSeconds(y) / 86400.0L;
     }
-    return seconds / 86400.0L;
+    if (FTable.IsLoaded && FTable.NumValues > 0) return UserTableSeconds(JD) / 86400.0L;
+    if (!FUseInternalDeltaTTable) y = JDToDecimalYear(JD);
+    const long double t = (y - 2000.0L) / 100.0L;
+    return (y < 948.0L ? 2177.0L + 497.0L * t + 44.1L * t * t : ModernParabola(y)) / 86400.0L;
+}
+
+long double TDeltaTState::BuiltInSeconds(long double y) const noexcept {
+    if (y <= 2020.0L) {
+        // y >= 1620: through double, which converts much faster than the extended type.
+        auto year = static_cast<std::int32_t>(static_cast<double>(y));
+        if (static_cast<long double>(year) > y) --year;
+        const auto i = static_cast<std::size_t>(year - DeltaTFirstYear);
+        const long double f = y - static_cast<long double>(year);
+        const long double v0 = FValues[i];
+        const long double v1 = i + 1 < DeltaTYearCount ? FValues[i + 1] : v0;
+        return (v0 + f * (v1 - v0)) / 100.0L;
+    }
+    // Joins the last table value without a step.
+    return FValues[DeltaTYearCount - 1] / 100.0L + ModernParabola(y) - ModernParabola(2020.0L);
+}
+
+long double TDeltaTState::UserTableSeconds(long double x) const noexcept {
+    const auto& v = FTable.Values;
+    const auto n = static_cast<std::size_t>(FTable.NumValues);
+    if (x <= v[0].JD) return v[0].DT;
+    if (x >= v[n - 1].JD) return v[n - 1].DT;
+    // k := the first entry not before x (JD[0] < x < JD[n-1], so 1 <= k <= n-1). A bisection
+    // without branches on the data: the halving steps do not depend on the comparisons, so the
+    // processor never mispredicts them.
+    const TDeltaTEntry* base = v.data();
+    std::size_t len = n;
+    while (len > 1) {
+        const std::size_t half = len / 2;
+        base = x > base[half - 1].JD ? base + half : base;
+        len -= half;
+    }
+    const auto k = static_cast<std::size_t>(base - v.data());
+    const long double x0 = v[k - 1].JD, x1 = v[k].JD;
+    const long double d0 = v[k - 1].DT, d1 = v[k].DT;
+    return d0 + (d1 - d0) * (x - x0) / (x1 - x0);
 }
 
 }  // namespace corvane

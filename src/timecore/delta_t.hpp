@@ -88,6 +88,9 @@ public:
     std::int16_t BuiltInValue(std::int32_t Year) const noexcept;
 
 private:
+    long double BuiltInSeconds(long double DecimalYear) const noexcept;
+    long double UserTableSeconds(long double JD) const noexcept;
+
     std::array<std::uint8_t, DeltaTRecordSize> FRecord{};  // the record as read / built in
     std::array<std::int16_t, DeltaTYearCount> FValues{};   // its values, decoded once
     bool FUseInternalDeltaTTable = true;

@@ -80,14 +80,16 @@ std::string FormatAngle(TAngleFormat Format, double Angle) {
                 if (D >= 360.0) D = 0.0;
             }
         }
-        std::string out = negative ? "-" : "";
-        out += FormatFixed(D, 0);
-        out += "\u00B0 ";
-        char buf[4];
-        char* p = PutDigits(buf, static_cast<std::int64_t>(M), 2);
-        out.append(buf, p);
-        out += "' ";
-        return out;
+        char buf[48];
+        char* p = buf;
+        if (negative) *p++ = '-';
+        if (D >= 1.0e15) return negative ? "-" + FormatFixed(D, 0) : FormatFixed(D, 0);  // beyond any angle
+        p = PutDigits(p, static_cast<std::int64_t>(D), 1);
+        for (char c : std::string_view("\u00B0 ")) *p++ = c;
+        p = PutDigits(p, static_cast<std::int64_t>(M), 2);
+        *p++ = '\'';
+        *p++ = ' ';
+        return std::string(buf, p);
     }
     case afmDecimal: return FormatFixed(Angle, 2);
     default: return {};

@@ -85,9 +85,11 @@ TEST(Calendar, JDToCalDateRoundsAndCarries) {
 }
 
 TEST(Calendar, RoundTripOfWholeSecondsOverTheWholeSpan) {
-    // Every 997th day with an odd time of day, across the reform and the BC/AD change.
-    for (long double jd = MinJD; jd <= MaxJD; jd += 997.0L) {
-        TCalDate d = JDToCalDate(jd + 0.3712L, 0);
+    // Every day of the span with a changing time of day, across the reform and the BC/AD change:
+    // the two independent algorithms must agree everywhere.
+    int i = 0;
+    for (long double jd = MinJD; jd <= MaxJD; jd += 1.0L, ++i) {
+        TCalDate d = JDToCalDate(jd + static_cast<long double>(i % 86400) / 86400.0L, 0);
         d.TimeShift = 7200;
         const TCalDate back = JDToCalDate(CalDateToJD(d), 7200);
         ASSERT_EQ(back, d) << static_cast<double>(jd);
