@@ -1,0 +1,118 @@
+// The generic event search on functions with known roots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "generator/root_search.hpp"
+
+namespace corvane::generator {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(RootSearch, WrapAndNormalise) {
+    struct Case {
+        double in, wrapped, norm;
+    } cases[] = {{0, 0, 0}, {180, 180, 180}, {-180, 180, 180}, {190, -170, 190}, {-190, 170, 170},
+                 {720.5, 0.5, 0.5}, {-0.25, -0.25, 359.75}, {359.9999, -0.0001, 359.9999}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(WrapDegrees(c.in), c.wrapped, 1e-9) << c.in;
+        EXPECT_NEAR(Norm360(c.in), c.norm, 1e-9) << c.in;
+    }
+}
+
+TEST(RootSearch, LinearAngleFindsZerosButNotWraps) {
+    // f = wrap(10 t): zero at t = 36 k, the +-180 jump at t = 18 + 36 k must not count.
+    int calls = 0;
+    const EventFunction fn = [&](double t) {
+        ++calls;
+        return FnValue{WrapDegrees(10.0 * t), 10.0};
+    };
+    const auto roots = FindRoots(fn, 1.0, 150.0, ScanSettings{12.0, 1.0, 1e-10});
+    ASSERT_EQ(roots.size(), 4u);
+    for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], 36.0 * static_cast<double>(i + 1), 1e-9);
+    // Far from the roots the steps are long: far fewer calls than a 1-day scan's 150.
+    EXPECT_LT(calls, 100);
+}
+
+TEST(RootSearch, SineRootsToTolerance) {
+    // f = 40 sin(2 pi t / 50) + 10: roots where sin = -1/4.
+    const double p = 50.0, a = 40.0, c = 10.0;
+    const EventFunction fn = [&](double t) {
+        return FnValue{a * std::sin(2 * kPi * t / p) + c, a * 2 * kPi / p * std::cos(2 * kPi * t / p)};
+    };
+    const auto roots = FindRoots(fn, 0.0, 200.0, ScanSettings{a * 2 * kPi / p * 1.2, 1.0, 1e-9});
+    const double s = std::asin(-c / a) * p / (2 * kPi);  // negative: first root in the previous period
+    std::vector<double> expected;
+    for (int k = 0; k < 5; ++k) {
+        for (double r : {p / 2 - s + k * p, s + (k + 1) * p}) {
+            if (r >= 0 && r <= 200) expected.push_back(r);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(roots.size(), expected.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], expected[i], 1e-8) << i;
+}
+
+TEST(RootSearch, TangentialDoubleRootInsideOneStep) {
+    // f rises above zero for only 0.2 d around t = 10.3: both ends of the step are negative, the
+    // extremum test must find the pair. With a larger offset f stays negative: no roots.
+    struct Case {
+        double offset;  // height of the maximum above zero
+        std::size_t roots;
+    } cases[] = {{1e-4, 2u}, {-1e-4, 0u}};
+    for (const auto& c : cases) {
+        const double w = 2.0;  // curvature
+        const EventFunction fn = [&](double t) {
+            const double x = t - 10.3;
+            return FnValue{c.offset - w * x * x, -2 * w * x};
+        };
+        const auto roots = FindRoots(fn, 0.0, 20.0, ScanSettings{100.0, 1.0, 1e-12});
+        ASSERT_EQ(roots.size(), c.roots) << c.offset;
+        if (c.roots == 2) {
+            const double half = std::sqrt(c.offset / w);
+            EXPECT_NEAR(roots[0], 10.3 - half, 1e-9);
+            EXPECT_NEAR(roots[1], 10.3 + half, 1e-9);
+        }
+    }
+}
+
+TEST(RootSearch, RootOnGridPointCountedOnce) {
+    // Unit steps from t = 3 land exactly on t = 5 where f = 0.
+    const EventFunction fn = [](double t) { return FnValue{t - 5.0, 1.0}; };
+    const auto roots = FindRoots(fn, 3.0, 10.0, ScanSettings{100.0, 1.0, 1e-10});
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_NEAR(roots[0], 5.0, 1e-12);
+}
+
+TEST(RootSearch, BrentAndRefineConverge) {
+    const ScalarFunction cubic = [](double x) { return x * x * x - 2 * x - 5; };  // root 2.0945514815423265
+    EXPECT_NEAR(BrentZero(cubic, 2, cubic(2), 3, cubic(3), 1e-12), 2.0945514815423265, 1e-11);
+    const EventFunction fn = [](double x) { return FnValue{x * x * x - 2 * x - 5, 3 * x * x - 2}; };
+    EXPECT_NEAR(RefineRoot(fn, 2, fn(2).f, 3, fn(3).f, 1e-12), 2.0945514815423265, 1e-11);
+    // A flat derivative falls back to bisection and still converges.
+    const EventFunction flat = [](double x) { return FnValue{x > 1 ? 1.0 : -1.0, 0.0}; };
+    EXPECT_NEAR(RefineRoot(flat, 0, -1, 3, 1, 1e-9), 1.0, 1e-8);
+}
+
+TEST(RootSearch, SignChangeNearAnchorTakesTheRequestedDirection) {
+    // g = sin(t): falling zero at pi, rising zeros at 0 and 2 pi.
+    const ScalarFunction g = [](double t) { return std::sin(t); };
+    auto rising = FindSignChangeNear(g, 2.8, 0.5, 5.0, true, 1e-10);
+    ASSERT_TRUE(rising);
+    EXPECT_NEAR(*rising, 0.0, 1e-9);
+    auto falling = FindSignChangeNear(g, 2.8, 0.5, 5.0, false, 1e-10);
+    ASSERT_TRUE(falling);
+    EXPECT_NEAR(*falling, kPi, 1e-9);
+    EXPECT_FALSE(FindSignChangeNear(g, 2.8, 0.5, 0.2, true, 1e-10));
+    auto back = FindSignChangeFrom(g, 2.0, -1.0, 0.7, 3.0, 1e-10);
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(*back, 0.0, 1e-9);
+    EXPECT_FALSE(FindSignChangeFrom(g, 0.5, +1.0, 0.7, 2.0, 1e-10));
+}
+
+}  // namespace
+}  // namespace corvane::generator
