@@ -1,0 +1,80 @@
+#include "tables/export_snapshot.hpp"
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+TCellAlignment ToCellAlignment(TAlignment a) {
+    switch (a) {
+        case TAlignment::Centre: return TCellAlignment::caCentre;
+        case TAlignment::Right: return TCellAlignment::caRight;
+        case TAlignment::Left: break;
+    }
+    return TCellAlignment::caLeft;
+}
+
+}  // namespace
+
+TGridSnapshot GridSnapshot(const EventTable& table) {
+    const TTableSpec& spec = table.Spec();
+    TGridSnapshot grid;
+    grid.Title = table.FTitle();
+    grid.HtmlTableWidth = spec.HtmlWidth;
+
+    // Grid column index -> snapshot column index (-1: hidden).
+    std::vector<int> position(static_cast<std::size_t>(table.ColumnCount()), -1);
+    std::vector<int> visible;
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        if (table.ColumnVisible(c)) {
+            position[static_cast<std::size_t>(c)] = static_cast<int>(visible.size());
+            visible.push_back(c);
+        }
+
+    std::vector<std::string> lower;
+    for (int c : visible) {
+        lower.emplace_back(table.HeaderText(c));
+        grid.Alignments.push_back(ToCellAlignment(spec.Columns[static_cast<std::size_t>(c)].Alignment));
+    }
+
+    const bool twoRows = spec.HeaderRows >= 2;
+    std::vector<std::string> upper(visible.size());
+    for (const THeaderGroup& g : table.HeaderGroups()) {
+        // The visible part of the group; a group whose columns are all hidden disappears.
+        int first = -1, count = 0;
+        for (int c = g.FirstColumn; c <= g.LastColumn && c < table.ColumnCount(); ++c) {
+            const int p = position[static_cast<std::size_t>(c)];
+            if (p < 0) continue;
+            if (first < 0) first = p;
+            ++count;
+        }
+        if (first < 0) continue;
+        const auto at = static_cast<std::size_t>(first);
+        if (twoRows) {
+            upper[at] = std::string(g.Caption);
+            if (g.SpansBothRows)
+                grid.Merges.push_back({0, at, 2, 1});
+            else if (count > 1)
+                grid.Merges.push_back({0, at, 1, static_cast<std::size_t>(count)});
+        } else if (count > 1) {
+            // A merged header cell of a one-row grid shows the group's caption across its columns.
+            lower[at] = std::string(g.Caption);
+            grid.Merges.push_back({0, at, 1, static_cast<std::size_t>(count)});
+        }
+    }
+    if (twoRows) grid.Header.push_back(std::move(upper));
+    grid.Header.push_back(std::move(lower));
+
+    grid.Rows.reserve(static_cast<std::size_t>(table.RowCount()));
+    for (int r = 0; r < table.RowCount(); ++r) {
+        std::vector<std::string> row;
+        row.reserve(visible.size());
+        for (int c : visible) row.push_back(table.Cell(r, c));
+        grid.Rows.push_back(std::move(row));
+    }
+    return grid;
+}
+
+}  // namespace corvane

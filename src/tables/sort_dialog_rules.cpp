@@ -1,0 +1,81 @@
+#include "tables/sort_dialog_rules.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "timecore/number_text.hpp"
+
+namespace corvane {
+
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+}  // namespace
+
+void TSortDlgRules::Clear() {
+    captions_.clear();
+    fields_.clear();
+    selected_ = -1;
+}
+
+void TSortDlgRules::Add(std::string_view caption, std::string_view field) {
+    captions_.emplace_back(caption);
+    fields_.emplace_back(field);
+}
+
+void TSortDlgRules::SetOrder(std::string_view order) {
+    order_ = order;
+    const std::size_t blank = order.find(' ');
+    const std::string_view fieldPart = order.substr(0, blank);
+    const std::string_view direction =
+        blank == std::string_view::npos ? std::string_view{} : order.substr(blank + 1, 4);
+    const std::string field = Upper(Trim(fieldPart));
+    const std::string dir = Upper(Trim(direction));
+    ascending_ = dir == "ASC";
+    descending_ = dir == "DESC";
+    selected_ = -1;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (Upper(fields_[i]) == field) {
+            selected_ = static_cast<int>(i);
+            break;
+        }
+}
+
+void TSortDlgRules::ClickCaption(std::size_t index) {
+    if (index >= captions_.size()) return;
+    selected_ = static_cast<int>(index);
+    Rebuild();
+}
+
+void TSortDlgRules::ClickAscending() {
+    ascending_ = true;
+    descending_ = false;
+    Rebuild();
+}
+
+void TSortDlgRules::ClickDescending() {
+    ascending_ = false;
+    descending_ = true;
+    Rebuild();
+}
+
+void TSortDlgRules::Rebuild() {
+    if (selected_ < 0) {
+        order_.clear();
+        return;
+    }
+    order_ = fields_[static_cast<std::size_t>(selected_)] + (ascending_ ? " asc" : " desc");
+}
+
+std::optional<std::string> TSortDlgRules::OK() const {
+    if (order_.empty()) return std::nullopt;
+    return order_;
+}
+
+}  // namespace corvane
