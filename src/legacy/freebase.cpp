@@ -1,7 +1,7 @@
 #include "legacy/freebase.hpp"
 
-#include "legacy/file_io.hpp"
 #include "timecore/error.hpp"
+#include "xmlio/file_replace.hpp"
 
 #include <zlib.h>
 
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace corvane::legacy {
@@ -441,10 +442,17 @@ void TFreeBase::Open() {
             NewStore();
         }
     } else {
-        const auto bytes = ReadWholeFile(FFileName);
-        FLastError = bytes ? ParseStore(*bytes, FImage) : kUnreadable;
+        std::string bytes;
+        try {
+            bytes = xmlio::ReadFileBytes(FFileName);
+            FLastError = ParseStore({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FImage);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {  // any I/O failure, a folder in place of the file
+            FLastError = kUnreadable;
+        }
         if (FLastError == 0)
-            FCurrentFileSize = bytes->size();
+            FCurrentFileSize = bytes.size();
         else if (FOpenFlag == TFBOpenFlag::OverwriteCrashed)
             NewStore();
     }
@@ -459,7 +467,8 @@ bool TFreeBase::WriteBack() {
                                                                     : FImage.Header.Version;
     try {
         const double now = StoreTimeNow();
-        ReplaceFileContents(FFileName, SerialiseStore(FImage, version, now));
+        const std::vector<std::uint8_t> bytes = SerialiseStore(FImage, version, now);
+        xmlio::ReplaceFileContents(FFileName, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         return true;
     } catch (const Error&) {
         return false;

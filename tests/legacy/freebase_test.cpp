@@ -1,6 +1,5 @@
 #include "legacy/freebase.hpp"
 
-#include "legacy/file_io.hpp"
 #include "legacy_test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,15 @@
 // Helpers shared by the legacy tests: fixture paths, file bytes and a temporary folder that is
 // removed again.
 
+#include "legacy/freebase.hpp"
+
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,5 +47,30 @@ public:
 private:
     std::filesystem::path FPath;
 };
+
+// Writes a store file with the given title, filled by fill (through the store's own writer).
+inline void MakeStore(const std::string& path, const std::string& title,
+                      const std::function<void(TFreeBase&)>& fill,
+                      TSaveAsVersion version = TSaveAsVersion::Version2) {
+    TFreeBase store;
+    store.SetFileName(path);
+    store.SetOpenFlag(TFBOpenFlag::CreateNotExists);
+    store.SaveAsVersion = version;
+    store.SetActive(true);
+    store.SetTitle(title);
+    fill(store);
+    store.SetActive(false);
+    if (store.LastError() != 0) throw std::runtime_error("cannot write the test store " + path);
+}
+
+inline constexpr const char* kEphemerisTitle = "Corvane Ephemeris Document File";
+
+// A valid legacy ephemeris document: the right title and Version\Major 3, then fill.
+inline void MakeEphemerisStore(const std::string& path, const std::function<void(TFreeBase&)>& fill) {
+    MakeStore(path, kEphemerisTitle, [&](TFreeBase& s) {
+        s.WriteInteger("Version\\Major", 3);
+        fill(s);
+    });
+}
 
 }  // namespace corvane::legacy::test

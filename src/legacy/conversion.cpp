@@ -1,0 +1,93 @@
+#include "legacy/conversion.hpp"
+
+#include "timecore/error.hpp"
+
+#include <filesystem>
+#include <new>
+
+namespace corvane::legacy {
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// Opens the legacy file read-only: the converter never writes its inputs back. False when opening
+// raised (which the reader's length checks leave to running out of memory).
+bool OpenReadOnly(TFreeBase& store, const std::string& path) {
+    store.SetFileName(path);
+    store.SetOpenFlag(TFBOpenFlag::ReadOnly);
+    store.SaveAsVersion = TSaveAsVersion::current;
+    try {
+        store.SetActive(true);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+using Builder = xmlio::XmlDocument (*)(TFreeBase&, const std::string&, const TConversionContext&);
+
+std::string Convert(const std::string& input, const std::string& output, const TConversionContext& context,
+                    bool validate, Builder build) {
+    if (!FileExists(input)) return "Input file not found: " + input;
+    TFreeBase store;
+    if (!OpenReadOnly(store, input)) return "Invalid input file format: " + input;
+    if (validate && (store.ReadInteger("Version\\Major", 0) != 3 ||
+                     store.Title() != "Corvane Ephemeris Document File")) {
+        store.SetActive(false);
+        return "Invalid file information: " + input;
+    }
+    try {
+        const xmlio::XmlDocument doc = build(store, input, context);
+        doc.Save(output, xmlio::XmlLayout::Indented);
+    } catch (...) {
+        store.SetActive(false);
+        throw;
+    }
+    store.SetActive(false);
+    return input + " converted to " + output;
+}
+
+}  // namespace
+
+std::string LowerExtension(const std::string& Path) {
+    const std::string name = FileNamePart(Path);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+}
+
+std::string OutputPathFor(const std::string& InputPath, const std::string& OutputDir,
+                          const std::string& From, const std::string& To) {
+    std::string name = FileNamePart(InputPath);
+    if (LowerExtension(name) == Lower(From)) name = name.substr(0, name.size() - From.size()) + To;
+    return OutputDir + name;
+}
+
+std::string ConvertEphemerisFile(const std::string& InputPath, const std::string& OutputDir,
+                                 const TConversionContext& Context) {
+    const std::string ext = LowerExtension(InputPath);
+    const std::string output = ext == ".zrt" ? OutputPathFor(InputPath, OutputDir, ".zrt", ".zrtx")
+                                             : OutputPathFor(InputPath, OutputDir, ".zr", ".zrx");
+    return Convert(InputPath, output, Context, true, &BuildEphemerisDocument);
+}
+
+std::string ConvertTableConfigurationFile(const std::string& InputPath, const std::string& OutputDir,
+                                          const TConversionContext& Context) {
+    return Convert(InputPath, OutputPathFor(InputPath, OutputDir, ".qel", ".qlx"), Context, false,
+                   &BuildTableConfiguration);
+}
+
+}  // namespace corvane::legacy
