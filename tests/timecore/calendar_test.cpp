@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "timecore/error.hpp"
+#include "timecore/number_text.hpp"
 
 namespace corvane {
 namespace {
@@ -158,6 +165,49 @@ TEST(Calendar, ParseCalDateTimeRejectsBadTexts) {
             EXPECT_FALSE(std::string(e.what()).empty());
         }
     }
+}
+
+// Espenak's catalogue of Moon phases prints each phase as an astronomical-year calendar date
+// (Julian before 1582-10-15) with the UT to the minute, and its Julian day to five decimals
+// (about 0.9 s). Every row's printed date and time must give its Julian day, within 1e-5 day
+// plus the rounding of the printed JD.
+TEST(CalendarReference, EspenakMoonPhaseDatesMatchTheirJulianDays) {
+    const std::filesystem::path file =
+        std::filesystem::path(QEL_REFERENCE_DIR) / "moon_phases" / "moon_phases_espenak_6mcpm.csv";
+    std::ifstream in(file);
+    if (!in) GTEST_SKIP() << "reference data absent: " << file;
+    std::string line;
+    std::getline(in, line);  // header
+    long rows = 0;
+    double worst = 0;
+    std::string worstRow;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, ',');) f.push_back(cell);
+        ASSERT_GE(f.size(), 9u) << line;
+        long long year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        long double jd = 0;
+        ASSERT_TRUE(ParseInteger(f[0], year) && ParseInteger(f[1], month) && ParseInteger(f[2], day) &&
+                    ParseInteger(f[3].substr(0, 2), hour) && ParseInteger(f[3].substr(3, 2), minute) &&
+                    ParseNumber(f[8], jd))
+            << line;
+        const TCalDate printed = Cal(AstronomicalToHistoricalYear(static_cast<int>(year)), static_cast<int>(month),
+                                     static_cast<int>(day), static_cast<int>(hour), static_cast<int>(minute));
+        const double diff = std::fabs(static_cast<double>(CalDateToJD(printed) - jd));
+        if (diff > worst) {
+            worst = diff;
+            worstRow = line;
+        }
+        const TCalDate back = JDToCalDate(jd, 0);
+        ASSERT_EQ(back.Year, printed.Year) << line;
+        ASSERT_EQ(back.Month, printed.Month) << line;
+        ASSERT_EQ(back.Day, printed.Day) << line;
+        ++rows;
+    }
+    std::cout << rows << " rows, largest difference " << worst * 86400 << " s at " << worstRow << "\n";
+    EXPECT_GT(rows, 290000);
+    EXPECT_LT(worst, 1e-5) << worstRow;
 }
 
 }  // namespace
