@@ -36,6 +36,9 @@ EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) fail("the file does not exist.");
     if (std::filesystem::is_directory(path, ec)) fail("this is a folder, not a database file.");
+    // SQLite would take an empty file for an empty database; it cannot be the event database.
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
+        fail("the file is empty.");
     // Read-only and without the create flag: the program never writes the event database.
     if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         fail(db_ != nullptr ? DatabaseMessage(db_) : std::string("out of memory"));

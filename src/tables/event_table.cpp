@@ -11,20 +11,6 @@ namespace {
 
 constexpr std::string_view kCaptionPrefix = "Corvane Astronomical Tables: ";
 
-// The text of a number under a grid display format: "0.00" fixed decimals, "#.000" the same without
-// a leading zero before the point, no format the shortest general text.
-std::string FormatDisplay(long double value, std::string_view format) {
-    if (format.empty()) return FormatGeneral(value, 15);
-    const auto point = format.find('.');
-    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
-    std::string text = FormatFixed(value, decimals);
-    if (format.front() == '#') {
-        const std::size_t digit = (!text.empty() && text[0] == '-') ? 1 : 0;
-        if (text.size() > digit + 1 && text[digit] == '0' && text[digit + 1] == '.') text.erase(digit, 1);
-    }
-    return text;
-}
-
 // Round to the nearest integer, an exact half to the even one (the FPU's default mode).
 long double RoundHalfEven(long double x) { return std::nearbyintl(x); }
 

@@ -1,0 +1,224 @@
+#include "table_fixture.hpp"
+
+namespace corvane::test {
+namespace {
+
+TEST_F(TablesTest, HeaderClicksSetTheOrder) {
+    auto t = Open(0);
+    struct Step {
+        int column;
+        bool reacts;
+        const char* order;
+    };
+    // Longitude asc, again desc, then the date keeps the direction; the second group's date sorts by JD;
+    // body, mark and station columns do not react.
+    const Step steps[] = {{5, true, "l asc"},   {5, true, "l desc"}, {3, true, "JD desc"}, {8, true, "JD asc"},
+                          {0, false, "JD asc"}, {1, false, "JD asc"}, {13, false, "JD asc"}, {11, true, "r1 asc"}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(t->HeaderClick(s.column), s.reacts) << "column " << s.column;
+        EXPECT_EQ(t->FOrder(), s.order) << "after column " << s.column;
+    }
+    EXPECT_EQ(t->SQL().substr(t->SQL().size() - 16), " ORDER BY r1 asc");
+    // The result follows: distances at the second group ascending.
+    ASSERT_GE(t->RowCount(), 2);
+    EXPECT_LE(t->Cell(0, 11), t->Cell(1, 11));
+}
+
+TEST_F(TablesTest, HeaderClicksOfTheOtherWindows) {
+    struct Case {
+        int table;
+        int column;
+        const char* before;
+        const char* after;  // empty: the click does nothing
+    };
+    const Case cases[] = {
+        {1, 8, "JD asc", "Elongation asc"},    // left half of the merged "Elongation" header
+        {1, 9, "JD asc", ""},                  // right half
+        {5, 0, "Year asc", "Year desc"},
+        {5, 0, "Year desc", "Year asc"},
+        {5, 1, "Year asc", ""},
+        {6, 0, "JD desc", "Type desc"},        // the phase code, not the name
+        {7, 12, "JD asc", "Elongation asc"},
+        {7, 13, "JD asc", ""},
+        {8, 4, "JD desc", "SarosNum,JD desc"},
+        {8, 4, "SarosNum,JD desc", "SarosNum,JD asc"},
+        {8, 5, "JD asc", ""},
+        {9, 12, "JD asc", ""},                 // QSE
+        {9, 11, "JD asc", "DurationTot asc"},
+    };
+    for (const Case& c : cases) {
+        auto t = Open(c.table, false);
+        t->SetOrder(c.before);
+        ASSERT_EQ(t->FOrder(), c.before);
+        const bool reacts = *c.after != '\0';
+        EXPECT_EQ(t->HeaderClick(c.column), reacts) << "table " << c.table << " column " << c.column;
+        EXPECT_EQ(t->FOrder(), reacts ? c.after : c.before) << "table " << c.table << " column " << c.column;
+    }
+}
+
+TEST_F(TablesTest, SarosOrderRunsOnTheDatabase) {
+    auto t = Open(8);
+    t->SetOrder("SarosNum,JD desc");
+    ASSERT_EQ(t->RowCount(), 3);
+    EXPECT_EQ((std::vector<std::string>{t->Cell(0, 4), t->Cell(1, 4), t->Cell(2, 4)}),
+              (std::vector<std::string>{"-14", "-13", "120"}));
+}
+
+TEST_F(TablesTest, StatusTexts) {
+    auto t = Open(3);
+    EXPECT_EQ(t->StatusTexts(), (std::array<std::string, 4>{"rec. 1 of 1", "1900.00 - 2100.00", "Date/time (asc)", "UT"}));
+    t->SetOrder("mag desc");
+    t->SetBodies({7});
+    t->SetStart(-2999.5L);
+    t->SetUseET(true);
+    EXPECT_EQ(t->StatusTexts(), (std::array<std::string, 4>{"no records found", "-2999.50 - 2100.00", "Magnitude (desc)", "TD"}));
+    auto e = Open(8, false);
+    e->SetOrder("SarosNum,JD asc");
+    EXPECT_EQ(e->StatusTexts()[2], "Saros series (asc)");
+    auto p = Open(6);
+    p->SetPhases({});
+    p->MoveToRecord(3);
+    EXPECT_EQ(p->StatusTexts()[0], "rec. 3 of 5");
+    EXPECT_FALSE(p->MoveToRecord(6));
+    EXPECT_EQ(p->RecNo(), 3);
+    p->Last();
+    EXPECT_EQ(p->RecNo(), 5);
+    p->First();
+    EXPECT_EQ(p->RecNo(), 1);
+}
+
+TEST_F(TablesTest, StatusPanelUnderTheMouse) {
+    auto t = Open(0, false);  // panels 110, 110, 120, 30, 50
+    const std::pair<int, int> cases[] = {{0, 0}, {109, 0}, {110, 1}, {339, 2}, {340, 3}, {369, 3}, {370, 4}, {419, 4}, {420, -1}};
+    for (const auto& [x, panel] : cases) EXPECT_EQ(t->StatusPanelAt(x), panel) << "x " << x;
+    auto w1 = Open(1, false);  // panels 110, 110, 100, 30, 40
+    EXPECT_EQ(w1->StatusPanelAt(389), 4);
+    EXPECT_EQ(w1->StatusPanelAt(390), -1);
+}
+
+TEST_F(TablesTest, LocateInsideTheRange) {
+    auto t = Open(6);
+    t->SetPhases({});
+    // Rows at JD 2451543.5 and 2451545.5; 2000.0 is JD 2451544.5, midway: the later row wins.
+    t->SetOrder("l desc");
+    t->SetPosition(2000.0);
+    EXPECT_EQ(t->FOrder(), "JD asc");
+    EXPECT_EQ(t->FStart(), 1900.0L);
+    EXPECT_EQ(t->FStop(), 2100.0L);
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "New Moon");
+    // Strictly nearer to the earlier row.
+    t->SetPosition(1999.9995);
+    EXPECT_EQ(t->RecNo(), 1);
+    // Before the first row and after the last row.
+    t->SetPosition(1950);
+    EXPECT_EQ(t->RecNo(), 1);
+    t->SetPosition(2090);
+    EXPECT_EQ(t->RecNo(), 5);
+    // FPosition follows the current row.
+    EXPECT_NEAR(t->FPosition(), static_cast<double>(JDToDecimalYear(2451567.5L)), 1e-9);
+}
+
+TEST_F(TablesTest, LocateOutsideTheRangeMovesIt) {
+    auto t = Open(6);
+    t->SetPosition(1234.5);
+    EXPECT_EQ(t->FStart(), 1100.0L);
+    EXPECT_EQ(t->FStop(), 1300.0L);
+    ASSERT_EQ(t->RowCount(), 2);
+    // 1234.5 is JD 2171959.0 (Julian calendar): 59 days after the first row, 141 before the second.
+    EXPECT_EQ(t->RecNo(), 1);
+
+    struct Case {
+        int table;
+        double year;
+        long double start, stop;
+    };
+    const Case cases[] = {
+        {0, 1234.5, 1200, 1300},  {0, -150.5, -200, -100}, {3, 1250.0, 1100, 1300},  // 12.5 rounds to 12
+        {3, 1350.0, 1300, 1500},  {3, -2950.0, -3000, -2900}, {5, 2950.5, 2900, 3000},  // clamped to 3000
+    };
+    for (const Case& c : cases) {
+        auto w = Open(c.table, false);
+        w->SetPosition(c.year);
+        EXPECT_EQ(w->FStart(), c.start) << "table " << c.table << " year " << c.year;
+        EXPECT_EQ(w->FStop(), c.stop) << "table " << c.table << " year " << c.year;
+    }
+}
+
+TEST_F(TablesTest, LocateComparesYearsInWindow05) {
+    auto t = Open(5);
+    t->SetPosition(1950.5);  // 1950 and 1951 equally near: the later year
+    EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "1951");
+    t->SetPosition(1950.4);
+    EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "1950");
+    EXPECT_EQ(t->FPosition(), 1950.0);
+}
+
+TEST_F(TablesTest, DataSelectionKeepsOrResetsThePosition) {
+    auto t = Open(6);
+    t->SetPosition(2000.0);  // row 2 (JD 2451545.5)
+    t->SetOrder("l desc");   // the current row is now the first of the new order
+    const double remembered = t->FPosition();
+
+    // The remembered position lies in the new range: order back to initial, nearest row current.
+    TTableState s = t->State();
+    s.Start = 1999;
+    s.Stop = 2001;
+    s.Phases = {0, 1, 2, 3};
+    t->ApplyDataSelection(s);
+    EXPECT_EQ(t->FOrder(), "JD asc");
+    EXPECT_NEAR(t->FPosition(), remembered, 1e-9);
+
+    // Excluded: the order stays, the first row is current.
+    t->SetOrder("l desc");
+    s = t->State();
+    s.Start = 1200;
+    s.Stop = 1300;
+    t->ApplyDataSelection(s);
+    EXPECT_EQ(t->FOrder(), "l desc");
+    EXPECT_EQ(t->RecNo(), 1);
+
+    // CheckTimeRange clamps, and the selection is taken.
+    s.Start = -3500;
+    s.Stop = 3100;
+    s.Phases = {2};
+    t->ApplyDataSelection(s);
+    // CheckTimeRange gives -3000 and 3001; the remembered position lies inside, and locating it
+    // clamps the stop to 3000.
+    EXPECT_EQ(t->FStart(), -3000.0L);
+    EXPECT_EQ(t->FStop(), 3000.0L);
+    EXPECT_EQ(t->State().Phases, TPhases{2});
+    EXPECT_EQ(t->RowCount(), 2);  // the two full moons (1234 and 2000)
+}
+
+TEST_F(TablesTest, DataSelectionOfWindow00TakesKindAndBodies) {
+    auto t = Open(0);
+    TTableState s = t->State();
+    s.ConjType = 3;
+    s.Bodies = {0, 1};
+    t->ApplyDataSelection(s);
+    EXPECT_EQ(t->RowCount(), 6);
+    EXPECT_EQ(t->HeaderGroups()[3].Caption, "Nearest/furthest to Earth");
+    // A selection field of another window is not taken.
+    s.Phases = {};
+    s.Saros = 5;
+    t->ApplyDataSelection(s);
+    EXPECT_EQ(t->State().Saros, -100);
+}
+
+TEST_F(TablesTest, TitleAndCaption) {
+    auto t = Open(9, false);
+    EXPECT_EQ(t->FTitle(), "Five Millennium Canon of Lunar Eclipses");
+    t->SetTitle("My eclipses");
+    EXPECT_EQ(t->Caption(), "Corvane Astronomical Tables: My eclipses");
+}
+
+TEST_F(TablesTest, WithoutDatabaseStatementsAreOnlyStored) {
+    EventTable t(2, formats_, *deltaT_);
+    t.SetBodies({4});
+    EXPECT_EQ(t.SQL(), "SELECT * FROM Table_02 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (4))  ORDER BY JD asc");
+    EXPECT_EQ(t.RowCount(), 0);
+}
+
+}  // namespace
+}  // namespace corvane::test
