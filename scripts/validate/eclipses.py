@@ -92,7 +92,7 @@ def wrap180(x):
 
 def hms_seconds(text):
     """"01h43m29s" or "04m09s" -> seconds."""
-    if text is None or text == "":
+    if text is None or text in ("", "-"):
         return None
     total, num = 0, ""
     for ch in text:
@@ -218,7 +218,7 @@ def validate(kind, ours, canon, list_max):
         durs, presence = [], 0
         for o, c in pairs:
             s = hms_seconds(o["CentralDur"])
-            if (s is None) != (c["central_duration_s"] == ""):
+            if (o["CentralDur"] or "") != c["central_duration"] and not (s is not None and c["central_duration_s"] != ""):
                 presence += 1
             elif s is not None:
                 durs.append(s - float(c["central_duration_s"]))

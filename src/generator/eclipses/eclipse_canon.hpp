@@ -25,7 +25,7 @@ struct TSolarEclipseRow {
     int SunAlt = 0;                // degrees
     int SunAz = 0;                 // degrees from north through east
     std::optional<std::string> PathWidth;   // km, central eclipses with both limits only
-    std::optional<std::string> CentralDur;  // "04m09s", umbral eclipses only
+    std::optional<std::string> CentralDur;  // "04m09s" central, "-" non-central umbral, NULL partial
     double gamma = 0.0;
     double magnitude = 0.0;
 };

@@ -159,7 +159,10 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
             row.PathWidth = std::to_string(std::lround(PathWidthKm(swe, ground, t, type.umbraAtAxis)));
         }
         auto margin = [&](double tt) { return UmbraMargin(swe, ground, t, tt); };
-        if (margin(t) < 0.0) {
+        if (!type.central) {
+            // The umbra only grazes the Earth's limb: the canon gives no central duration, only "-".
+            row.CentralDur.emplace(1, '-');
+        } else if (margin(t) < 0.0) {
             const auto c2 = CrossingFrom(margin, t, -0.002, 0.05, 1e-7);
             const auto c3 = CrossingFrom(margin, t, 0.002, 0.05, 1e-7);
             if (c2 && c3) row.CentralDur = FormatCentralDuration((*c3 - *c2) * 86400.0);
