@@ -24,13 +24,14 @@ constexpr int SampleCount = 1024;
 struct Samples {
     long double jd[SampleCount];
     Samples(long double from, long double to) {
-        for (int i = 0; i < SampleCount; ++i) jd[i] = from + (to - from) * ((i * 389) % SampleCount) / SampleCount;
+        for (int i = 0; i < SampleCount; ++i)
+            jd[i] = from + (to - from) * ((i * 389) % SampleCount) / SampleCount;
     }
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/call"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                                                       static_cast<double>(state.iterations()));
 }
 
 void BM_DeltaT_BuiltIn(benchmark::State& state) {
@@ -121,7 +122,8 @@ BENCHMARK(BM_FormatDateTime)->Arg(dtfDateTime)->Arg(dtfDate)->Arg(dtfYear);
 void BM_FormatAngle(benchmark::State& state) {
     const auto fmt = static_cast<TAngleFormat>(state.range(0));
     double angles[SampleCount];
-    for (int i = 0; i < SampleCount; ++i) angles[i] = -180.0 + 360.0 * ((i * 389) % SampleCount) / SampleCount + 0.0123;
+    for (int i = 0; i < SampleCount; ++i)
+        angles[i] = -180.0 + 360.0 * ((i * 389) % SampleCount) / SampleCount + 0.0123;
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(FormatAngle(fmt, angles[i]));

@@ -12,11 +12,12 @@ struct Satellite {
     std::string_view Designation;
 };
 
-constexpr std::array<std::string_view, 14> Major = {"Mercury", "Venus",  "EMB",      "Mars",      "Jupiter",
-                                                    "Saturn",  "Uranus", "Neptune",  "Pluto",     "Moon",
+constexpr std::array<std::string_view, 14> Major = {"Mercury", "Venus",    "EMB",       "Mars",  "Jupiter",
+                                                    "Saturn",  "Uranus",   "Neptune",   "Pluto", "Moon",
                                                     "Sun",     "Nutation", "Libration", "Earth"};
 
-constexpr std::array<Satellite, 4> Jupiter = {{{"Io", "JI"}, {"Europa", "JII"}, {"Ganymede", "JIII"}, {"Callisto", "JIV"}}};
+constexpr std::array<Satellite, 4> Jupiter = {
+    {{"Io", "JI"}, {"Europa", "JII"}, {"Ganymede", "JIII"}, {"Callisto", "JIV"}}};
 
 constexpr std::array<Satellite, 18> Saturn = {{{"Pan", "SXVIII"},
                                                {"Atlas", "SXV"},

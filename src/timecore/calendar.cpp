@@ -12,7 +12,9 @@ namespace corvane {
 namespace {
 
 // Integer part towards zero of a value whose magnitude fits easily in 64 bits.
-std::int64_t Trunc(long double x) noexcept { return static_cast<std::int64_t>(x); }
+std::int64_t Trunc(long double x) noexcept {
+    return static_cast<std::int64_t>(x);
+}
 
 // Integer part of a non-negative value below 2^52. The conversion goes through double, which the
 // processor converts much faster than the extended type; the rounding to double may reach the next
@@ -42,10 +44,23 @@ bool IsLeapCalYear(std::int32_t Year) noexcept {
 
 std::int32_t DaysInCalMonth(std::int32_t Month, std::int32_t Year) noexcept {
     switch (Month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return IsLeapCalYear(Year) ? 29 : 28;
-    default: return 0;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+            return 31;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        case 2:
+            return IsLeapCalYear(Year) ? 29 : 28;
+        default:
+            return 0;
     }
 }
 
@@ -72,8 +87,8 @@ static std::int64_t DayNumber(std::int32_t Year, std::int32_t Month, std::int32_
 long double CalDateToJD(const TCalDate& Date) noexcept {
     const std::int64_t n = DayNumber(Date.Year, Date.Month, Date.Day);
     // Whole seconds in integers first, so that a date with whole seconds converts back exactly.
-    const std::int64_t seconds = std::int64_t{Date.Hour} * 3600 + std::int64_t{Date.Minute} * 60 + Date.Second -
-                                 Date.TimeShift;
+    const std::int64_t seconds =
+        std::int64_t{Date.Hour} * 3600 + std::int64_t{Date.Minute} * 60 + Date.Second - Date.TimeShift;
     return static_cast<long double>(n) - 0.5L + static_cast<long double>(seconds) / 86400.0L;
 }
 
@@ -196,7 +211,9 @@ void ParseDatePart(std::string_view text, TCalDate& r) {
     if (CheckCalDate(r) != 0) BadText("date", original);
 }
 
-bool IsSeparator(char c) noexcept { return c == ' ' || c == '.' || c == ':'; }
+bool IsSeparator(char c) noexcept {
+    return c == ' ' || c == '.' || c == ':';
+}
 
 void ParseTimePart(std::string_view text, TCalDate& r) {
     std::string s(text);

@@ -28,8 +28,12 @@ struct TCalDate {
 };
 
 // Year numbering: astronomical (0 = 1 BC) <-> historical (-1 = 1 BC).
-constexpr std::int32_t HistoricalToAstronomicalYear(std::int32_t y) noexcept { return y < 0 ? y + 1 : y; }
-constexpr std::int32_t AstronomicalToHistoricalYear(std::int32_t a) noexcept { return a <= 0 ? a - 1 : a; }
+constexpr std::int32_t HistoricalToAstronomicalYear(std::int32_t y) noexcept {
+    return y < 0 ? y + 1 : y;
+}
+constexpr std::int32_t AstronomicalToHistoricalYear(std::int32_t a) noexcept {
+    return a <= 0 ? a - 1 : a;
+}
 
 // Leap year of a historical year: Gregorian rule after 1582, Julian rule up to 1582
 // (for years <= 0 on the astronomical year, so 1 BC, 5 BC, ... are leap years).
@@ -52,7 +56,8 @@ TCalDate JDToCalDate(long double JD, std::int32_t TimeShift = 0) noexcept;
 // JD to decimal year (astronomical numbering): year + elapsed fraction of that calendar year's real length.
 long double JDToDecimalYear(long double JD) noexcept;
 
-// Decimal year (astronomical numbering) to JD; negative values count backwards from 1 January of their integer part.
+// Decimal year (astronomical numbering) to JD; negative values count backwards from 1 January of their
+// integer part.
 long double DecimalYearToJD(long double DecimalYear) noexcept;
 
 // Reads the system's date/time text ("2000-01-01  12:00:00", year astronomical, time optional,

@@ -18,8 +18,10 @@ std::vector<std::string> SplitCommandLine(std::string_view CommandLine) {
         bool quoted = false;
         while (i < n && (quoted || !isGap(CommandLine[i]))) {
             const char c = CommandLine[i++];
-            if (c == '"') quoted = !quoted;
-            else arg += c;
+            if (c == '"')
+                quoted = !quoted;
+            else
+                arg += c;
         }
         args.push_back(std::move(arg));
     }

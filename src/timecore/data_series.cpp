@@ -15,9 +15,13 @@ TSimpleDataSeries::TSimpleDataSeries(std::uint32_t ID) : FID(ID) {}
 
 void TSimpleDataSeries::UserFormat(const TDataItem&, long double, std::string&) const {}
 
-void TSimpleDataSeries::Add(long double Value) { Append(std::make_unique<TDataItem>(Value)); }
+void TSimpleDataSeries::Add(long double Value) {
+    Append(std::make_unique<TDataItem>(Value));
+}
 
-void TSimpleDataSeries::Append(std::unique_ptr<TDataItem> Item) { FItems.push_back(std::move(Item)); }
+void TSimpleDataSeries::Append(std::unique_ptr<TDataItem> Item) {
+    FItems.push_back(std::move(Item));
+}
 
 void TSimpleDataSeries::Clear() {
     FItems.clear();
@@ -26,8 +30,7 @@ void TSimpleDataSeries::Clear() {
 }
 
 const TDataItem& TSimpleDataSeries::DataItems(std::int32_t i) const {
-    if (i < FFirstIdx || i > LastIdx())
-        throw Error("Index out of range (" + std::to_string(i) + ").");
+    if (i < FFirstIdx || i > LastIdx()) throw Error("Index out of range (" + std::to_string(i) + ").");
     return *FItems[static_cast<std::size_t>(i - FFirstIdx)];
 }
 
@@ -44,11 +47,10 @@ void TTimeSeries::UserFormat(const TDataItem&, long double Value, std::string& V
 
 void TTimeSeries::Add(long double Value) {
     if (!(Value >= FAllowedJDMin && Value <= FAllowedJDMax))
-        throw Error("Value to be added (" + FormatFixed(Value, 2) + ") is out of range (" + FormatFixed(MinJD, 2) +
-                    " .. " + FormatFixed(MaxJD, 2) + ").");
-    Append(std::make_unique<TDataItem>(Value, [this](const TDataItem& Sender, long double V, std::string& Text) {
-        UserFormat(Sender, V, Text);
-    }));
+        throw Error("Value to be added (" + FormatFixed(Value, 2) + ") is out of range (" +
+                    FormatFixed(MinJD, 2) + " .. " + FormatFixed(MaxJD, 2) + ").");
+    Append(std::make_unique<TDataItem>(Value, [this](const TDataItem& Sender, long double V,
+                                                     std::string& Text) { UserFormat(Sender, V, Text); }));
 }
 
 void TTimeSeries::AddAsStr(const std::string& Value) {

@@ -19,7 +19,7 @@ using TUserFormatEvent = std::function<void(const TDataItem& Sender, long double
 
 // One value with a text form that a hook may replace.
 class TDataItem {
-public:
+  public:
     explicit TDataItem(long double Value, TUserFormatEvent OnUserFormat = {})
         : FValue(Value), FOnUserFormat(std::move(OnUserFormat)) {}
     virtual ~TDataItem() = default;
@@ -29,7 +29,7 @@ public:
     // The value in general format with up to 15 significant digits, passed through the hook.
     virtual std::string AsString() const;
 
-private:
+  private:
     long double FValue;
     TUserFormatEvent FOnUserFormat;
 };
@@ -37,7 +37,7 @@ private:
 // An indexed series of data items that owns them; items are addressed FirstIdx..LastIdx.
 // Not copyable or movable: its items' hooks refer back to it.
 class TSimpleDataSeries {
-public:
+  public:
     explicit TSimpleDataSeries(std::uint32_t ID);
     virtual ~TSimpleDataSeries() = default;
     TSimpleDataSeries(const TSimpleDataSeries&) = delete;
@@ -63,10 +63,10 @@ public:
     void SetVisible(bool Value) noexcept { FVisible = Value; }
     std::uint32_t ID() const noexcept { return FID; }
 
-protected:
+  protected:
     void Append(std::unique_ptr<TDataItem> Item);
 
-private:
+  private:
     std::string FCaption;
     bool FVisible = true;
     std::uint32_t FID;
@@ -77,7 +77,7 @@ private:
 // A series of instants (JDs) for the hand-over: checks them against the supported span, accepts
 // them as texts, and writes each as the date/time text of its working date object.
 class TTimeSeries : public TSimpleDataSeries {
-public:
+  public:
     // TimeScale tsTD, TimeShift 0, Format dtfDateTime, ShowSeconds false, allowed 625673.5..2816787.5.
     explicit TTimeSeries(std::uint32_t ID);
 
@@ -104,7 +104,7 @@ public:
     void SetAllowedJDMax(long double Value) noexcept { FAllowedJDMax = Value; }
     const TDate& D() const noexcept { return *FD; }
 
-private:
+  private:
     std::unique_ptr<TDate> FD;  // working date object; mutable through the pointer for UserFormat
     TTimeScale FTimeScale = tsTD;
     std::int32_t FTimeShift = 0;

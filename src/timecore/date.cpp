@@ -6,7 +6,9 @@
 
 namespace corvane {
 
-TDate::TDate() { SetJD(2451544.5L); }
+TDate::TDate() {
+    SetJD(2451544.5L);
+}
 
 void TDate::SetJD(long double Value) {
     if (!(Value >= MinJD && Value <= MaxJD))
@@ -38,10 +40,11 @@ void TDate::SetCalendarDate(std::int32_t Year, std::int32_t Month, std::int32_t 
     const std::int32_t y = AstronomicalToHistoricalYear(Year);
     if (y < -2999 || y > 3000) throw Error("Year out of range (" + std::to_string(y) + ").");
     if (Month < 1 || Month > 12) throw Error("Impossible month number (" + std::to_string(Month) + ").");
-    if (Day < 1 || Day > DaysInCalMonth(Month, y)) throw Error("Impossible day number (" + std::to_string(Day) + ").");
+    if (Day < 1 || Day > DaysInCalMonth(Month, y))
+        throw Error("Impossible day number (" + std::to_string(Day) + ").");
     if (y == 1582 && Month == 10 && Day >= 5 && Day <= 14)
-        throw Error("Impossible date (" + std::to_string(y) + "-" + std::to_string(Month) + "-" + std::to_string(Day) +
-                    ").");
+        throw Error("Impossible date (" + std::to_string(y) + "-" + std::to_string(Month) + "-" +
+                    std::to_string(Day) + ").");
     TCalDate d;
     d.Day = Day;
     d.Month = Month;

@@ -13,7 +13,7 @@ inline constexpr std::int32_t MaxTimeShift = 46801;
 // One instant as a JD with its calendar fields in local time (JD time + TimeShift) and its text.
 // Every failed change throws corvane::Error and leaves the object as it was.
 class TDate {
-public:
+  public:
     // TimeShift 0, ShowSeconds true, JD 2451544.5 (1 January 2000 0h).
     TDate();
 
@@ -49,7 +49,7 @@ public:
     // Reads a local date/time text (an " (DST)" is ignored). Throws "Can not convert string to date (%s).".
     void SetAsString(const std::string& Value);
 
-private:
+  private:
     void Refresh() noexcept;
 
     long double FJD = 0;
@@ -64,25 +64,25 @@ private:
 // A geographic place with its weather and time zone, carried to the ephemeris hand-over.
 // Plain value; the setters only store.
 class TObserverData {
-public:
-    long double Pressure() const noexcept { return FPressure; }          // hPa
+  public:
+    long double Pressure() const noexcept { return FPressure; }  // hPa
     void SetPressure(long double v) noexcept { FPressure = v; }
-    long double Temperature() const noexcept { return FTemperature; }    // degrees Celsius
+    long double Temperature() const noexcept { return FTemperature; }  // degrees Celsius
     void SetTemperature(long double v) noexcept { FTemperature = v; }
     long double GeoLongitude() const noexcept { return FGeoLongitude; }  // radians, positive WEST
     void SetGeoLongitude(long double v) noexcept { FGeoLongitude = v; }
-    long double GeoLatitude() const noexcept { return FGeoLatitude; }    // radians, positive north
+    long double GeoLatitude() const noexcept { return FGeoLatitude; }  // radians, positive north
     void SetGeoLatitude(long double v) noexcept { FGeoLatitude = v; }
     long double GeoElevation() const noexcept { return FGeoElevation; }  // metres
     void SetGeoElevation(long double v) noexcept { FGeoElevation = v; }
     const std::string& Place() const noexcept { return FPlace; }
     void SetPlace(const std::string& v) { FPlace = v; }
-    std::int32_t StdTimeZone() const noexcept { return FStdTimeZone; }   // seconds ahead of UT
+    std::int32_t StdTimeZone() const noexcept { return FStdTimeZone; }  // seconds ahead of UT
     void SetStdTimeZone(std::int32_t v) noexcept { FStdTimeZone = v; }
-    const std::string& DSTs() const noexcept { return FDSTs; }           // passed on unchanged
+    const std::string& DSTs() const noexcept { return FDSTs; }  // passed on unchanged
     void SetDSTs(const std::string& v) { FDSTs = v; }
 
-private:
+  private:
     static constexpr long double DegToRad = 3.14159265358979323846264338327950288L / 180.0L;
     long double FPressure = 1010;
     long double FTemperature = 20;

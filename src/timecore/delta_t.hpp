@@ -37,11 +37,11 @@ struct TDeltaTEntry {
 
 // The user Delta T table and the outcome of the last load attempt.
 struct TDeltaTTable {
-    std::int32_t NumValues = 0;     // entries in use; 0 when none
-    bool IsLoaded = false;          // true after a successful load
-    std::string FileName;           // full path of the last load attempt, successful or not
-    std::int32_t Error = 0;         // result of the last load: 0 success, 1..5 see LoadDeltaTTable
-    std::int32_t LineNumber = 0;    // lines read by the last load attempt (all lines count)
+    std::int32_t NumValues = 0;   // entries in use; 0 when none
+    bool IsLoaded = false;        // true after a successful load
+    std::string FileName;         // full path of the last load attempt, successful or not
+    std::int32_t Error = 0;       // result of the last load: 0 success, 1..5 see LoadDeltaTTable
+    std::int32_t LineNumber = 0;  // lines read by the last load attempt (all lines count)
     std::array<TDeltaTEntry, MaxDeltaTEntries> Values{};  // 0..NumValues-1, strictly ascending JD
 };
 
@@ -50,7 +50,7 @@ struct TDeltaTTable {
 // reference; written from the user-interface thread only. Large (about 100 kB): keep it on the heap
 // or in a long-lived owner.
 class TDeltaTState {
-public:
+  public:
     // Fills the built-in record with the built-in header, version and values; no user table;
     // UseInternalDeltaTTable true.
     TDeltaTState();
@@ -87,7 +87,7 @@ public:
     std::string_view BuiltInVersion() const noexcept;
     std::int16_t BuiltInValue(std::int32_t Year) const noexcept;
 
-private:
+  private:
     long double BuiltInSeconds(long double DecimalYear) const noexcept;
     long double UserTableSeconds(long double JD) const noexcept;
 

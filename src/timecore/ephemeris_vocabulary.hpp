@@ -9,34 +9,100 @@ namespace corvane {
 
 // Quantity numbers (the idx of Ephemeris/Quantities/Quantity and YAxis/Quantity).
 enum TQuantity : std::int32_t {
-    qtyNone = 0, qtyX, qtyY, qtyZ, qtyVX, qtyVY, qtyVZ, qtyV, qtyLon, qtyLat,
-    qtyRA = 10, qtyDec, qtyAz, qtyAlt, qtyR, qtyAngSep, qtyMag, qtyPhase, qtyAppDia, qtyElong,
-    qtyMeanElong = 20, qtyPA, qtyLibL, qtyLibB, qtyLonSun, qtyLatSun, qtyColong, qtyPALimb, qtyA, qtyE,
-    qtyI = 30, qtyL, qtyPeri, qtyNode, qtyTimeSpan, qtyCns, qtydLon, qtydLat, qtydRA, qtydDec,
-    qtydR = 40, qtyAppX, qtyAppY, qtyAppZ, qtyJulianDay, qtyDeltaT, qtyObliquity, qtyNutObl, qtyNutLon,
+    qtyNone = 0,
+    qtyX,
+    qtyY,
+    qtyZ,
+    qtyVX,
+    qtyVY,
+    qtyVZ,
+    qtyV,
+    qtyLon,
+    qtyLat,
+    qtyRA = 10,
+    qtyDec,
+    qtyAz,
+    qtyAlt,
+    qtyR,
+    qtyAngSep,
+    qtyMag,
+    qtyPhase,
+    qtyAppDia,
+    qtyElong,
+    qtyMeanElong = 20,
+    qtyPA,
+    qtyLibL,
+    qtyLibB,
+    qtyLonSun,
+    qtyLatSun,
+    qtyColong,
+    qtyPALimb,
+    qtyA,
+    qtyE,
+    qtyI = 30,
+    qtyL,
+    qtyPeri,
+    qtyNode,
+    qtyTimeSpan,
+    qtyCns,
+    qtydLon,
+    qtydLat,
+    qtydRA,
+    qtydDec,
+    qtydR = 40,
+    qtyAppX,
+    qtyAppY,
+    qtyAppZ,
+    qtyJulianDay,
+    qtyDeltaT,
+    qtyObliquity,
+    qtyNutObl,
+    qtyNutLon,
     qtyGeneralPrec,
-    qtyLuniSolPrec = 50, qtyMeanSun, qtyEquOfTime, qtyAppTime, qtyGMST, qtyLMST, qtyUser = 56
+    qtyLuniSolPrec = 50,
+    qtyMeanSun,
+    qtyEquOfTime,
+    qtyAppTime,
+    qtyGMST,
+    qtyLMST,
+    qtyUser = 56
 };
 inline constexpr std::int32_t QuantityCount = 57;  // qtyNone .. qtyUser
 
 // Units of measurement (UnitOfMeasurement / DataUnit).
 enum TUnit : std::int32_t {
-    unNone = 0, unNumeric, unDegree, unRadian, unArcMin, unArcSec, unAU, unKm, unRadii, unAUperDay,
-    unKmPerSec = 10, unDay, unUser = 12
+    unNone = 0,
+    unNumeric,
+    unDegree,
+    unRadian,
+    unArcMin,
+    unArcSec,
+    unAU,
+    unKm,
+    unRadii,
+    unAUperDay,
+    unKmPerSec = 10,
+    unDay,
+    unUser = 12
 };
 inline constexpr std::int32_t UnitCount = 13;  // unNone .. unUser
 
 // Reference frame and coordinate centre of an ephemeris.
 enum TReferenceFrame : std::int32_t { rfEquatorial = 0, rfEcliptical = 1, rfHorizontal = 2 };
 enum TCoordinateCenter : std::int32_t {
-    ccHeliocentric = 0, ccPlanetocentric = 1, ccGeocentric = 2, ccTopocentric = 3
+    ccHeliocentric = 0,
+    ccPlanetocentric = 1,
+    ccGeocentric = 2,
+    ccTopocentric = 3
 };
 
 // Number of Body elements under Ephemeris/Bodies (body numbers 0..254).
 inline constexpr std::int32_t DocumentBodyCount = 255;
 
 // Plot series identifier: body number times 1000 plus quantity number; -1 for "no data".
-constexpr std::int32_t SeriesID(std::int32_t Body, std::int32_t Quantity) noexcept { return Body * 1000 + Quantity; }
+constexpr std::int32_t SeriesID(std::int32_t Body, std::int32_t Quantity) noexcept {
+    return Body * 1000 + Quantity;
+}
 
 // The 32-colour palette of the plots, colours as 0x00BBGGRR, entries 0..31 in document order.
 inline constexpr std::array<std::uint32_t, 32> ZRPalette = {

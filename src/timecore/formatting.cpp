@@ -49,73 +49,85 @@ std::string FormatCalDateTime(const TCalDate& Date, TCalDateParts Parts, bool Sh
     char buf[96];
     char* p = buf;
     switch (Parts) {
-    case cdpDateTime:
-        p = PutDate(p, Date);
-        *p++ = ' ';
-        *p++ = ' ';
-        p = PutTime(p, Date, ShowSeconds);
-        break;
-    case cdpDate: p = PutDate(p, Date); break;
-    case cdpTime: p = PutTime(p, Date, ShowSeconds); break;
-    default: break;
+        case cdpDateTime:
+            p = PutDate(p, Date);
+            *p++ = ' ';
+            *p++ = ' ';
+            p = PutTime(p, Date, ShowSeconds);
+            break;
+        case cdpDate:
+            p = PutDate(p, Date);
+            break;
+        case cdpTime:
+            p = PutTime(p, Date, ShowSeconds);
+            break;
+        default:
+            break;
     }
     return std::string(buf, p);
 }
 
 std::string FormatAngle(TAngleFormat Format, double Angle) {
     switch (Format) {
-    case afmSexagesimal: {
-        if (!std::isfinite(Angle)) return {};
-        const bool negative = Angle < 0;
-        const double a = std::fabs(Angle);
-        double D = std::trunc(a);
-        double M = std::trunc(60.0 * (a - D));
-        const double S = (a - D - M / 60.0) * 3600.0;
-        // Whole minutes: more than 30 seconds round up, and the carry may run into the degrees.
-        if (S > 30.0) {
-            M += 1.0;
-            if (M >= 60.0) {
-                M = 0.0;
-                D += 1.0;
-                if (D >= 360.0) D = 0.0;
+        case afmSexagesimal: {
+            if (!std::isfinite(Angle)) return {};
+            const bool negative = Angle < 0;
+            const double a = std::fabs(Angle);
+            double D = std::trunc(a);
+            double M = std::trunc(60.0 * (a - D));
+            const double S = (a - D - M / 60.0) * 3600.0;
+            // Whole minutes: more than 30 seconds round up, and the carry may run into the degrees.
+            if (S > 30.0) {
+                M += 1.0;
+                if (M >= 60.0) {
+                    M = 0.0;
+                    D += 1.0;
+                    if (D >= 360.0) D = 0.0;
+                }
             }
+            char buf[48];
+            char* p = buf;
+            if (negative) *p++ = '-';
+            if (D >= 1.0e15)
+                return negative ? "-" + FormatFixed(D, 0) : FormatFixed(D, 0);  // beyond any angle
+            p = PutDigits(p, static_cast<std::int64_t>(D), 1);
+            for (char c : std::string_view("\u00B0 ")) *p++ = c;
+            p = PutDigits(p, static_cast<std::int64_t>(M), 2);
+            *p++ = '\'';
+            *p++ = ' ';
+            return std::string(buf, p);
         }
-        char buf[48];
-        char* p = buf;
-        if (negative) *p++ = '-';
-        if (D >= 1.0e15) return negative ? "-" + FormatFixed(D, 0) : FormatFixed(D, 0);  // beyond any angle
-        p = PutDigits(p, static_cast<std::int64_t>(D), 1);
-        for (char c : std::string_view("\u00B0 ")) *p++ = c;
-        p = PutDigits(p, static_cast<std::int64_t>(M), 2);
-        *p++ = '\'';
-        *p++ = ' ';
-        return std::string(buf, p);
-    }
-    case afmDecimal: return FormatFixed(Angle, 2);
-    default: return {};
+        case afmDecimal:
+            return FormatFixed(Angle, 2);
+        default:
+            return {};
     }
 }
 
 std::string FormatDateTime(TDateTimeFmt Format, long double JD, bool HoursOnly) {
     switch (Format) {
-    case dtfDateTime: {
-        const TCalDate r = JDToCalDate(JD, 0);
-        char buf[96];
-        char* p = PutDate(buf, r);
-        *p++ = ' ';
-        *p++ = ' ';
-        if (HoursOnly) {
-            p = PutDigits(p, r.Hour, 2);
-            *p++ = 'h';
-        } else {
-            p = PutTime(p, r, false);
+        case dtfDateTime: {
+            const TCalDate r = JDToCalDate(JD, 0);
+            char buf[96];
+            char* p = PutDate(buf, r);
+            *p++ = ' ';
+            *p++ = ' ';
+            if (HoursOnly) {
+                p = PutDigits(p, r.Hour, 2);
+                *p++ = 'h';
+            } else {
+                p = PutTime(p, r, false);
+            }
+            return std::string(buf, p);
         }
-        return std::string(buf, p);
-    }
-    case dtfDate: return FormatCalDateTime(JDToCalDate(JD, 0), cdpDate, false);
-    case dtfTime: return FormatCalDateTime(JDToCalDate(JD, 0), cdpTime, false);
-    case dtfYear: return FormatFixed(JDToDecimalYear(JD), 2);
-    default: return {};
+        case dtfDate:
+            return FormatCalDateTime(JDToCalDate(JD, 0), cdpDate, false);
+        case dtfTime:
+            return FormatCalDateTime(JDToCalDate(JD, 0), cdpTime, false);
+        case dtfYear:
+            return FormatFixed(JDToDecimalYear(JD), 2);
+        default:
+            return {};
     }
 }
 

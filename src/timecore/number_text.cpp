@@ -16,7 +16,8 @@ std::string FormatGeneral(long double Value, int MaxDigits) {
 
     // Scientific text rounded to MaxDigits significant digits: "d.ddddde+XX".
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, MaxDigits - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(Value), std::chars_format::scientific, MaxDigits - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const auto epos = sci.find('e');
     std::string digits;
@@ -24,7 +25,8 @@ std::string FormatGeneral(long double Value, int MaxDigits) {
         if (c != '.') digits += c;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     int exponent = 0;
-    std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exponent);
 
     std::string out = Value < 0 ? "-" : "";
     if (exponent >= 15 || exponent < -5) {
@@ -62,12 +64,14 @@ std::string FormatFixed(long double Value, int Decimals) {
     char buf[128];
     // Double precision carries every value the tables show with two decimals and is much faster.
     const auto res = std::fabs(Value) < 1.0e12L
-                         ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(Value), std::chars_format::fixed, Decimals)
+                         ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(Value),
+                                         std::chars_format::fixed, Decimals)
                          : std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
     if (res.ec != std::errc{}) return "NAN";
     std::string out(buf, res.ptr);
     // A negative value that rounds to zero is shown without its sign.
-    if (!out.empty() && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
+    if (!out.empty() && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
     return out;
 }
 
@@ -86,8 +90,10 @@ bool ParseNumber(std::string_view Text, long double& Value) noexcept {
     // Only decimal numbers: no "inf", "nan" or hexadecimal forms.
     bool digit = false;
     for (char c : s) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
     }
     if (!digit) return false;
     long double v = 0;

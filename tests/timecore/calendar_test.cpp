@@ -29,11 +29,22 @@ TCalDate Cal(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int shift = 
 }
 
 TEST(Calendar, LeapYearsFollowJulianThenGregorianRule) {
-    struct Case { int year; bool leap; const char* why; };
-    const Case cases[] = {
-        {1900, false, "Gregorian century"}, {2000, true, "Gregorian 400"}, {1500, true, "Julian century"},
-        {1700, false, "Gregorian century"}, {1582, false, "reform year"}, {1580, true, "Julian"},
-        {-1, true, "1 BC"}, {-5, true, "5 BC"}, {-4, false, "4 BC"}, {-2, false, "2 BC"}, {4, true, "AD 4"}};
+    struct Case {
+        int year;
+        bool leap;
+        const char* why;
+    };
+    const Case cases[] = {{1900, false, "Gregorian century"},
+                          {2000, true, "Gregorian 400"},
+                          {1500, true, "Julian century"},
+                          {1700, false, "Gregorian century"},
+                          {1582, false, "reform year"},
+                          {1580, true, "Julian"},
+                          {-1, true, "1 BC"},
+                          {-5, true, "5 BC"},
+                          {-4, false, "4 BC"},
+                          {-2, false, "2 BC"},
+                          {4, true, "AD 4"}};
     for (const auto& c : cases) EXPECT_EQ(IsLeapCalYear(c.year), c.leap) << c.year << " " << c.why;
 }
 
@@ -45,9 +56,13 @@ TEST(Calendar, MonthLengthsAndValidity) {
     EXPECT_EQ(DaysInCalMonth(13, 2000), 0);
     EXPECT_EQ(DaysInCalMonth(0, 2000), 0);
 
-    struct Case { TCalDate date; int code; const char* why; };
+    struct Case {
+        TCalDate date;
+        int code;
+        const char* why;
+    };
     const Case cases[] = {
-        {Cal(2000, 1, 1), 0, "ordinary"},         {Cal(2000, 13, 1), 3, "bad month also fails the day"},
+        {Cal(2000, 1, 1), 0, "ordinary"},          {Cal(2000, 13, 1), 3, "bad month also fails the day"},
         {Cal(2000, 2, 30), 3, "day past month"},   {Cal(1900, 2, 29), 3, "no leap day 1900"},
         {Cal(1582, 10, 10), 4, "reform gap"},      {Cal(1582, 10, 5), 4, "gap start"},
         {Cal(1582, 10, 14), 4, "gap end"},         {Cal(1582, 10, 4), 0, "last Julian day"},
@@ -57,7 +72,11 @@ TEST(Calendar, MonthLengthsAndValidity) {
 }
 
 TEST(Calendar, CalDateToJDKnownInstants) {
-    struct Case { TCalDate date; long double jd; const char* why; };
+    struct Case {
+        TCalDate date;
+        long double jd;
+        const char* why;
+    };
     const Case cases[] = {
         {Cal(2000, 1, 1, 12), 2451545.0L, "J2000"},
         {Cal(1582, 10, 15), 2299160.5L, "first Gregorian day"},
@@ -73,7 +92,12 @@ TEST(Calendar, CalDateToJDKnownInstants) {
 }
 
 TEST(Calendar, JDToCalDateRoundsAndCarries) {
-    struct Case { long double jd; int shift; TCalDate expected; const char* why; };
+    struct Case {
+        long double jd;
+        int shift;
+        TCalDate expected;
+        const char* why;
+    };
     const Case cases[] = {
         {2451545.0L, 0, Cal(2000, 1, 1, 12), "J2000"},
         {2299160.5L, 0, Cal(1582, 10, 15), "first Gregorian day"},
@@ -125,7 +149,11 @@ TEST(Calendar, DecimalYears) {
 }
 
 TEST(Calendar, ParseCalDateTimeAcceptsTheSystemLayouts) {
-    struct Case { const char* text; TCalDate expected; const char* why; };
+    struct Case {
+        const char* text;
+        TCalDate expected;
+        const char* why;
+    };
     const Case cases[] = {
         {"2000-01-01", Cal(2000, 1, 1), "date alone is midnight"},
         {"2000-01-01  7.05", Cal(2000, 1, 1, 7, 5), "two blanks and a point"},
@@ -153,10 +181,24 @@ TEST(Calendar, ParseCalDateTimeAcceptsTheSystemLayouts) {
 }
 
 TEST(Calendar, ParseCalDateTimeRejectsBadTexts) {
-    const char* bad[] = {"1582-10-10", "2000-1",      "200",         "2000-13-01",   "2000-01-32",
-                         "1900-02-29", "20x0-01-01",  "2000/01/01",  "2000-01-01 24:00", "2000-01-01 12:60",
-                         "2000-01-01 12:00:60", "2000-01-01 12", "2000-01-01 1:2:3:4", "2000-01-01 1:2:3:XM",
-                         "2000-01-01 12:30.5.5", "2000-01-01 ab:00", "", "2000--1-01"};
+    const char* bad[] = {"1582-10-10",
+                         "2000-1",
+                         "200",
+                         "2000-13-01",
+                         "2000-01-32",
+                         "1900-02-29",
+                         "20x0-01-01",
+                         "2000/01/01",
+                         "2000-01-01 24:00",
+                         "2000-01-01 12:60",
+                         "2000-01-01 12:00:60",
+                         "2000-01-01 12",
+                         "2000-01-01 1:2:3:4",
+                         "2000-01-01 1:2:3:XM",
+                         "2000-01-01 12:30.5.5",
+                         "2000-01-01 ab:00",
+                         "",
+                         "2000--1-01"};
     for (const char* text : bad) {
         try {
             const TCalDate d = ParseCalDateTime(text);
@@ -192,8 +234,9 @@ TEST(CalendarReference, EspenakMoonPhaseDatesMatchTheirJulianDays) {
                     ParseInteger(f[3].substr(0, 2), hour) && ParseInteger(f[3].substr(3, 2), minute) &&
                     ParseNumber(f[8], jd))
             << line;
-        const TCalDate printed = Cal(AstronomicalToHistoricalYear(static_cast<int>(year)), static_cast<int>(month),
-                                     static_cast<int>(day), static_cast<int>(hour), static_cast<int>(minute));
+        const TCalDate printed =
+            Cal(AstronomicalToHistoricalYear(static_cast<int>(year)), static_cast<int>(month),
+                static_cast<int>(day), static_cast<int>(hour), static_cast<int>(minute));
         const double diff = std::fabs(static_cast<double>(CalDateToJD(printed) - jd));
         if (diff > worst) {
             worst = diff;

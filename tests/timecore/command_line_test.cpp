@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "timecore/error.hpp"
 #include "timecore/ephemeris_vocabulary.hpp"
+#include "timecore/error.hpp"
 
 namespace corvane {
 namespace {
@@ -14,10 +14,15 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, SplitsByTheConverterRules) {
-    struct Case { const char* line; Args expected; const char* why; };
+    struct Case {
+        const char* line;
+        Args expected;
+        const char* why;
+    };
     const Case cases[] = {
         {R"("zrx" "C:\Docs\old table.qel" "C:\Tables\Temporary\")",
-         {"zrx", R"(C:\Docs\old table.qel)", R"(C:\Tables\Temporary\)"}, "final backslash stays"},
+         {"zrx", R"(C:\Docs\old table.qel)", R"(C:\Tables\Temporary\)"},
+         "final backslash stays"},
         {"a  b\tc\r\nd", {"a", "b", "c", "d"}, "blanks and control characters separate"},
         {R"(pre"quoted part"post next)", {"prequoted partpost", "next"}, "runs join"},
         {R"(one "" three)", {"one", "", "three"}, "empty quoted argument"},

@@ -42,7 +42,9 @@ TEST(DataSeries, SimpleSeriesIndexesAndClears) {
 }
 
 TEST(DataSeries, ItemHookReplacesTheText) {
-    TDataItem item(2.5L, [](const TDataItem&, long double v, std::string& t) { t = "<" + t + ">" + (v > 2 ? "!" : ""); });
+    TDataItem item(2.5L, [](const TDataItem&, long double v, std::string& t) {
+        t = "<" + t + ">" + (v > 2 ? "!" : "");
+    });
     EXPECT_EQ(item.AsString(), "<2.5>!");
 }
 
@@ -87,7 +89,8 @@ TEST(TimeSeries, RejectsWhatIsOutOfRange) {
         s.Add(625673.0L);
         ADD_FAILURE() << "added";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Value to be added (625673.00) is out of range (625673.50 .. 2816787.50).");
+        EXPECT_EQ(std::string(e.what()),
+                  "Value to be added (625673.00) is out of range (625673.50 .. 2816787.50).");
     }
     try {
         s.SetTimeShift(46802);

@@ -47,7 +47,10 @@ TEST(Date, RangeChecksAndMessages) {
     EXPECT_EQ(d.Month(), 1);
     EXPECT_EQ(d.Day(), 1);
 
-    struct Case { std::function<void(TDate&)> change; std::string message; };
+    struct Case {
+        std::function<void(TDate&)> change;
+        std::string message;
+    };
     const Case cases[] = {
         {[](TDate& x) { x.SetJD(625673.4L); }, "Julian date out of range (625673.40)."},
         {[](TDate& x) { x.SetJD(2816787.6L); }, "Julian date out of range (2816787.60)."},
@@ -58,8 +61,10 @@ TEST(Date, RangeChecksAndMessages) {
         {[](TDate& x) { x.SetCalendarDate(2000, 13, 1, 0, 0, 0); }, "Impossible month number (13)."},
         {[](TDate& x) { x.SetCalendarDate(2001, 2, 29, 0, 0, 0); }, "Impossible day number (29)."},
         {[](TDate& x) { x.SetCalendarDate(1582, 10, 10, 0, 0, 0); }, "Impossible date (1582-10-10)."},
-        {[](TDate& x) { x.SetAsString("1582-10-10  12:00"); }, "Can not convert string to date (1582-10-10  12:00)."},
-        {[](TDate& x) { x.SetAsString("-2999-01-01  00:00"); }, "Can not convert string to date (-2999-01-01  00:00)."},
+        {[](TDate& x) { x.SetAsString("1582-10-10  12:00"); },
+         "Can not convert string to date (1582-10-10  12:00)."},
+        {[](TDate& x) { x.SetAsString("-2999-01-01  00:00"); },
+         "Can not convert string to date (-2999-01-01  00:00)."},
         {[](TDate& x) { x.SetAsString("yesterday"); }, "Can not convert string to date (yesterday)."},
     };
     for (const auto& c : cases) {
@@ -102,13 +107,33 @@ TEST(ObserverData, InitialValues) {
 }
 
 TEST(BodyNames, CodesAndSatellites) {
-    struct Case { int code; const char* name; };
-    const Case cases[] = {{0, "Mercury"},        {2, "EMB"},          {9, "Moon"},           {10, "Sun"},
-                          {13, "Earth"},         {14, "Small Body"},  {16, "Small Body"},    {17, "Fixed Star"},
-                          {19, "Fixed Star"},    {20, ""},            {-1, ""},              {139, ""},
-                          {140, "Io (JI)"},      {143, "Callisto (JIV)"}, {144, ""},         {150, "Pan (SXVIII)"},
-                          {164, "Titan (SVI)"},  {167, "Phoebe (SIX)"}, {168, ""},           {170, "Miranda (UV)"},
-                          {174, "Oberon (UIV)"}, {175, ""},           {255, ""}};
+    struct Case {
+        int code;
+        const char* name;
+    };
+    const Case cases[] = {{0, "Mercury"},
+                          {2, "EMB"},
+                          {9, "Moon"},
+                          {10, "Sun"},
+                          {13, "Earth"},
+                          {14, "Small Body"},
+                          {16, "Small Body"},
+                          {17, "Fixed Star"},
+                          {19, "Fixed Star"},
+                          {20, ""},
+                          {-1, ""},
+                          {139, ""},
+                          {140, "Io (JI)"},
+                          {143, "Callisto (JIV)"},
+                          {144, ""},
+                          {150, "Pan (SXVIII)"},
+                          {164, "Titan (SVI)"},
+                          {167, "Phoebe (SIX)"},
+                          {168, ""},
+                          {170, "Miranda (UV)"},
+                          {174, "Oberon (UIV)"},
+                          {175, ""},
+                          {255, ""}};
     for (const auto& c : cases) EXPECT_EQ(BodyName(c.code), c.name) << c.code;
 }
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double Seconds(const TDeltaTState& s, long double jd) { return static_cast<double>(s.DeltaT(jd) * 86400.0L); }
+double Seconds(const TDeltaTState& s, long double jd) {
+    return static_cast<double>(s.DeltaT(jd) * 86400.0L);
+}
 
-double SecondsAtYear(const TDeltaTState& s, long double year) { return Seconds(s, DecimalYearToJD(year)); }
+double SecondsAtYear(const TDeltaTState& s, long double year) {
+    return Seconds(s, DecimalYearToJD(year));
+}
 
 // A scratch folder of its own per test.
 class DeltaTFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("qel-timecore-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("qel-timecore-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         state = std::make_unique<TDeltaTState>();
@@ -66,7 +71,8 @@ TEST(DeltaT, FormulasGovernWithoutTables) {
     const auto s = std::make_unique<TDeltaTState>();
     EXPECT_NEAR(SecondsAtYear(*s, 1000.0L), 1612.0, 1e-9) << "y >= 948";
     EXPECT_NEAR(SecondsAtYear(*s, 500.0L), 4644.5, 1e-9) << "y < 948";
-    EXPECT_NEAR(SecondsAtYear(*s, 1619.0L), 102 + 102 * -3.81 + 25.3 * 3.81 * 3.81, 1e-9) << "just before the table";
+    EXPECT_NEAR(SecondsAtYear(*s, 1619.0L), 102 + 102 * -3.81 + 25.3 * 3.81 * 3.81, 1e-9)
+        << "just before the table";
     s->SetUseInternalDeltaTTable(false);
     EXPECT_NEAR(SecondsAtYear(*s, 2000.0L), 102.0, 1e-9) << "built-in table switched off";
 }
@@ -119,22 +125,29 @@ TEST_F(DeltaTFiles, BisectionMatchesALinearSearchOverALongTable) {
         std::size_t k = 1;
         while (x > entries[k].first) ++k;
         const double x0 = entries[k - 1].first, x1 = entries[k].first;
-        const double expect = entries[k - 1].second +
-                              (entries[k].second - entries[k - 1].second) * (static_cast<double>(x) - x0) / (x1 - x0);
+        const double expect = entries[k - 1].second + (entries[k].second - entries[k - 1].second) *
+                                                          (static_cast<double>(x) - x0) / (x1 - x0);
         worst = std::max(worst, std::abs(Seconds(*state, x) - expect));
     }
     EXPECT_LT(worst, 1e-6) << "largest difference to a plain search";
 }
 
 TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
-    struct Case { const char* why; std::string content; int code; int line; const char* text; };
+    struct Case {
+        const char* why;
+        std::string content;
+        int code;
+        int line;
+        const char* text;
+    };
     const std::string six = [] {
         std::string s;
         for (int i = 0; i < 6000; ++i) s += std::to_string(625000 + i) + " : 1\n";
         return s;
     }();
     const Case cases[] = {
-        {"no colon after a blank and a comment line", "1800 : 1\n\n! comment\n1900 2\n", 2, 4, "Syntax error."},
+        {"no colon after a blank and a comment line", "1800 : 1\n\n! comment\n1900 2\n", 2, 4,
+         "Syntax error."},
         {"time not a number", "18x0 : 1\n", 2, 1, "Syntax error."},
         {"delta T not a number", "1800 : 1\n1900 : abc\n", 2, 2, "Syntax error."},
         {"comma as decimal separator", "1800,5 : 1\n", 2, 1, "Syntax error."},
@@ -151,8 +164,8 @@ TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
             state->LoadDeltaTTable(file);
             ADD_FAILURE() << c.why << ": loaded";
         } catch (const Error& e) {
-            const std::string expected = "Error reading delta-T table:\r\nLine " + std::to_string(c.line) + ": " +
-                                         c.text + "\r\n" + file;
+            const std::string expected = "Error reading delta-T table:\r\nLine " + std::to_string(c.line) +
+                                         ": " + c.text + "\r\n" + file;
             EXPECT_EQ(e.what(), expected) << c.why;
         }
         EXPECT_EQ(state->DeltaTTable().Error, c.code) << c.why;
@@ -164,7 +177,8 @@ TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
 
 TEST_F(DeltaTFiles, SixThousandEntriesWithTrailingCommentsLoad) {
     std::string text;
-    for (int i = 0; i < 6000; ++i) text += std::to_string(i / 2) + (i % 2 ? ".5" : "") + ":" + std::to_string(i) + "\n";
+    for (int i = 0; i < 6000; ++i)
+        text += std::to_string(i / 2) + (i % 2 ? ".5" : "") + ":" + std::to_string(i) + "\n";
     text += "! end\n\n! really the end\n";
     ASSERT_EQ(state->LoadDeltaTTable(Write("full", text)), 0);
     EXPECT_EQ(state->DeltaTTable().NumValues, 6000);
@@ -240,7 +254,8 @@ TEST(DeltaTInstalled, BuildWritesTheBuiltInRecord) {
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto record = DefaultDeltaTRecord();
     ASSERT_EQ(bytes.size(), record.size());
-    EXPECT_TRUE(std::equal(record.begin(), record.end(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    EXPECT_TRUE(
+        std::equal(record.begin(), record.end(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
 TEST(DeltaTShipped, EveryShippedFileLoads) {
@@ -252,7 +267,9 @@ TEST(DeltaTShipped, EveryShippedFileLoads) {
         const auto name = entry.path().filename().string();
         const auto ext = entry.path().extension().string();
         // The folder also holds its build description and notes.
-        if (name == "CMakeLists.txt" || ext == ".md" || ext == ".cmake" || ext == ".py" || name.front() == '.') continue;
+        if (name == "CMakeLists.txt" || ext == ".md" || ext == ".cmake" || ext == ".py" ||
+            name.front() == '.')
+            continue;
         ++files;
         const auto s = std::make_unique<TDeltaTState>();
         try {

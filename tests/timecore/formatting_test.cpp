@@ -10,7 +10,13 @@ namespace corvane {
 namespace {
 
 TEST(Formatting, DateTimeInEveryFormat) {
-    struct Case { long double jd; TDateTimeFmt fmt; bool hoursOnly; const char* expected; const char* why; };
+    struct Case {
+        long double jd;
+        TDateTimeFmt fmt;
+        bool hoursOnly;
+        const char* expected;
+        const char* why;
+    };
     const Case cases[] = {
         {2451545.0L, dtfDateTime, false, "2000-01-01  12:00", "J2000"},
         {2451545.0L, dtfDateTime, true, "2000-01-01  12h", "hours only"},
@@ -23,8 +29,10 @@ TEST(Formatting, DateTimeInEveryFormat) {
         {625673.5L, dtfDateTime, false, "-2999-01-01  00:00", "MinJD"},
         {1721057.5L, dtfDateTime, false, "0000-01-01  00:00", "1 BC"},
         {1721423.5L, dtfDateTime, false, "0001-01-01  00:00", "AD 1"},
-        {2451545.0L + (34 * 60 + 59.7L) / 86400.0L, dtfDateTime, false, "2000-01-01  12:35", "59.7 s round up first"},
-        {2451545.0L + (34 * 60 + 59.4L) / 86400.0L, dtfDateTime, false, "2000-01-01  12:34", "seconds dropped"},
+        {2451545.0L + (34 * 60 + 59.7L) / 86400.0L, dtfDateTime, false, "2000-01-01  12:35",
+         "59.7 s round up first"},
+        {2451545.0L + (34 * 60 + 59.4L) / 86400.0L, dtfDateTime, false, "2000-01-01  12:34",
+         "seconds dropped"},
         {2451545.0L - 5 * 3600 / 86400.0L, dtfDateTime, true, "2000-01-01  07h", "two-digit hour"},
         {2451545.0L, static_cast<TDateTimeFmt>(7), false, "", "unknown format"},
     };
@@ -54,12 +62,14 @@ TEST(Formatting, CalDateTimeLayout) {
 }
 
 TEST(Formatting, Angles) {
-    struct Case { double angle; const char* sexagesimal; const char* decimal; };
+    struct Case {
+        double angle;
+        const char* sexagesimal;
+        const char* decimal;
+    };
     const Case cases[] = {
-        {23.4392911, "23\u00B0 26' ", "23.44"},
-        {-12.9999, "-13\u00B0 00' ", "-13.00"},
-        {359.9999, "0\u00B0 00' ", "360.00"},
-        {0.0, "0\u00B0 00' ", "0.00"},
+        {23.4392911, "23\u00B0 26' ", "23.44"}, {-12.9999, "-13\u00B0 00' ", "-13.00"},
+        {359.9999, "0\u00B0 00' ", "360.00"},   {0.0, "0\u00B0 00' ", "0.00"},
         {10.5083, "10\u00B0 30' ", "10.51"},  // 29.9 s stay
         {10.5086, "10\u00B0 31' ", "10.51"},  // 30.96 s round up
         {-0.75, "-0\u00B0 45' ", "-0.75"},
@@ -75,7 +85,11 @@ TEST(Formatting, FormatJDAndCheckTimeRange) {
     EXPECT_EQ(FormatJD("2000-01-01  12h"), "2000-01-01  12:00");
     EXPECT_EQ(FormatJD("2000-01-01  12:00"), "2000-01-01  12:00");
 
-    struct Case { long double start, stop; bool moved; long double newStart, newStop; };
+    struct Case {
+        long double start, stop;
+        bool moved;
+        long double newStart, newStop;
+    };
     const Case cases[] = {
         {-3500, 2000, true, -3000, 2000},
         {-3000, 3001, false, -3000, 3001},
@@ -91,10 +105,22 @@ TEST(Formatting, FormatJDAndCheckTimeRange) {
 }
 
 TEST(NumberText, GeneralFixedAndParsing) {
-    struct Case { long double v; const char* text; };
-    const Case cases[] = {{2050, "2050"}, {1950.25L, "1950.25"}, {2451544.5L, "2451544.5"}, {0.5L, "0.5"},
-                          {0, "0"}, {-1, "-1"}, {0.1, "0.1"}, {1e15L, "1E15"}, {1.5e-7L, "1.5E-7"},
-                          {0.00001L, "0.00001"}, {123456789012345.0L, "123456789012345"}, {1.0L / 3, "0.333333333333333"}};
+    struct Case {
+        long double v;
+        const char* text;
+    };
+    const Case cases[] = {{2050, "2050"},
+                          {1950.25L, "1950.25"},
+                          {2451544.5L, "2451544.5"},
+                          {0.5L, "0.5"},
+                          {0, "0"},
+                          {-1, "-1"},
+                          {0.1, "0.1"},
+                          {1e15L, "1E15"},
+                          {1.5e-7L, "1.5E-7"},
+                          {0.00001L, "0.00001"},
+                          {123456789012345.0L, "123456789012345"},
+                          {1.0L / 3, "0.333333333333333"}};
     for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text);
     EXPECT_EQ(FormatFixed(-0.001L, 2), "0.00");
     EXPECT_EQ(FormatFixed(2.345L, 1), "2.3");
