@@ -1,0 +1,92 @@
+#include "legacy/converter_batch.hpp"
+
+#include <filesystem>
+
+namespace corvane::legacy {
+namespace {
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+TZRPaths SetUpZRPaths(const std::string& ProgramDir) {
+    TZRPaths paths;
+    paths.InstallationDir = WithSeparator(ProgramDir);
+    paths.DocumentsDir = paths.InstallationDir + "Documents/";
+    paths.TemporaryDir = paths.InstallationDir + "Temporary/";
+    const std::string folders[] = {
+        paths.DocumentsDir,
+        paths.DocumentsDir + "Scripts/",
+        paths.DocumentsDir + "Export/",
+        paths.DocumentsDir + "Templates/",
+        paths.TemporaryDir,
+        paths.InstallationDir + "DeltaT/",
+        paths.InstallationDir + "Data Files/",
+        paths.InstallationDir + "Layouts/",
+    };
+    for (const std::string& folder : folders) {
+        if (IsFolder(folder)) continue;
+        std::error_code ec;
+        if (!std::filesystem::create_directory(folder, ec)) break;
+    }
+    return paths;
+}
+
+TCommandLineRun ReadConverterArguments(const std::vector<std::string>& Arguments) {
+    TCommandLineRun run;
+    if (Arguments.size() < 2) return run;
+    run.HasArguments = true;
+    run.Input = Arguments[0];
+    run.Output = Arguments[1];
+    const std::size_t slash = run.Output.find_last_of('/');
+    const std::string folderPart = slash == std::string::npos ? std::string() : run.Output.substr(0, slash + 1);
+    std::error_code ec;
+    run.AutoRun = std::filesystem::exists(run.Input, ec) && !folderPart.empty() && IsFolder(folderPart);
+    return run;
+}
+
+TInputKind InputKind(const std::string& Path) {
+    const std::string ext = LowerExtension(Path);
+    if (ext == ".zr" || ext == ".zrt") return TInputKind::Ephemeris;
+    if (ext == ".qel") return TInputKind::TableConfiguration;
+    return TInputKind::Other;
+}
+
+bool AcceptDroppedFile(const std::string& Path) { return InputKind(Path) != TInputKind::Other; }
+
+std::string CutDroppedPath(const std::string& Path) { return Path.substr(0, 1024); }
+
+void RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
+                        const std::string& TemporaryDir, const std::function<std::string()>& NowText,
+                        const std::function<void(const std::string&)>& AddReport) {
+    // An empty field would become the root folder once the separator is appended.
+    const std::string folder = OutputFolderText.empty() ? std::string() : WithSeparator(OutputFolderText);
+    if (folder.empty() || !IsFolder(folder)) {
+        AddReport("Output directory does not exist: " + folder);
+        return;
+    }
+    for (const std::string& line : InputLines) {
+        TConversionContext context{TemporaryDir, NowText()};
+        switch (InputKind(line)) {
+        case TInputKind::Ephemeris:
+            AddReport(ConvertEphemerisFile(line, folder, context));
+            break;
+        case TInputKind::TableConfiguration:
+            AddReport(ConvertTableConfigurationFile(line, folder, context));
+            break;
+        case TInputKind::Other:
+            AddReport("");
+            break;
+        }
+    }
+}
+
+}  // namespace corvane::legacy

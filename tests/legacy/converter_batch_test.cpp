@@ -1,0 +1,166 @@
+#include "legacy/converter_batch.hpp"
+
+#include "legacy_test_support.hpp"
+#include "timecore/command_line.hpp"
+#include "timecore/error.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace corvane::legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+TEST(ConverterPaths, FoldersCreatedBesideTheProgram) {
+    TempDir dir;
+    const TZRPaths paths = SetUpZRPaths(dir.Path("bin"));
+    EXPECT_EQ(paths.InstallationDir, dir.Path("bin") + "/");
+    EXPECT_EQ(paths.DocumentsDir, dir.Path("bin") + "/Documents/");
+    EXPECT_EQ(paths.TemporaryDir, dir.Path("bin") + "/Temporary/");
+    EXPECT_FALSE(fs::exists(dir.Path("bin"))) << "the program folder itself is not created";
+
+    fs::create_directory(dir.Path("bin"));
+    SetUpZRPaths(dir.Path("bin") + "/");
+    for (const char* folder : {"Documents", "Documents/Scripts", "Documents/Export", "Documents/Templates",
+                               "Temporary", "DeltaT", "Data Files", "Layouts"})
+        EXPECT_TRUE(fs::is_directory(dir.Path("bin") + "/" + folder)) << folder;
+}
+
+TEST(ConverterPaths, NoFurtherFolderAfterTheFirstFailure) {
+    TempDir dir;
+    fs::create_directories(dir.Path("bin/Documents"));
+    std::ofstream(dir.Path("bin/Documents/Export")) << "a file in the way";
+    SetUpZRPaths(dir.Path("bin"));
+    EXPECT_TRUE(fs::is_directory(dir.Path("bin/Documents/Scripts")));
+    for (const char* folder : {"Documents/Templates", "Temporary", "DeltaT", "Data Files", "Layouts"})
+        EXPECT_FALSE(fs::exists(dir.Path("bin") + "/" + folder)) << folder;
+}
+
+TEST(ConverterArguments, WhenTheRunIsAutomatic) {
+    TempDir dir;
+    const std::string input = dir.Path("old.qel");
+    std::ofstream(input) << "x";
+    fs::create_directory(dir.Path("Temporary"));
+    const std::string folder = dir.Path("Temporary") + "/";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool hasArguments;
+        bool autoRun;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, false, false},
+        {"one argument only", {input}, false, false},
+        {"input and folder", {input, folder}, true, true},
+        {"further arguments are ignored", {input, folder, "extra"}, true, true},
+        {"folder without separator: its parent decides", {input, dir.Path("Temporary")}, true, true},
+        {"missing input", {dir.Path("none.qel"), folder}, true, false},
+        {"missing output folder", {input, dir.Path("none") + "/"}, true, false},
+        {"output without any separator", {input, "Temporary"}, true, false},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineRun run = ReadConverterArguments(c.args);
+        EXPECT_EQ(run.HasArguments, c.hasArguments) << c.what;
+        EXPECT_EQ(run.AutoRun, c.autoRun) << c.what;
+        if (c.hasArguments) {
+            EXPECT_EQ(run.Input, c.args[0]) << c.what;
+            EXPECT_EQ(run.Output, c.args[1]) << c.what << ": the output text is kept unchanged";
+        }
+    }
+}
+
+// The tables program builds the converter's command line; split by the converter's rules the quoted
+// folder keeps its final separator.
+TEST(ConverterArguments, CommandLineOfTheTablesProgram) {
+    TempDir dir;
+    fs::create_directory(dir.Path("My files"));
+    fs::create_directory(dir.Path("Temporary"));
+    const std::string input = dir.Path("My files") + "/old.qel";
+    std::ofstream(input) << "x";
+    const std::string line = dir.Path("zrx") + " \"" + input + "\" \"" + dir.Path("Temporary") + "/\"";
+    std::vector<std::string> args = SplitCommandLine(line);
+    ASSERT_EQ(args.size(), 3u);
+    args.erase(args.begin());
+    const TCommandLineRun run = ReadConverterArguments(args);
+    EXPECT_EQ(run.Input, input);
+    EXPECT_EQ(run.Output, dir.Path("Temporary") + "/");
+    EXPECT_TRUE(run.AutoRun);
+}
+
+TEST(ConverterInputs, KindsAndDroppedFiles) {
+    struct Case {
+        const char* path;
+        TInputKind kind;
+    };
+    const Case cases[] = {
+        {"/a/doc.zr", TInputKind::Ephemeris},         {"/a/doc.ZRT", TInputKind::Ephemeris},
+        {"/a/old.Qel", TInputKind::TableConfiguration}, {"/a/doc.qlx", TInputKind::Other},
+        {"/a/doc.zrx", TInputKind::Other},            {"/a/zr", TInputKind::Other},
+        {"/a.zr/doc", TInputKind::Other},             {"/a/doc.zr.txt", TInputKind::Other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InputKind(c.path), c.kind) << c.path;
+        EXPECT_EQ(AcceptDroppedFile(c.path), c.kind != TInputKind::Other) << c.path;
+    }
+    const std::string longPath = "/" + std::string(2000, 'x') + ".zr";
+    EXPECT_EQ(CutDroppedPath(longPath).size(), 1024u);
+    EXPECT_EQ(CutDroppedPath("/short.zr"), "/short.zr");
+}
+
+class ConverterBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Dir.Path("out"));
+        fs::create_directories(Dir.Path("tmp"));
+        test::MakeEphemerisStore(Dir.Path("a.zr"), [](TFreeBase&) {});
+        test::MakeStore(Dir.Path("b.qel"), "x", [](TFreeBase&) {});
+        test::MakeEphemerisStore(Dir.Path("c.zrt"), [](TFreeBase&) {});
+    }
+    std::vector<std::string> Run(const std::vector<std::string>& lines, const std::string& folder) {
+        std::vector<std::string> reports;
+        RunConversionBatch(lines, folder, Dir.Path("tmp") + "/", [] { return std::string("now"); },
+                           [&](const std::string& r) { reports.push_back(r); });
+        return reports;
+    }
+    TempDir Dir;
+};
+
+TEST_F(ConverterBatch, OneReportLinePerInput) {
+    const std::string out = Dir.Path("out") + "/";
+    const auto reports = Run({Dir.Path("a.zr"), Dir.Path("notes.txt"), Dir.Path("b.qel"), Dir.Path("gone.zr")},
+                             Dir.Path("out"));  // without the final separator
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           Dir.Path("a.zr") + " converted to " + out + "a.zrx",
+                           "",
+                           Dir.Path("b.qel") + " converted to " + out + "b.qlx",
+                           "Input file not found: " + Dir.Path("gone.zr"),
+                       }));
+    EXPECT_TRUE(fs::exists(out + "a.zrx"));
+    EXPECT_TRUE(fs::exists(out + "b.qlx"));
+}
+
+TEST_F(ConverterBatch, MissingOrEmptyOutputFolder) {
+    EXPECT_EQ(Run({Dir.Path("a.zr")}, Dir.Path("none")),
+              (std::vector<std::string>{"Output directory does not exist: " + Dir.Path("none") + "/"}));
+    EXPECT_EQ(Run({Dir.Path("a.zr")}, ""), (std::vector<std::string>{"Output directory does not exist: "}));
+    EXPECT_FALSE(fs::exists(Dir.Path("none")));
+}
+
+TEST_F(ConverterBatch, WriteErrorEndsTheBatch) {
+    const std::string out = Dir.Path("out") + "/";
+    fs::create_directory(out + "b.qlx");  // a folder where the output file should go
+    std::vector<std::string> reports;
+    EXPECT_THROW(
+        RunConversionBatch({Dir.Path("a.zr"), Dir.Path("b.qel"), Dir.Path("c.zrt")}, out, Dir.Path("tmp") + "/",
+                           [] { return std::string("now"); }, [&](const std::string& r) { reports.push_back(r); }),
+        Error);
+    EXPECT_EQ(reports, (std::vector<std::string>{Dir.Path("a.zr") + " converted to " + out + "a.zrx"}));
+    EXPECT_FALSE(fs::exists(out + "c.zrtx")) << "files after the failing one are not converted";
+}
+
+}  // namespace
+}  // namespace corvane::legacy
