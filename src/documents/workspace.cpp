@@ -1,0 +1,266 @@
+#include "documents/workspace.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "documents/run_process.hpp"
+#include "timecore/error.hpp"
+#include "xmlio/xml_document.hpp"
+#include "xmlio/xml_tools.hpp"
+
+namespace corvane {
+
+using namespace xmlio;
+namespace fs = std::filesystem;
+
+// Shows the progress window for one operation and closes it however the operation ends.
+class Workspace::ProgressScope {
+public:
+    ProgressScope(TProgressSink* sink, std::string_view message) : sink_(sink) {
+        if (sink_ == nullptr) return;
+        sink_->ShowProgress(message);
+        sink_->SetProgress(0);
+    }
+    ~ProgressScope() {
+        if (sink_ != nullptr) sink_->CloseProgress();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void Set(int value) {
+        if (sink_ != nullptr) sink_->SetProgress(value);
+    }
+
+private:
+    TProgressSink* sink_;
+};
+
+namespace {
+
+constexpr std::string_view kCalculating = "Calculating. Please wait.";
+constexpr std::string_view kOpening = "Opening file. Please wait.";
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+Workspace::Workspace(TInstallationPaths& paths, TDeltaTState& deltaT, const TCompanionLookup& lookup,
+                     std::filesystem::path programFile)
+    : paths_(paths), deltaT_(deltaT), lookup_(lookup), programFile_(std::move(programFile)) {
+    for (int n = 0; n < kTableCount; ++n) {
+        forms_[static_cast<std::size_t>(n)] = std::make_unique<TTableWindow>(n, formats_, deltaT_, nullptr);
+    }
+}
+
+Workspace::~Workspace() = default;
+
+bool Workspace::OpenDatabase(std::string* reason) {
+    databaseName_ = paths_.InstallationDir + "qel.mdb";
+    try {
+        database_ = std::make_unique<EventDatabase>(databaseName_);
+    } catch (const Error& e) {
+        if (reason != nullptr) *reason = e.what();
+        return false;
+    }
+    for (auto& w : forms_) w->Table.SetDatabase(database_.get());
+    return true;
+}
+
+TTableWindow& Workspace::Window(int number) {
+    if (number < 0 || number >= kTableCount) throw Error("No table window " + std::to_string(number));
+    return *forms_[static_cast<std::size_t>(number)];
+}
+
+const TTableWindow& Workspace::Window(int number) const {
+    if (number < 0 || number >= kTableCount) throw Error("No table window " + std::to_string(number));
+    return *forms_[static_cast<std::size_t>(number)];
+}
+
+void Workspace::CloseAllTables() {
+    for (auto& w : forms_) w->Placement.Visible = false;
+}
+
+void Workspace::UseET(bool value) {
+    useET_ = value;
+    timeScaleChosen_ = true;
+    ProgressScope progress(progress_, kCalculating);
+    for (int n = 0; n < kTableCount; ++n) {
+        progress.Set(8 * (n + 1));
+        Window(n).Table.SetUseET(value);
+    }
+}
+
+void Workspace::RecalculateAllTables() {
+    ProgressScope progress(progress_, kCalculating);
+    for (int n = 0; n < kTableCount; ++n) {
+        progress.Set(8 * (n + 1));
+        Window(n).Table.Calculate();
+    }
+}
+
+std::string Workspace::ConverterCommandLine(const std::string& legacyPath) const {
+    return paths_.InstallationDir + "zrx \"" + legacyPath + "\" \"" + paths_.TemporaryDir + "\"";
+}
+
+void Workspace::OpenFile(const std::string& path) {
+    if (!FileExists(path)) return;
+    const std::string extension = Lower(fs::path(path).extension().string());
+    if (extension == ".qlx") {
+        LoadDocument(path);
+        activeFileName_ = path;
+    } else if (extension == ".qel") {
+        RunProcess(ConverterCommandLine(path), true);
+        const std::string converted = fs::path(path).stem().string() + ".qlx";
+        LoadDocument(paths_.TemporaryDir + converted);
+        activeFileName_ = paths_.DocumentsDir + converted;
+    }
+}
+
+void Workspace::LoadDocument(const std::string& path) {
+    if (!FileExists(path)) return;
+    // Parsing comes first, so that a malformed file changes nothing.
+    const XmlDocument doc = XmlDocument::Load(path);
+    const pugi::xml_node root = doc.Root();
+    CloseAllTables();
+    ProgressScope progress(progress_, kOpening);
+    ReadDocumentHeader(root);
+    for (int n = 0; n < kTableCount; ++n) {
+        ReadIniFile(Window(n), GetChildNode(root, WindowElementName(n)));
+        progress.Set(8 * (n + 1));
+    }
+    ReadWindowVisibility(root);
+}
+
+void Workspace::SaveDocument(const std::string& path) {
+    XmlDocument doc = XmlDocument::Create("QELDocument");
+    pugi::xml_node root = doc.Root();
+    WriteDocumentHeader(root);
+    for (int n = 0; n < kTableCount; ++n) {
+        WriteIniFile(Window(n), root.append_child(WindowElementName(n).c_str()));
+    }
+    WriteWindowVisibility(root);
+    doc.Save(path);
+}
+
+void Workspace::ReadDocumentHeader(pugi::xml_node root) {
+    const pugi::xml_node fmt = GetChildNode(root, "Format");
+    // Stored as read, also outside the enumerations.
+    formats_.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
+    formats_.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
+    const pugi::xml_node dt = GetChildNode(root, "DeltaT");
+    const std::string name = ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS");
+    deltaT_.LoadDeltaTTable(paths_.DeltaTDir + name);
+    deltaT_.SetUseInternalDeltaTTable(ReadBoolNode(dt, "UseInternalDeltaTTable", true));
+    useET_ = ReadBoolNode(root, "UseET", false);
+    timeScaleChosen_ = true;
+}
+
+void Workspace::WriteDocumentHeader(pugi::xml_node root) const {
+    WriteIntegerNode(root, "Major", 2);
+    WriteIntegerNode(root, "Minor", 0);
+    WriteStringNode(root, "Content", DocumentContent);
+    const pugi::xml_node fmt = GetChildNode(root, "Format");
+    WriteIntegerNode(fmt, "DateTimeFmt", formats_.DateTimeFmt);
+    WriteIntegerNode(fmt, "AngleFmt", formats_.AngleFormat);
+    const pugi::xml_node dt = GetChildNode(root, "DeltaT");
+    const std::string& inUse = deltaT_.DeltaTTable().FileName;
+    WriteStringNode(dt, "DeltaTFile", inUse.empty() ? std::string() : fs::path(inUse).filename().string());
+    WriteBoolNode(dt, "UseInternalDeltaTTable", deltaT_.UseInternalDeltaTTable());
+    WriteBoolNode(root, "UseET", useET_);
+}
+
+void Workspace::ReadWindowVisibility(pugi::xml_node root) {
+    for (int n = 0; n < kTableCount; ++n) {
+        Window(n).Placement.Visible =
+            ReadBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", false);
+    }
+}
+
+void Workspace::WriteWindowVisibility(pugi::xml_node root) const {
+    for (int n = 0; n < kTableCount; ++n) {
+        WriteBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", Window(n).Placement.Visible);
+    }
+}
+
+void Workspace::OpenStartDocument(const std::optional<std::string>& argument) {
+    if (!argument) {
+        LoadDocument(IniFileName());
+        return;
+    }
+    std::string path = *argument;
+    if (!fs::path(Trim(path)).has_parent_path()) path = paths_.DocumentsDir + path;
+    OpenFile(Trim(path));
+}
+
+void Workspace::ReadProgramSettings() {
+    const std::string cfg = CfgFileName();
+    if (!FileExists(cfg)) CreateXMLFile(cfg, "1.0", "windows-1252", "QELConfiguration");
+    const XmlDocument doc = XmlDocument::Load(cfg);
+    const pugi::xml_node root = doc.Root();
+    mainLeft_ = ReadIntegerNode(root, "Left", 1);
+    mainTop_ = ReadIntegerNode(root, "Top", 1);
+    autoDetectPathToZR_ = ReadBoolNode(root, "AutoDetectPathToZR", true);
+    paths_.ZRInstallationDir = ReadStringNode(root, "PathToZR", paths_.ZRInstallationDir);
+    if (autoDetectPathToZR_) {
+        // Repeats the whole set-up; its folder creations and write tests are not acted on here.
+        SetupInstallationPaths(paths_, programFile_, lookup_);
+        return;
+    }
+    if (CheckZRInstallation(paths_.ZRInstallationDir) != zrFound) {
+        paths_.ZRAvailable = false;
+        paths_.ZRTemporaryDir.clear();
+        return;
+    }
+    AddTrailingBackslash(paths_.ZRInstallationDir);
+    paths_.ZRAvailable = true;
+    paths_.ZRTemporaryDir = paths_.ZRInstallationDir + "Temporary" +
+                            std::string(1, static_cast<char>(fs::path::preferred_separator));
+    std::error_code ec;
+    fs::create_directory(paths_.ZRTemporaryDir, ec);
+    if (ec) throw Error("Cannot create folder \"" + paths_.ZRTemporaryDir + "\". " + ec.message());
+}
+
+void Workspace::WriteProgramSettings() const {
+    XmlDocument doc = XmlDocument::Create("QELConfiguration");
+    const pugi::xml_node root = doc.Root();
+    WriteIntegerNode(root, "Left", mainLeft_);
+    WriteIntegerNode(root, "Top", mainTop_);
+    WriteBoolNode(root, "AutoDetectPathToZR", autoDetectPathToZR_);
+    WriteStringNode(root, "PathToZR", paths_.ZRInstallationDir);
+    doc.Save(CfgFileName());
+}
+
+bool Workspace::ApplyCompanionLocation(bool autoDetect, std::string folder) {
+    autoDetectPathToZR_ = autoDetect;
+    AddTrailingBackslash(folder);
+    paths_.ZRInstallationDir = folder;
+    if (folder.empty()) return paths_.ZRAvailable;
+    if (CheckZRInstallation(folder) != zrFound) {
+        paths_.ZRAvailable = false;
+        return false;
+    }
+    paths_.ZRAvailable = true;
+    paths_.ZRTemporaryDir =
+        folder + "Temporary" + std::string(1, static_cast<char>(fs::path::preferred_separator));
+    std::error_code ec;
+    fs::create_directory(paths_.ZRTemporaryDir, ec);
+    if (ec) throw Error("Cannot create folder \"" + paths_.ZRTemporaryDir + "\". " + ec.message());
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "documents/workspace.hpp"
+#include "pe_builder.hpp"
+#include "timecore/error.hpp"
+#include "workspace_fixture.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+void InstallCompanion(const fs::path& folder) {
+    fs::create_directories(folder);
+    testing::VersionResourceSpec spec;
+    spec.Strings = {{"FileVersion", "4.2.0.17"}};
+    WriteFile(folder / "zr.exe", testing::PeImage(&spec));
+}
+
+// An installation without database; the companion is registered in "registered/" and a second
+// valid one sits in "chosen/".
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program_ = folder_.path() / "inst" / "qel";
+        fs::create_directories(program_.parent_path());
+        InstallCompanion(folder_.path() / "registered");
+        InstallCompanion(folder_.path() / "chosen");
+        lookup_.command_ = "\"" + folder_.dir() + "registered/zr.exe\" \"%1\"";
+        SetupInstallationPaths(paths_, program_, lookup_);
+        ws_ = std::make_unique<Workspace>(paths_, deltaT_, lookup_, program_);
+        cfg_ = ws_->CfgFileName();
+    }
+
+    std::string Settings(const std::string& body) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration>" + body +
+               "</QELConfiguration>\r\n";
+    }
+
+    testing::TempFolder folder_;
+    fs::path program_;
+    testing::FixedLookup lookup_;
+    TInstallationPaths paths_;
+    TDeltaTState deltaT_;
+    std::unique_ptr<Workspace> ws_;
+    std::string cfg_;
+};
+
+TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
+    ASSERT_FALSE(fs::exists(cfg_));
+    ws_->SetMainPosition(300, 400);
+    ws_->ReadProgramSettings();
+    EXPECT_EQ(ReadFile(cfg_), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration>\r\n"
+                              "</QELConfiguration>\r\n");
+    EXPECT_EQ(ws_->MainLeft(), 1);
+    EXPECT_EQ(ws_->MainTop(), 1);
+    EXPECT_TRUE(ws_->FAutoDetectPathToZR());
+    EXPECT_EQ(paths_.ZRInstallationDir, folder_.dir() + "registered/");
+    EXPECT_TRUE(paths_.ZRAvailable);
+}
+
+TEST_F(SettingsTest, ValueRules) {
+    struct Case {
+        const char* body;
+        int left, top;
+        bool autodetect;
+    };
+    const Case cases[] = {
+        {"<Left>100</Left><Top>-20</Top><AutoDetectPathToZR>true</AutoDetectPathToZR>", 100, -20, true},
+        {"<AutoDetectPathToZR>TRUE</AutoDetectPathToZR>", 1, 1, true},
+        {"<AutoDetectPathToZR>True</AutoDetectPathToZR>", 1, 1, true},
+        {"<AutoDetectPathToZR>1</AutoDetectPathToZR>", 1, 1, false},
+        {"<AutoDetectPathToZR>yes</AutoDetectPathToZR>", 1, 1, false},
+        {"<AutoDetectPathToZR></AutoDetectPathToZR>", 1, 1, true},
+        {"<Left>abc</Left><Top>12.5</Top>", 1, 1, true},
+        {"<Left>$0000001F</Left><Top> 7</Top>", 31, 1, true},
+        {"<left>5</left><Left>6<X/></Left>", 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        WriteFile(cfg_, Settings(c.body));
+        ws_->ReadProgramSettings();
+        EXPECT_EQ(ws_->MainLeft(), c.left) << c.body;
+        EXPECT_EQ(ws_->MainTop(), c.top) << c.body;
+        EXPECT_EQ(ws_->FAutoDetectPathToZR(), c.autodetect) << c.body;
+    }
+}
+
+TEST_F(SettingsTest, CompanionFolderByDetectionOrByTheStoredPath) {
+    const std::string chosen = folder_.dir() + "chosen/";
+    // Automatic detection on: the stored folder has no effect.
+    WriteFile(cfg_, Settings("<PathToZR>" + chosen + "</PathToZR>"));
+    ws_->ReadProgramSettings();
+    EXPECT_EQ(paths_.ZRInstallationDir, folder_.dir() + "registered/");
+
+    // Off: the stored folder is checked and its temporary folder created.
+    WriteFile(cfg_, Settings("<AutoDetectPathToZR>False</AutoDetectPathToZR><PathToZR>" + folder_.dir() +
+                             "chosen</PathToZR>"));
+    ws_->ReadProgramSettings();
+    EXPECT_TRUE(paths_.ZRAvailable);
+    EXPECT_EQ(paths_.ZRInstallationDir, chosen);
+    EXPECT_EQ(paths_.ZRTemporaryDir, chosen + "Temporary/");
+    EXPECT_TRUE(fs::is_directory(chosen + "Temporary/"));
+
+    // Off, and the folder holds no companion: available no longer, nothing reported.
+    WriteFile(cfg_, Settings("<AutoDetectPathToZR>False</AutoDetectPathToZR><PathToZR>" + folder_.dir() +
+                             "</PathToZR>"));
+    ws_->ReadProgramSettings();
+    EXPECT_FALSE(paths_.ZRAvailable);
+    EXPECT_EQ(paths_.ZRTemporaryDir, "");
+
+    // Off without a stored folder: the folder found at start stays.
+    paths_.ZRInstallationDir = chosen;
+    WriteFile(cfg_, Settings("<AutoDetectPathToZR>false</AutoDetectPathToZR>"));
+    ws_->ReadProgramSettings();
+    EXPECT_EQ(paths_.ZRInstallationDir, chosen);
+    EXPECT_TRUE(paths_.ZRAvailable);
+}
+
+TEST_F(SettingsTest, ReadingNeverRewritesTheFile) {
+    const std::string text = Settings("<Left>5</Left><Future>kept</Future>");
+    WriteFile(cfg_, text);
+    const auto stamp = fs::last_write_time(cfg_);
+    ws_->ReadProgramSettings();
+    EXPECT_EQ(ReadFile(cfg_), text);
+    EXPECT_EQ(fs::last_write_time(cfg_), stamp);
+
+    const std::string bad = "<?xml version=\"1.0\"?><QELConfiguration><Left>5</QELConfiguration>";
+    WriteFile(cfg_, bad);
+    EXPECT_THROW(ws_->ReadProgramSettings(), Error);
+    EXPECT_EQ(ReadFile(cfg_), bad);
+}
+
+TEST_F(SettingsTest, WritingReplacesTheWholeFile) {
+    WriteFile(cfg_, Settings("<Future>dropped</Future><Left>9</Left>"));
+    ws_->ReadProgramSettings();
+    ws_->SetMainPosition(-5, 120);
+    ws_->ApplyCompanionLocation(false, " " + folder_.dir() + "chosen ");
+    ws_->WriteProgramSettings();
+    EXPECT_EQ(ReadFile(cfg_), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration><Left>-5</Left>"
+                              "<Top>120</Top><AutoDetectPathToZR>False</AutoDetectPathToZR><PathToZR>" +
+                                  folder_.dir() + "chosen/</PathToZR></QELConfiguration>\r\n");
+
+    // Read back in a new run.
+    TInstallationPaths paths;
+    SetupInstallationPaths(paths, program_, lookup_);
+    TDeltaTState deltaT;
+    Workspace next(paths, deltaT, lookup_, program_);
+    next.ReadProgramSettings();
+    EXPECT_EQ(next.MainLeft(), -5);
+    EXPECT_EQ(next.MainTop(), 120);
+    EXPECT_FALSE(next.FAutoDetectPathToZR());
+    EXPECT_EQ(paths.ZRInstallationDir, folder_.dir() + "chosen/");
+}
+
+TEST_F(SettingsTest, CompanionLocationCommand) {
+    // An empty folder only stores the choice.
+    paths_.ZRAvailable = true;
+    EXPECT_TRUE(ws_->ApplyCompanionLocation(false, "  "));
+    EXPECT_FALSE(ws_->FAutoDetectPathToZR());
+    EXPECT_EQ(paths_.ZRInstallationDir, "");
+    EXPECT_FALSE(ws_->ApplyCompanionLocation(true, folder_.dir()));
+    EXPECT_FALSE(paths_.ZRAvailable);
+    EXPECT_TRUE(ws_->ApplyCompanionLocation(true, folder_.dir() + "chosen"));
+    EXPECT_EQ(paths_.ZRTemporaryDir, folder_.dir() + "chosen/Temporary/");
+}
+
+}  // namespace
+}  // namespace corvane

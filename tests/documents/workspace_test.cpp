@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "documents/workspace.hpp"
+#include "timecore/error.hpp"
+#include "workspace_fixture.hpp"
+#include "xmlio/xml_document.hpp"
+#include "xmlio/xml_tools.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::RecordingProgress;
+using testing::WorkspaceTest;
+using testing::WriteFile;
+
+// Everything a document carries about one window (only the selection fields the window keeps),
+// for comparisons that print what differs.
+std::string Describe(const TTableWindow& w) {
+    const TTableState& s = w.Table.State();
+    const TWindowPlacement& p = w.Placement;
+    const int n = w.Table.Number();
+    auto codes = [](const std::vector<int>& list) {
+        std::string out;
+        for (int c : list) out += " " + std::to_string(c);
+        return out;
+    };
+    std::string out = "state " + std::to_string(p.WindowState) + " rect " + std::to_string(p.Left) + "," +
+                      std::to_string(p.Top) + "," + std::to_string(p.Width) + "," + std::to_string(p.Height) +
+                      " visible " + std::to_string(p.Visible) + " T0 " + std::to_string(static_cast<double>(s.Start)) +
+                      " T1 " + std::to_string(static_cast<double>(s.Stop)) + " order " + s.Order + " useET " +
+                      std::to_string(s.UseET) + " row " + std::to_string(w.Table.RecNo());
+    if (n == 0) out += " type " + std::to_string(s.ConjType);
+    if (n == 1) out += " elong " + std::to_string(s.Elongation);
+    if (n == 4) out += " ap " + std::to_string(s.AP);
+    if (n <= 4 && n != 5) out += " bodies" + codes(s.Bodies.Codes());
+    if (n == 6) out += " phases" + codes(s.Phases.Codes());
+    if (n == 7) out += " pairs" + codes(s.Pairs.Codes());
+    if (n >= 8) out += " saros " + std::to_string(s.Saros) + " ecl " + std::to_string(s.EclTypes.Value());
+    return out;
+}
+
+std::string DescribeHeader(Workspace& ws) {
+    return "fmt " + std::to_string(ws.FDateTimeFmt()) + "/" + std::to_string(ws.FAngleFormat()) + " deltaT " +
+           fs::path(ws.DeltaT().DeltaTTable().FileName).filename().string() + " internal " +
+           std::to_string(ws.DeltaT().UseInternalDeltaTTable()) + " useET " + std::to_string(ws.FUseET());
+}
+
+void ExpectSameDocumentState(Workspace& a, Workspace& b) {
+    EXPECT_EQ(DescribeHeader(a), DescribeHeader(b));
+    for (int n = 0; n < kTableCount; ++n) {
+        EXPECT_EQ(Describe(a.Window(n)), Describe(b.Window(n))) << "window " << n;
+    }
+}
+
+// A state far from every default: each window with its own rectangle, range, order, selection,
+// time scale and row; some shown; window 3 maximised.
+void Arrange(Workspace& ws) {
+    ws.SetAngleFormat(afmDecimal);
+    ws.SetDateTimeFmt(dtfYear);
+    ws.DeltaT().LoadDeltaTTable(ws.Paths().DeltaTDir + "Other series");
+    ws.DeltaT().SetUseInternalDeltaTTable(false);
+    ws.UseET(true);
+    for (int n = 0; n < kTableCount; ++n) {
+        TTableWindow& w = ws.Window(n);
+        w.Placement = TWindowPlacement{n == 3 ? 2 : n % 2, 10 + n, 20 + n, 600 + n, 400 + n, n % 3 == 0};
+        TTableState s = w.Table.State();
+        s.Start = 1970.25L + n;
+        s.Stop = 2030.5L - n;
+        s.Order = n == 5 ? "Year desc" : "JD desc";
+        s.UseET = n % 2 == 0;
+        s.ConjType = 1;
+        s.Elongation = 1;
+        s.AP = 1 + n % 3;
+        s.Saros = n >= 8 ? 122 : -100;
+        s.Bodies.Clear();
+        if (n <= 1) s.Bodies.Include(0);
+        if (n == 2 || n == 3) s.Bodies = TBodies{4, 7};
+        if (n == 4) s.Bodies = TBodies{4, 13};
+        s.Phases = TPhases{0, 2};
+        s.Pairs = TBodyCombinations{35, 45};
+        s.EclTypes = TEclTypes{etTotal};
+        w.Table.AssignState(s);
+        w.Table.Calculate();
+        ASSERT_GT(w.Table.RowCount(), 3) << "window " << n << ": " << w.Table.SQL();
+        w.Table.MoveToRecord(3);
+    }
+}
+
+// A maximised window is saved without its rectangle, so it comes back with the default one.
+void ForgetMaximisedRectangle(Workspace& ws) {
+    TTableWindow& w3 = ws.Window(3);
+    w3.Placement.Left = 1, w3.Placement.Top = 1, w3.Placement.Width = 500, w3.Placement.Height = 300;
+}
+
+TEST_F(WorkspaceTest, SaveAndLoadRestoreEveryValue) {
+    Arrange(*ws_);
+    const std::string file = Path("arrangement.qlx");
+    ws_->SaveDocument(file);
+
+    auto other = MakeWorkspace();
+    other->LoadDocument(file);
+    EXPECT_EQ(other->Window(3).Placement, (TWindowPlacement{2, 1, 1, 500, 300, true}));
+    ForgetMaximisedRectangle(*ws_);
+    ExpectSameDocumentState(*ws_, *other);
+    EXPECT_EQ(other->Window(4).Table.RecNo(), 3);
+    EXPECT_EQ(other->FActiveFileName(), "") << "LoadDocument does not change the active file";
+}
+
+TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
+    Arrange(*ws_);
+    const std::string file = Path("order.qlx");
+    ws_->SaveDocument(file);
+    const std::string bytes = ReadFile(file);
+    EXPECT_EQ(bytes.substr(0, 47), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
+
+    const auto doc = xmlio::XmlDocument::Load(file);
+    auto names = [](pugi::xml_node node) {
+        std::string out;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) out += std::string(c.name()) + " ";
+        return out;
+    };
+    const pugi::xml_node root = doc.Root();
+    EXPECT_STREQ(root.name(), "QELDocument");
+    EXPECT_EQ(names(root),
+              "Major Minor Content Format DeltaT UseET Form_00 Form_01 Form_02 Form_03 Form_04 Form_05 Form_06 "
+              "Form_07 Form_08 Form_09 ");
+    EXPECT_EQ(names(root.child("Format")), "DateTimeFmt AngleFmt ");
+    EXPECT_EQ(xmlio::ReadStringNode(root.child("DeltaT"), "DeltaTFile", ""), "Other series");
+    EXPECT_EQ(xmlio::ReadStringNode(root, "Content", ""), "Corvane Astronomical Tables Document File");
+
+    const std::string rect = "WindowState Left Top Width Height T0 T1 ";
+    const std::string expected[kTableCount] = {
+        rect + "Type Order Position Title UseET Bodies Visible ",
+        rect + "Elongation Order Position Title UseET Bodies Visible ",
+        rect + "Order Position Title UseET Bodies Visible ",
+        "WindowState T0 T1 Order Position Title UseET Bodies Visible ",  // maximised
+        rect + "Order AP Position Title UseET Bodies Visible ",
+        rect + "Order Position Title UseET Visible ",
+        rect + "Order Position Title UseET Phases Visible ",
+        rect + "Order Position Title UseET Bodies Visible ",
+        rect + "Order Position Title UseET Saros EclipseTypes Visible ",
+        rect + "Order Position Title UseET Saros EclipseTypes Visible ",
+    };
+    const std::string selections[kTableCount] = {
+        "Body_0 Body_1 ", "Body_0 Body_1 ", "Body_3 Body_4 Body_5 Body_6 Body_7 ",
+        "Body_3 Body_4 Body_5 Body_6 Body_7 ",
+        "Body_0 Body_1 Body_2 Body_3 Body_4 Body_5 Body_6 Body_7 Body_8 Body_9 Body_10 Body_11 Body_12 Body_13 ",
+        "", "Phase_0 Phase_1 Phase_2 Phase_3 ",
+        "BC_1 BC_3 BC_4 BC_5 BC_13 BC_14 BC_15 BC_34 BC_35 BC_45 ", "Total Annular Hybrid Partial ",
+        "Total Partial Penumbral ",
+    };
+    for (int n = 0; n < kTableCount; ++n) {
+        const pugi::xml_node form = root.child(WindowElementName(n).c_str());
+        EXPECT_EQ(names(form), expected[n]) << "window " << n;
+        const pugi::xml_node sel = form.child("Bodies") ? form.child("Bodies")
+                                   : form.child("Phases") ? form.child("Phases")
+                                                          : form.child("EclipseTypes");
+        EXPECT_EQ(names(sel), selections[n]) << "window " << n;
+        EXPECT_EQ(xmlio::ReadStringNode(form, "Title", ""), ws_->Window(n).Table.FTitle());
+    }
+    // Window 04 writes the bodies it does not offer as false.
+    EXPECT_EQ(xmlio::ReadStringNode(root.child("Form_04").child("Bodies"), "Body_13", ""), "True");
+    EXPECT_EQ(xmlio::ReadStringNode(root.child("Form_04").child("Bodies"), "Body_2", ""), "False");
+}
+
+TEST_F(WorkspaceTest, NoDeltaTFileLoadedIsWrittenEmptyAndReadAsTheDefault) {
+    const std::string file = Path("fresh.qlx");
+    ws_->SaveDocument(file);
+    const auto doc = xmlio::XmlDocument::Load(file);
+    EXPECT_TRUE(doc.Root().child("DeltaT").child("DeltaTFile"));
+    EXPECT_EQ(xmlio::ReadStringNode(doc.Root().child("DeltaT"), "DeltaTFile", "<none>"), "<none>");
+    auto other = MakeWorkspace();
+    other->LoadDocument(file);
+    EXPECT_EQ(other->DeltaT().DeltaTTable().FileName, ws_->Paths().DeltaTDir + "JPL HORIZONS");
+    EXPECT_TRUE(other->DeltaT().DeltaTTable().IsLoaded);
+}
+
+TEST_F(WorkspaceTest, ConverterOrderAndUnknownElementsLoadTheSame) {
+    Arrange(*ws_);
+    const std::string file = Path("program.qlx");
+    ws_->SaveDocument(file);
+
+    // The same document as another writer might produce it: every level in reverse order,
+    // indented, with a comment and elements this program does not know.
+    auto doc = xmlio::XmlDocument::Load(file);
+    doc.AddCommentBeforeRoot("Converted from C:\\old\\program.qel, 12.12.2026 21:00:00");
+    std::function<void(pugi::xml_node)> reverse = [&](pugi::xml_node node) {
+        std::vector<pugi::xml_node> children;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) children.push_back(c);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            node.append_move(*it);
+            reverse(*it);
+        }
+        if (!children.empty()) {
+            xmlio::WriteStringNode(node, "Unknown", "ignored");
+            xmlio::GetChildNode(node, "AlsoUnknown").append_child("Nested");
+        }
+    };
+    reverse(doc.Root());
+    const std::string converted = Path("converted.qlx");
+    doc.Save(converted, xmlio::XmlLayout::Indented);
+    ASSERT_NE(ReadFile(converted).find("\r\n  <Form_09>"), std::string::npos);
+
+    auto a = MakeWorkspace();
+    auto b = MakeWorkspace();
+    a->LoadDocument(file);
+    b->LoadDocument(converted);
+    ExpectSameDocumentState(*a, *b);
+}
+
+TEST_F(WorkspaceTest, RootOnlyDocumentGivesAllDefaults) {
+    Arrange(*ws_);
+    const std::string file = Path("empty.qlx");
+    xmlio::CreateXMLFile(file, "1.0", "windows-1252", "AnyRoot");
+    ws_->LoadDocument(file);
+
+    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime);
+    EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal);
+    EXPECT_FALSE(ws_->FUseET());
+    EXPECT_TRUE(ws_->TimeScaleChosen());
+    EXPECT_EQ(ws_->DeltaT().DeltaTTable().FileName, ws_->Paths().DeltaTDir + "JPL HORIZONS");
+    EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
+    const int kinds[kTableCount][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 3},
+                                       {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    for (int n = 0; n < kTableCount; ++n) {
+        const TTableWindow& w = ws_->Window(n);
+        const TTableState& s = w.Table.State();
+        EXPECT_EQ(w.Placement, TWindowPlacement{}) << "window " << n;
+        EXPECT_EQ(s.Start, 1950.0L) << n;
+        EXPECT_EQ(s.Stop, 2050.0L) << n;
+        EXPECT_EQ(s.Order, n == 5 ? "Year asc" : "JD asc") << n;
+        EXPECT_FALSE(s.UseET) << n;
+        // The window's own selection is empty (no restriction).
+        EXPECT_TRUE(n > 4 || s.Bodies.Empty()) << n;
+        EXPECT_TRUE(n != 6 || s.Phases.Empty()) << n;
+        EXPECT_TRUE(n != 7 || s.Pairs.Empty()) << n;
+        EXPECT_TRUE(n < 8 || s.EclTypes.Empty()) << n;
+        if (kinds[n][0] != 0) {
+            EXPECT_EQ(s.ConjType, kinds[n][0]);
+        }
+        if (kinds[n][1] != 0) {
+            EXPECT_EQ(s.Elongation, kinds[n][1]);
+        }
+        if (kinds[n][2] != 0) {
+            EXPECT_EQ(s.AP, kinds[n][2]);
+        }
+        if (n >= 8) {
+            EXPECT_EQ(s.Saros, -100);
+        }
+        EXPECT_EQ(w.Table.RecNo(), w.Table.RowCount() > 0 ? 1 : 0) << n;
+    }
+    // Reading never writes: the file is as it was.
+    EXPECT_EQ(ReadFile(file), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<AnyRoot>\r\n</AnyRoot>\r\n");
+}
+
+TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
+    const std::string file = Path("rules.qlx");
+    WriteFile(file,
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELDocument>"
+              "<DeltaT><DeltaTFile>Other series</DeltaTFile><UseInternalDeltaTTable>no</UseInternalDeltaTTable></DeltaT>"
+              "<Format><DateTimeFmt>9</DateTimeFmt><AngleFmt>$00000001</AngleFmt></Format>"
+              "<Form_00><Position>99999</Position><Type>2</Type></Form_00>"
+              "<Form_02><Bodies><Body_7>TRUE</Body_7><Body_7>False</Body_7><Body_4>1</Body_4></Bodies></Form_02>"
+              "<Form_05><T0>1.9605E3</T0></Form_05>"
+              "<Form_06><Position>4</Position></Form_06>"
+              "<Form_07><Bodies><BC_45>true</BC_45><BC_2>true</BC_2></Bodies></Form_07>"
+              "<Form_09><EclipseTypes><Penumbral>True</Penumbral><Annular>True</Annular></EclipseTypes></Form_09>"
+              "<UseET>tRUE</UseET></QELDocument>");
+    ws_->LoadDocument(file);
+    EXPECT_FALSE(ws_->DeltaT().UseInternalDeltaTTable());
+    EXPECT_EQ(static_cast<int>(ws_->FDateTimeFmt()), 9) << "stored as read";
+    EXPECT_EQ(ws_->FAngleFormat(), afmDecimal);
+    EXPECT_TRUE(ws_->FUseET());
+    EXPECT_EQ(ws_->Window(0).Table.State().ConjType, 2);
+    EXPECT_EQ(ws_->Window(0).Table.RecNo(), 0) << "no rows for outer conjunctions in the fixture";
+    EXPECT_EQ(ws_->Window(2).Table.State().Bodies, TBodies{7});
+    EXPECT_EQ(ws_->Window(5).Table.State().Start, 1960.5L);
+    EXPECT_EQ(ws_->Window(6).Table.RecNo(), 4);
+    EXPECT_EQ(ws_->Window(7).Table.State().Pairs, TBodyCombinations{45});
+    EXPECT_EQ(ws_->Window(9).Table.State().EclTypes, TEclTypes{etPenumbral});
+
+    // An empty switch element keeps the default (on).
+    WriteFile(file, "<QELDocument><DeltaT><UseInternalDeltaTTable/></DeltaT><Form_01><Position>99999</Position>"
+                    "</Form_01></QELDocument>");
+    ws_->LoadDocument(file);
+    EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
+    EXPECT_EQ(ws_->Window(1).Table.RecNo(), 1) << "an impossible row is ignored";
+}
+
+TEST_F(WorkspaceTest, MalformedDocumentChangesNothing) {
+    Arrange(*ws_);
+    const std::string before_file = Path("before.qlx");
+    ws_->SaveDocument(before_file);
+    const std::string before = ReadFile(before_file);
+    RecordingProgress progress;
+    ws_->SetProgressSink(&progress);
+
+    const std::string bad = Path("bad.qlx");
+    WriteFile(bad, "<?xml version=\"1.0\"?>\r\n<QELDocument><Format><DateTimeFmt>1</DateTimeFmt></QELDocument>");
+    EXPECT_THROW(ws_->LoadDocument(bad), Error);
+    WriteFile(bad, "not xml at all");
+    EXPECT_THROW(ws_->LoadDocument(bad), Error);
+    ws_->LoadDocument(Path("missing.qlx"));  // a missing file does nothing
+
+    EXPECT_TRUE(progress.events.empty());
+    ws_->SetProgressSink(nullptr);
+    ws_->SaveDocument(before_file);
+    EXPECT_EQ(ReadFile(before_file), before);
+}
+
+TEST_F(WorkspaceTest, MissingDeltaTFileStopsAfterTheFormats) {
+    Arrange(*ws_);
+    const std::string window0 = Describe(ws_->Window(0));
+    RecordingProgress progress;
+    ws_->SetProgressSink(&progress);
+    const std::string file = Path("nodeltat.qlx");
+    WriteFile(file, "<QELDocument><Format><DateTimeFmt>1</DateTimeFmt><AngleFmt>0</AngleFmt></Format>"
+                    "<DeltaT><DeltaTFile>No such series</DeltaTFile></DeltaT>"
+                    "<Form_00><T0>1800</T0><Visible>True</Visible></Form_00></QELDocument>");
+    try {
+        ws_->LoadDocument(file);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Error reading delta-T table:\r\nFile not found:\r\n", 0), 0u)
+            << e.what();
+    }
+    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDate);
+    EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal);
+    for (int n = 0; n < kTableCount; ++n) EXPECT_FALSE(ws_->Window(n).Placement.Visible) << n;
+    ws_->Window(0).Placement.Visible = true;  // was shown before (n % 3 == 0)
+    EXPECT_EQ(Describe(ws_->Window(0)), window0);
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show Opening file. Please wait.", "0", "close"}));
+}
+
+TEST_F(WorkspaceTest, FailingTableStopsAtThatWindow) {
+    auto ws = MakeWorkspace();
+    Arrange(*ws);
+    const std::string file = Path("stop.qlx");
+    xmlio::CreateXMLFile(file, "1.0", "windows-1252", "QELDocument");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((ws_->Paths().InstallationDir + "qel.mdb").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DROP TABLE Table_03", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    RecordingProgress progress;
+    ws->SetProgressSink(&progress);
+    EXPECT_THROW(ws->LoadDocument(file), Error);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(ws->Window(n).Table.FStart(), 1950.0L) << "read before the failure " << n;
+    for (int n = 4; n < kTableCount; ++n) EXPECT_EQ(ws->Window(n).Table.FStart(), 1970.25L + n) << "not read " << n;
+    for (int n = 0; n < kTableCount; ++n) EXPECT_FALSE(ws->Window(n).Placement.Visible) << n;
+    EXPECT_EQ(progress.events,
+              (std::vector<std::string>{"show Opening file. Please wait.", "0", "8", "16", "24", "close"}));
+}
+
+TEST_F(WorkspaceTest, ProgressOfLoadingAndSwitchingTheTimeScale) {
+    RecordingProgress progress;
+    ws_->SetProgressSink(&progress);
+    EXPECT_FALSE(ws_->TimeScaleChosen());
+    ws_->UseET(false);  // the value it already has: still every window
+    const std::vector<std::string> calc = {"show Calculating. Please wait.", "0", "8", "16", "24", "32", "40",
+                                           "48", "56", "64", "72", "80", "close"};
+    EXPECT_EQ(progress.events, calc);
+    EXPECT_TRUE(ws_->TimeScaleChosen());
+    progress.events.clear();
+    ws_->UseET(true);
+    for (int n = 0; n < kTableCount; ++n) EXPECT_TRUE(ws_->Window(n).Table.FUseET()) << n;
+    progress.events.clear();
+    ws_->RecalculateAllTables();
+    EXPECT_EQ(progress.events, calc);
+
+    const std::string file = Path("p.qlx");
+    ws_->SaveDocument(file);
+    progress.events.clear();
+    ws_->LoadDocument(file);
+    std::vector<std::string> open = calc;
+    open.front() = "show Opening file. Please wait.";
+    EXPECT_EQ(progress.events, open);
+}
+
+TEST_F(WorkspaceTest, OpenFileByExtension) {
+    const std::string file = Path("plain.qlx");
+    Arrange(*ws_);
+    ws_->SaveDocument(file);
+    auto ws = MakeWorkspace();
+    ws->OpenFile(file);
+    EXPECT_EQ(ws->FActiveFileName(), file);
+    EXPECT_EQ(ws->Window(7).Table.State().Pairs, (TBodyCombinations{35, 45}));
+
+    // Other extensions and missing files do nothing.
+    const std::string text = Path("notes.txt");
+    fs::copy_file(file, text);
+    auto fresh = MakeWorkspace();
+    fresh->OpenFile(text);
+    fresh->OpenFile(Path("missing.qlx"));
+    EXPECT_EQ(fresh->FActiveFileName(), "");
+    EXPECT_EQ(fresh->Window(7).Table.State().Pairs, TableSpec(7).InitialPairs);
+}
+
+TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
+    // The stand-in converter copies its input to "<output folder><name>.qlx".
+    Arrange(*ws_);
+    const std::string saved = Path("saved.qlx");
+    ws_->SaveDocument(saved);
+    const std::string legacy_folder = Path("old files/");
+    fs::create_directories(legacy_folder);
+    const std::string legacy = legacy_folder + "Old Arrangement.QEL";
+    fs::copy_file(saved, legacy);
+
+    auto ws = MakeWorkspace();
+    // Without the converter in the installation folder the process cannot be created.
+    try {
+        ws->OpenFile(legacy);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not create process:\r\n" + ws->ConverterCommandLine(legacy));
+    }
+    EXPECT_EQ(ws->FActiveFileName(), "");
+
+    fs::copy_file(QEL_FAKE_CONVERTER, ws->Paths().InstallationDir + "zrx");
+    EXPECT_EQ(ws->ConverterCommandLine(legacy),
+              ws->Paths().InstallationDir + "zrx \"" + legacy + "\" \"" + ws->Paths().TemporaryDir + "\"");
+    ws->OpenFile(legacy);
+    EXPECT_EQ(ReadFile(ws->Paths().TemporaryDir + "args.txt"), legacy + "\n" + ws->Paths().TemporaryDir + "\n");
+    EXPECT_TRUE(fs::exists(ws->Paths().TemporaryDir + "Old Arrangement.qlx"));
+    EXPECT_EQ(ws->FActiveFileName(), ws->Paths().DocumentsDir + "Old Arrangement.qlx");
+    ForgetMaximisedRectangle(*ws_);
+    ExpectSameDocumentState(*ws, *ws_);
+}
+
+TEST_F(WorkspaceTest, StartDocument) {
+    Arrange(*ws_);
+    ws_->SaveDocument(ws_->IniFileName());
+    ws_->SaveDocument(ws_->Paths().DocumentsDir + "named.qlx");
+
+    auto by_name = MakeWorkspace();
+    by_name->OpenStartDocument(std::string("named.qlx "));
+    EXPECT_EQ(by_name->FActiveFileName(), ws_->Paths().DocumentsDir + "named.qlx");
+    EXPECT_EQ(by_name->Window(2).Table.State().Bodies, (TBodies{4, 7}));
+
+    auto unknown = MakeWorkspace();
+    unknown->OpenStartDocument(std::string("named.txt"));
+    EXPECT_EQ(unknown->Window(2).Table.State().Bodies, TableSpec(2).InitialBodies) << "qel.ini not loaded either";
+
+    auto ini = MakeWorkspace();
+    ini->OpenStartDocument(std::nullopt);
+    EXPECT_EQ(ini->FActiveFileName(), "");
+    ForgetMaximisedRectangle(*ws_);
+    ExpectSameDocumentState(*ini, *ws_);
+}
+
+TEST_F(WorkspaceTest, FailedSaveKeepsTheOldDocument) {
+    const std::string file = Path("kept.qlx");
+    ws_->SaveDocument(file);
+    const std::string before = ReadFile(file);
+    fs::create_directory(file + ".~" + std::to_string(::getpid()) + ".tmp");  // the temporary name is taken
+    Arrange(*ws_);
+    EXPECT_THROW(ws_->SaveDocument(file), Error);
+    EXPECT_EQ(ReadFile(file), before);
+}
+
+}  // namespace
+}  // namespace corvane
