@@ -143,9 +143,24 @@ TCalDate JDToCalDate(long double JD, std::int32_t TimeShift) noexcept {
 long double JDToDecimalYear(long double JD) noexcept {
     const std::int32_t y = JDToCalDate(JD, 0).Year;
     const std::int32_t next = y == -1 ? 1 : y + 1;
-    const long double J0 = static_cast<long double>(DayNumber(y, 1, 1)) - 0.5L;
-    const long double length = static_cast<long double>(DayNumber(next, 1, 1) - DayNumber(y, 1, 1));
-    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + (JD - J0) / length;
+    const std::int64_t n0 = DayNumber(y, 1, 1);
+    const std::int64_t length = DayNumber(next, 1, 1) - n0;
+    const long double elapsed = JD - (static_cast<long double>(n0) - 0.5L);
+    // A year has 365 or 366 days, 1582 has 355; multiplying by a constant reciprocal spares the
+    // division in this hot path (Delta T calls it for every displayed instant).
+    long double fraction = 0;
+    switch (length) {
+        case 365:
+            fraction = elapsed * (1.0L / 365.0L);
+            break;
+        case 366:
+            fraction = elapsed * (1.0L / 366.0L);
+            break;
+        default:
+            fraction = elapsed / static_cast<long double>(length);
+            break;
+    }
+    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + fraction;
 }
 
 long double DecimalYearToJD(long double DecimalYear) noexcept {

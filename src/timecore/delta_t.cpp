@@ -197,9 +197,9 @@ long double TDeltaTState::DeltaT(long double JD) const noexcept {
     long double y = 0;
     if (FUseInternalDeltaTTable) {
         y = JDToDecimalYear(JD);
-        if (y >= 1620.0L) return BuiltInSeconds(y) / 86400.0L;
+        if (y >= 1620.0L) return BuiltInSeconds(y) * (1.0L / 86400.0L);
     }
-    if (FTable.IsLoaded && FTable.NumValues > 0) return UserTableSeconds(JD) / 86400.0L;
+    if (FTable.IsLoaded && FTable.NumValues > 0) return UserTableSeconds(JD) * (1.0L / 86400.0L);
     if (!FUseInternalDeltaTTable) y = JDToDecimalYear(JD);
     const long double t = (y - 2000.0L) / 100.0L;
     return (y < 948.0L ? 2177.0L + 497.0L * t + 44.1L * t * t : ModernParabola(y)) / 86400.0L;
@@ -214,7 +214,7 @@ long double TDeltaTState::BuiltInSeconds(long double y) const noexcept {
         const long double f = y - static_cast<long double>(year);
         const long double v0 = FValues[i];
         const long double v1 = i + 1 < DeltaTYearCount ? FValues[i + 1] : v0;
-        return (v0 + f * (v1 - v0)) / 100.0L;
+        return (v0 + f * (v1 - v0)) * 0.01L;
     }
     // Joins the last table value without a step.
     return FValues[DeltaTYearCount - 1] / 100.0L + ModernParabola(y) - ModernParabola(2020.0L);
