@@ -135,8 +135,12 @@ TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string
     const double from = static_cast<double>(YearStartJD(firstYear));
     const double to = static_cast<double>(YearStartJD(lastYear + 1));
 
+    // Both halves run on threads of their own: an ephemeris session closes the library's files of
+    // its thread when it ends, which must not touch the caller's own session.
     std::vector<TSolarEclipseRow> solar;
+    std::vector<TLunarEclipseRow> lunar;
     std::exception_ptr solarError;
+    std::exception_ptr lunarError;
     std::thread solarThread([&] {
         try {
             solar = SolarCanon(ephePath, from - kSpanMargin, to + kSpanMargin);
@@ -144,14 +148,15 @@ TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string
             solarError = std::current_exception();
         }
     });
-    std::vector<TLunarEclipseRow> lunar;
-    std::exception_ptr lunarError;
-    try {
-        lunar = LunarCanon(ephePath, from, to);
-    } catch (...) {
-        lunarError = std::current_exception();
-    }
+    std::thread lunarThread([&] {
+        try {
+            lunar = LunarCanon(ephePath, from, to);
+        } catch (...) {
+            lunarError = std::current_exception();
+        }
+    });
     solarThread.join();
+    lunarThread.join();
     if (solarError) std::rethrow_exception(solarError);
     if (lunarError) std::rethrow_exception(lunarError);
 

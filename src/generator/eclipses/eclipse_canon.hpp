@@ -66,8 +66,8 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT);
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
 
 // Every eclipse whose greatest eclipse falls in the years firstYear..lastYear (inclusive), with
-// series remarks, QSE and catalogue numbers. Runs the solar and the lunar canon on two threads, each
-// with its own ephemeris session.
+// series remarks, QSE and catalogue numbers. Runs the solar and the lunar canon on two threads of
+// its own, each with its own ephemeris session; the calling thread's session is left alone.
 TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath = kDefaultEphePath);
 
 // The eclipse that coincides with a Moon phase (within one day of greatest eclipse): solar

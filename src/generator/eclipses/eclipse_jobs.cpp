@@ -1,0 +1,151 @@
+#include "generator/eclipses/eclipse_jobs.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/database_writer.hpp"
+#include "generator/eclipses/eclipse_canon.hpp"
+#include "generator/schema.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane::eclipses {
+
+namespace {
+
+using generator::Cell;
+using generator::Row;
+using generator::RowBuilder;
+
+Cell Text(const std::optional<std::string>& v) { return v ? Cell(*v) : Cell(std::monostate{}); }
+Cell Int(long v) { return Cell(static_cast<std::int64_t>(v)); }
+
+Row SolarRow(const TSolarEclipseRow& r) {
+    RowBuilder b(8);
+    b.Set("CatNo", Int(r.CatNo)).Set("JD", static_cast<double>(r.JD)).Set("deltaT", Int(r.deltaT));
+    b.Set("LunaNum", Int(r.LunaNum)).Set("SarosNum", Int(r.SarosNum)).Set("EclType", r.EclType);
+    b.Set("Gamma", static_cast<double>(r.Gamma)).Set("Mag", static_cast<double>(r.Mag));
+    b.Set("Latitude", Int(r.Latitude)).Set("Longitude", Int(r.Longitude));
+    b.Set("SunAlt", Int(r.SunAlt)).Set("SunAz", Int(r.SunAz));
+    b.Set("PathWidth", Text(r.PathWidth)).Set("CentralDur", Text(r.CentralDur));
+    return b.Take();
+}
+
+Row LunarRow(const TLunarEclipseRow& r) {
+    RowBuilder b(9);
+    b.Set("CatNo", Int(r.CatNo)).Set("JD", static_cast<double>(r.JD)).Set("deltaT", Int(r.deltaT));
+    b.Set("LunaNum", Int(r.LunaNum)).Set("SarosNum", Int(r.SarosNum)).Set("EclType", r.EclType);
+    b.Set("Gamma", static_cast<double>(r.Gamma)).Set("QSE", r.QSE);
+    b.Set("MagPen", static_cast<double>(r.MagPen)).Set("MagUmbra", static_cast<double>(r.MagUmbra));
+    b.Set("DurationPen", Text(r.DurationPen)).Set("DurationPar", Text(r.DurationPar));
+    b.Set("DurationTot", Text(r.DurationTot));
+    b.Set("Latitude", Int(r.Latitude)).Set("Longitude", Int(r.Longitude));
+    return b.Take();
+}
+
+// The canon's part of a run's span; empty when they do not overlap.
+std::optional<std::pair<int, int>> CanonYears(const generator::Span& span) {
+    const int first = std::max(span.fromYear, kCanonFirstYear);
+    const int last = std::min(span.toYear, kCanonLastYear);
+    if (first > last) return std::nullopt;
+    return std::pair{first, last};
+}
+
+// What the task computed, kept for the post-pass (which runs after every task has finished).
+struct Shared {
+    std::optional<TEclipseCanon> canon;
+    std::optional<std::pair<int, int>> years;
+};
+
+void Check(sqlite3* db, int rc, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        throw Error(std::string("Marking the eclipses of the Moon phases failed (") + what + "): " + sqlite3_errmsg(db));
+    }
+}
+
+// Fills Eclipse and Eclipse_mag of the phases within one day of an eclipse of the canon.
+void MarkPhases(generator::DatabaseWriter& writer, const TEclipseCanon& canon) {
+    const TEclipseMarks marks(canon);
+    sqlite3* db = writer.Handle();
+    struct Hit {
+        sqlite3_int64 rowid;
+        TEclipseMark mark;
+    };
+    std::vector<Hit> hits;
+    sqlite3_stmt* select = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "SELECT rowid, JD, Type FROM Table_06 WHERE Type IN (0, 2)", -1, &select, nullptr), "read");
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto mark = marks.ForPhase(sqlite3_column_double(select, 1), sqlite3_column_int(select, 2));
+        if (mark) hits.push_back({sqlite3_column_int64(select, 0), *mark});
+    }
+    sqlite3_finalize(select);
+    Check(db, rc, "read");
+
+    sqlite3_stmt* update = nullptr;
+    Check(db, sqlite3_prepare_v2(db, "UPDATE Table_06 SET Eclipse = ?, Eclipse_mag = ? WHERE rowid = ?", -1, &update, nullptr),
+          "update");
+    for (const Hit& h : hits) {
+        sqlite3_bind_text(update, 1, h.mark.Eclipse.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(update, 2, h.mark.Eclipse_mag);
+        sqlite3_bind_int64(update, 3, h.rowid);
+        rc = sqlite3_step(update);
+        sqlite3_reset(update);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(update);
+            Check(db, rc, "update");
+        }
+    }
+    sqlite3_finalize(update);
+}
+
+}  // namespace
+
+generator::JobList EclipseJobs() {
+    auto shared = std::make_shared<Shared>();
+    generator::JobList list;
+
+    generator::TableJob job;
+    // Table_06 is listed too, so that the canons are computed for its marks when it runs alone; the
+    // pipeline writes only the rows of the tables selected.
+    job.tables = {6, 8, 9};
+    job.plan = [shared](const generator::Span& span) {
+        std::vector<generator::Task> tasks;
+        shared->years = CanonYears(span);
+        if (!shared->years) return tasks;
+        const auto [first, last] = *shared->years;
+        generator::Task task;
+        task.table = "Table_08/09";
+        task.subject = "eclipses " + std::to_string(first) + ".." + std::to_string(last);
+        task.weight = 0.02 * (last - first + 1);
+        task.run = [shared, first, last](const generator::SweSession& swe) {
+            shared->canon = ComputeEclipseCanon(first, last, swe.EpheDir());
+            generator::TaskOutput out;
+            auto& solar = out.RowsOf(8);
+            for (const auto& r : shared->canon->solar) solar.push_back(SolarRow(r));
+            auto& lunar = out.RowsOf(9);
+            for (const auto& r : shared->canon->lunar) lunar.push_back(LunarRow(r));
+            return out;
+        };
+        tasks.push_back(std::move(task));
+        return tasks;
+    };
+    list.jobs.push_back(std::move(job));
+
+    generator::PostPass marks;
+    marks.label = "eclipse marks of the Moon phases";
+    marks.tables = {6};
+    marks.run = [shared](generator::DatabaseWriter& writer) {
+        if (!shared->canon) return;  // the span lies outside the canons' years
+        MarkPhases(writer, *shared->canon);
+    };
+    list.postPasses.push_back(std::move(marks));
+    return list;
+}
+
+}  // namespace corvane::eclipses
