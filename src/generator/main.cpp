@@ -15,6 +15,9 @@
 
 #include "generator/calendar.hpp"
 #include "generator/database_writer.hpp"
+#ifdef QEL_WITH_ECLIPSES
+#include "generator/eclipses/eclipse_jobs.hpp"
+#endif
 #include "generator/jobs.hpp"
 #include "generator/options.hpp"
 #include "generator/pipeline.hpp"
@@ -47,6 +50,12 @@ std::string ProgramFolder() {
 // The list of table jobs this program runs. The eclipse canons add their jobs here.
 JobList AllJobs() {
     JobList list = PlanetJobs();
+#ifdef QEL_WITH_ECLIPSES
+    // The canons are one long task: put it first so that it runs beside the planet tasks.
+    JobList eclipses = corvane::eclipses::EclipseJobs();
+    list.jobs.insert(list.jobs.begin(), eclipses.jobs.begin(), eclipses.jobs.end());
+    list.postPasses.insert(list.postPasses.end(), eclipses.postPasses.begin(), eclipses.postPasses.end());
+#endif
     return list;
 }
 
