@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tables/event_table.hpp"
+#include "tables/export_grid.hpp"
+#include "timecore/formatting.hpp"
+
+namespace corvane {
+
+// A command line that qel-cli cannot run: the one-line message, exit status 2.
+class CliUsageError : public std::runtime_error {
+public:
+    explicit CliUsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+enum class TCliCommand { ccExport, ccSql, ccHelp };
+
+// The selection options: each one present overrides the table's state (its initial state, or one
+// loaded from elsewhere before), exactly as the table window's data selection would.
+struct TCliSelection {
+    std::optional<long double> From, To;
+    std::optional<TBodies> Bodies;
+    std::optional<int> Kind;  // FConjType (00), FElongation (01) or FAP (04)
+    std::optional<TPhases> Phases;
+    std::optional<TBodyCombinations> Pairs;
+    std::optional<TEclTypes> EclTypes;
+    std::optional<int> Saros;
+    std::optional<std::string> Order;
+    std::optional<bool> UseET;
+};
+
+struct TCliOptions {
+    TCliCommand Command = TCliCommand::ccHelp;
+    int Table = -1;
+    TCliSelection Selection;
+    std::optional<std::filesystem::path> Database;  // default: qel.mdb beside the program
+    TDisplayFormats Formats;                         // sexagesimal angles, date and time
+    std::optional<std::filesystem::path> DeltaTFile;
+    bool NoInternalDeltaT = false;
+    std::optional<TExportFormat> Format;             // export only, required there
+    std::string Out = "-";                           // export only; "-" is standard output
+};
+
+// Reads the arguments after the program name. Throws CliUsageError for anything it cannot take:
+// an unknown command or option, a missing or malformed value, an option the table does not have.
+TCliOptions ParseCliArguments(const std::vector<std::string>& args);
+
+// Applies the selection options to a table state, checking each against the table.
+void ApplySelection(const TCliSelection& selection, const TTableSpec& spec, TTableState& state);
+
+// The usage text (for --help and after a usage error).
+const char* CliUsage();
+
+}  // namespace corvane

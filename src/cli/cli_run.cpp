@@ -1,0 +1,92 @@
+#include "cli/cli_run.hpp"
+
+#include <memory>
+#include <ostream>
+
+#include "tables/event_database.hpp"
+#include "tables/export_snapshot.hpp"
+#include "tables/export_writers.hpp"
+#include "timecore/delta_t.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane {
+
+namespace {
+
+// A message on one line, whatever the underlying library wrote.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// The Delta T data as the tables program sets it up: the built-in table (replaced by deltaT.dat
+// beside the program when that file is valid), the internal-table switch, the user file.
+std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesystem::path& programDir) {
+    auto state = std::make_unique<TDeltaTState>();
+    state->LoadBuiltInDeltaT(programDir);
+    if (o.NoInternalDeltaT) state->SetUseInternalDeltaTTable(false);
+    if (o.DeltaTFile) {
+        std::filesystem::path file = *o.DeltaTFile;
+        // A bare name that is not found here may name one of the installed Delta T files.
+        if (!std::filesystem::exists(file) && file.has_filename() && file.parent_path().empty() &&
+            std::filesystem::exists(programDir / "DeltaT" / file))
+            file = programDir / "DeltaT" / file;
+        state->LoadDeltaTTable(file.string());
+    }
+    return state;
+}
+
+int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostream& out) {
+    std::unique_ptr<TDeltaTState> deltaT = LoadDeltaT(o, programDir);
+    std::unique_ptr<EventDatabase> db;
+    if (o.Command == TCliCommand::ccExport)
+        db = std::make_unique<EventDatabase>(o.Database.value_or(programDir / "qel.mdb"));
+
+    EventTable table(o.Table, o.Formats, *deltaT, db.get());
+    TTableState state = table.State();
+    ApplySelection(o.Selection, table.Spec(), state);
+    table.AssignState(state);
+    table.Calculate();
+
+    if (o.Command == TCliCommand::ccSql) {
+        out << table.SQL() << '\n';
+    } else if (o.Out == "-") {
+        ExportGrid(GridSnapshot(table), *o.Format, out);
+    } else {
+        ExportGrid(GridSnapshot(table), *o.Format, std::filesystem::path(o.Out));
+    }
+    out.flush();
+    if (!out) throw Error("Cannot write to the standard output.");
+    return kCliOk;
+}
+
+}  // namespace
+
+int RunCli(const TCliOptions& options, const std::filesystem::path& programDir, std::ostream& out,
+           std::ostream& err) {
+    if (options.Command == TCliCommand::ccHelp) {
+        out << CliUsage();
+        return kCliOk;
+    }
+    try {
+        return Run(options, programDir, out);
+    } catch (const std::exception& e) {
+        err << "qel-cli: " << OneLine(e.what()) << '\n';
+        return kCliFailure;
+    }
+}
+
+int RunCli(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::ostream& out,
+           std::ostream& err) {
+    TCliOptions options;
+    try {
+        options = ParseCliArguments(args);
+    } catch (const CliUsageError& e) {
+        err << "qel-cli: " << OneLine(e.what()) << '\n';
+        return kCliUsage;
+    }
+    return RunCli(options, programDir, out, err);
+}
+
+}  // namespace corvane

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.hpp"
+#include "cli/cli_run.hpp"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// ---- option parsing, in process ----
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, IsRefusedWithAMessage) {
+    const UsageCase& c = GetParam();
+    EXPECT_THROW(ParseCliArguments(c.args), CliUsageError) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CliUsage,
+    ::testing::Values(
+        UsageCase{"no_command", {}},
+        UsageCase{"unknown_command", {"print", "--table", "0"}},
+        UsageCase{"unknown_option", {"sql", "--table", "0", "--colour", "red"}},
+        UsageCase{"missing_value", {"sql", "--table"}},
+        UsageCase{"missing_table", {"sql", "--from", "1900"}},
+        UsageCase{"table_out_of_range", {"sql", "--table", "10"}},
+        UsageCase{"table_not_a_number", {"sql", "--table", "x"}},
+        UsageCase{"year_not_a_number", {"sql", "--table", "0", "--from", "19OO"}},
+        UsageCase{"year_with_comma", {"sql", "--table", "0", "--from", "1900,5"}},
+        UsageCase{"year_beyond_3000", {"sql", "--table", "0", "--to", "3500"}},
+        UsageCase{"bodies_on_equinox_table", {"sql", "--table", "5", "--bodies", "Mars"}},
+        UsageCase{"body_not_offered", {"sql", "--table", "0", "--bodies", "Mars"}},
+        UsageCase{"body_code_not_offered", {"sql", "--table", "2", "--bodies", "9"}},
+        UsageCase{"empty_body_item", {"sql", "--table", "0", "--bodies", "Venus,"}},
+        UsageCase{"kind_on_table_without_kind", {"sql", "--table", "2", "--kind", "both"}},
+        UsageCase{"kind_word_of_another_table", {"sql", "--table", "0", "--kind", "eastern"}},
+        UsageCase{"phase_unknown", {"sql", "--table", "6", "--phases", "half"}},
+        UsageCase{"phase_code_4", {"sql", "--table", "6", "--phases", "4"}},
+        UsageCase{"pair_not_listed", {"sql", "--table", "7", "--pairs", "Mars-Uranus"}},
+        UsageCase{"pairs_on_table_0", {"sql", "--table", "0", "--pairs", "45"}},
+        UsageCase{"lunar_type_on_solar_table", {"sql", "--table", "8", "--types", "N"}},
+        UsageCase{"solar_type_on_lunar_table", {"sql", "--table", "9", "--types", "A"}},
+        UsageCase{"empty_types", {"sql", "--table", "9", "--types", ","}},
+        UsageCase{"saros_not_whole", {"sql", "--table", "8", "--saros", "1.5"}},
+        UsageCase{"order_of_another_table", {"sql", "--table", "0", "--order", "Type asc"}},
+        UsageCase{"order_with_statement_text", {"sql", "--table", "0", "--order", "JD asc; DROP TABLE Table_00"}},
+        UsageCase{"order_without_direction", {"sql", "--table", "0", "--order", "JD"}},
+        UsageCase{"angles_unknown", {"sql", "--table", "0", "--angles", "radians"}},
+        UsageCase{"dates_unknown", {"sql", "--table", "0", "--dates", "julian"}},
+        UsageCase{"both_time_scales", {"sql", "--table", "0", "--td", "--ut"}},
+        UsageCase{"export_without_format", {"export", "--table", "0"}},
+        UsageCase{"export_format_xls", {"export", "--table", "0", "--format", "xls"}},
+        UsageCase{"sql_with_format", {"sql", "--table", "0", "--format", "csv"}},
+        UsageCase{"sql_with_out", {"sql", "--table", "0", "--out", "x.sql"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
+    const TCliOptions o = ParseCliArguments({"export", "--table", "3", "--format", "csv"});
+    EXPECT_EQ(o.Command, TCliCommand::ccExport);
+    EXPECT_EQ(o.Table, 3);
+    EXPECT_EQ(o.Formats.AngleFormat, afmSexagesimal);
+    EXPECT_EQ(o.Formats.DateTimeFmt, dtfDateTime);
+    EXPECT_EQ(o.Out, "-");
+    EXPECT_FALSE(o.Database.has_value());
+    EXPECT_FALSE(o.NoInternalDeltaT);
+
+    TTableState state;  // as a fresh window of table 3 holds it
+    state.Bodies = {3};
+    state.Order = "JD asc";
+    const TTableState before = state;
+    ApplySelection(o.Selection, TableSpec(3), state);
+    EXPECT_EQ(state.Start, 1900.0L);
+    EXPECT_EQ(state.Stop, 2100.0L);
+    EXPECT_EQ(state.Bodies, before.Bodies);
+    EXPECT_EQ(state.Order, "JD asc");
+    EXPECT_FALSE(state.UseET);
+}
+
+TEST(CliOptions, SelectionValuesReachTheTableState) {
+    const TCliOptions o = ParseCliArguments({"sql", "--table", "4", "--bodies", "mercury, 13,Mars", "--kind",
+                                             "aphelia", "--to", "1500", "--from", "2000.5", "--td", "--order",
+                                             "l_J2000 desc", "--angles", "decimal", "--dates", "year"});
+    TTableState state;
+    ApplySelection(o.Selection, TableSpec(4), state);
+    EXPECT_EQ(state.Bodies, (TBodies{0, 3, 13}));
+    EXPECT_EQ(state.AP, 1);
+    EXPECT_EQ(state.Start, 1500.0L);  // swapped as the dialogs do
+    EXPECT_EQ(state.Stop, 2000.5L);
+    EXPECT_TRUE(state.UseET);
+    EXPECT_EQ(state.Order, "l_J2000 desc");
+    EXPECT_EQ(o.Formats.AngleFormat, afmDecimal);
+    EXPECT_EQ(o.Formats.DateTimeFmt, dtfYear);
+}
+
+TEST(CliOptions, ListsOfPhasesPairsTypesAndSaros) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<void(const TTableState&)> check;
+    };
+    const std::vector<Case> cases{
+        {{"sql", "--table", "6", "--phases", "full,New Moon,3"},
+         [](const TTableState& s) { EXPECT_EQ(s.Phases, (TPhases{0, 2, 3})); }},
+        {{"sql", "--table", "7", "--pairs", "Mercury - Venus,35,jupiter-saturn"},
+         [](const TTableState& s) { EXPECT_EQ(s.Pairs, (TBodyCombinations{1, 35, 45})); }},
+        {{"sql", "--table", "9", "--types", "tn", "--saros", "-13"},
+         [](const TTableState& s) {
+             EXPECT_EQ(s.EclTypes, (TEclTypes{etTotal, etPenumbral}));
+             EXPECT_EQ(s.Saros, -13);
+         }},
+        {{"sql", "--table", "8", "--types", "T,A,H,P", "--saros", "all"},
+         [](const TTableState& s) {
+             EXPECT_EQ(s.EclTypes.Value(), 15u);
+             EXPECT_EQ(s.Saros, -100);
+         }},
+        {{"sql", "--table", "1", "--kind", "W"}, [](const TTableState& s) { EXPECT_EQ(s.Elongation, 2); }},
+        {{"sql", "--table", "0", "--kind", "both"}, [](const TTableState& s) { EXPECT_EQ(s.ConjType, 3); }},
+    };
+    for (const Case& c : cases) {
+        const TCliOptions o = ParseCliArguments(c.args);
+        TTableState state;
+        ApplySelection(o.Selection, TableSpec(o.Table), state);
+        c.check(state);
+    }
+}
+
+// ---- the built program on a fixture database ----
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class CliProgram : public ::testing::Test {
+protected:
+    static fs::path Program() { return fs::path(QEL_INSTALL_DIR) / "qel-cli"; }
+
+    void SetUp() override {
+        if (!fs::exists(Program())) GTEST_SKIP() << "qel-cli is not built: " << Program();
+        dir_ = fs::temp_directory_path() /
+               ("qel-cli-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        db_ = dir_ / "fixture.mdb";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+        const std::string sql = ReadFile(fs::path(QEL_TEST_FIXTURES) / "cli" / "qel_cli.sql");
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+        const std::string text = message ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << text;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    static std::string Quote(const std::string& a) {
+        std::string q = "'";
+        for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    }
+
+    RunResult Run(const std::vector<std::string>& args) const {
+        std::string command = Quote(Program().string());
+        for (const auto& a : args) command += " " + Quote(a);
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        RunResult r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    fs::path dir_, db_;
+};
+
+TEST_F(CliProgram, SqlPrintsTheWindowsStatementsForTheInitialSelections) {
+    struct Case {
+        const char* table;
+        const char* statement;
+    };
+    // The statements of the windows' initial selections (string literals in single quotes).
+    const Case cases[] = {
+        {"0", "SELECT * FROM Table_00 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (1))  ORDER BY JD asc"},
+        {"5", "SELECT * FROM Table_05 WHERE ((YEAR>=1900) AND  (YEAR<=2100))  ORDER BY Year asc"},
+        {"6", "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (0,1,2,3)) ORDER BY JD asc"},
+        {"7", "SELECT * FROM Table_07 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (((BODY1=4) AND (BODY2=5)) OR "
+              "(BODY1=-1)) ORDER BY JD asc"},
+        {"8", "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE 'T%') OR "
+              "(ECLTYPE LIKE 'A%') OR (ECLTYPE LIKE 'H%') OR (ECLTYPE LIKE 'P%'))  ORDER BY JD asc"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Run({"sql", "--table", c.table});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.statement) + "\n") << "table " << c.table;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliProgram, SqlFollowsTheSelectionOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {{"--table", "1", "--bodies", "Venus,Mercury", "--kind", "western", "--order", "mag desc"},
+         "SELECT * FROM Table_01 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (0,1)) AND (Dir='W')  "
+         "ORDER BY mag desc"},
+        {{"--table", "9", "--types", "T,N", "--saros", "-13", "--from", "2000", "--to", "1900"},
+         "SELECT * FROM Table_09 WHERE ((JD>=2415020.5) AND  (JD<=2451544.5)) AND ((ECLTYPE LIKE 'T%') OR "
+         "(ECLTYPE LIKE 'N%')) AND ( SAROSNUM = -13)  ORDER BY JD asc"},
+        {{"--table", "8", "--saros", "-14", "--order", "SarosNum,JD desc"},
+         "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE 'T%') OR "
+         "(ECLTYPE LIKE 'A%') OR (ECLTYPE LIKE 'H%') OR (ECLTYPE LIKE 'P%'))  ORDER BY SarosNum,JD desc"},
+        {{"--table", "6", "--phases", "full"},
+         "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (2)) ORDER BY JD asc"},
+        {{"--table", "5", "--from", "-3000", "--to", "3000", "--order", "Year desc"},
+         "SELECT * FROM Table_05 WHERE ((YEAR>=-3000) AND  (YEAR<=3000))  ORDER BY Year desc"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"sql"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.statement) + "\n");
+    }
+}
+
+TEST_F(CliProgram, BadArgumentsGiveOneLineAndStatus2) {
+    const std::vector<std::vector<std::string>> cases{
+        {"export", "--table", "3", "--format", "csv", "--bodies", "Mercury"},
+        {"sql", "--table", "0", "--order", "JD asc; DROP TABLE Table_00"},
+        {"frobnicate"},
+        {},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+        EXPECT_EQ(r.err.rfind("qel-cli: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(CliProgram, DatabaseErrorsGiveStatus1AndNameTheFile) {
+    const fs::path missing = dir_ / "missing.mdb";
+    const fs::path notADatabase = dir_ / "text.mdb";
+    { std::ofstream(notADatabase) << "this is not an SQLite file, just some text that is long enough\n"; }
+    for (const fs::path& p : {missing, notADatabase}) {
+        const RunResult r = Run({"export", "--table", "0", "--db", p.string(), "--format", "csv"});
+        EXPECT_EQ(r.status, 1) << p;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(p.string()), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    // A database without the table's fields is a database error too.
+    const fs::path empty = dir_ / "empty.mdb";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(empty.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE Table_06 (JD REAL);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const RunResult r = Run({"export", "--table", "6", "--db", empty.string(), "--format", "csv"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliProgram, CsvExportShowsWhatTheWindowShows) {
+    const RunResult r = Run({"export", "--table", "7", "--db", db_.string(), "--pairs", "1,45", "--td", "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Bodies (1-2),JD,Date/Time,dT,Longitude,Lat (1),Dist (1),Mag (1),Lat (2),Dist (2),Mag (2),Separat.,"
+              "Elong.,\r\n"
+              "Mercury-Venus,2459000.5000,2020-05-31  00h ,69.00,70° 00' ,1° 00' ,1.000000,0.10,2° 00' ,0.500000,"
+              "-4.20,1° 30' ,20,W\r\n"
+              "Jupiter-Saturn,2459205.2500,2020-12-21  18h ,69.40,355° 00' ,0° 12' ,5.860000,-1.97,0° 02' ,"
+              "10.050000,0.63,,90,E\r\n");
+}
+
+TEST_F(CliProgram, CsvExportHonoursFormatsAndOrder) {
+    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--td", "--angles", "decimal", "--dates",
+                             "date", "--order", "r desc", "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\n"
+              "First Quarter,2451558.0000,2000-01-14 ,63.80,5.00,5.00,400000\r\n"
+              "New Moon,2451550.5000,2000-01-07 ,63.80,280.00,1.00,370000\r\n"
+              "Full Moon,2451565.2500,2000-01-21 ,63.80,120.00,-0.20,360000\r\n");
+}
+
+TEST_F(CliProgram, TwoRowHeadersAndHiddenStationColumns) {
+    // Superior conjunctions only: the station columns are hidden and the second group is captioned.
+    const RunResult r = Run({"export", "--table", "0", "--db", db_.string(), "--kind", "superior", "--td",
+                             "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string upper, lower;
+    std::getline(lines, upper);
+    std::getline(lines, lower);
+    EXPECT_EQ(upper, "Body,T/O,Conjunction,,,,,,Furthest to Earth,,,\r");
+    EXPECT_EQ(lower, ",,JD,Date/Time,dT,Longitude,Latitude,Distance,Date/Time,Longitude,Latitude,Distance\r");
+}
+
+TEST_F(CliProgram, EveryTableExportsEveryFormat) {
+    struct Case {
+        const char* table;
+        int rows;  // fixture rows of the initial selection
+    };
+    const Case cases[] = {{"0", 2}, {"1", 2}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 2}, {"6", 3}, {"7", 1}, {"8", 2}, {"9", 1}};
+    for (const Case& c : cases) {
+        const RunResult csv = Run({"export", "--table", c.table, "--db", db_.string(), "--format", "csv"});
+        EXPECT_EQ(csv.status, 0) << "table " << c.table << ": " << csv.err;
+        const int headerRows = (std::string(c.table) == "0" || std::string(c.table) == "2" || std::string(c.table) == "3") ? 2 : 1;
+        EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), headerRows + c.rows) << "table " << c.table << "\n"
+                                                                                        << csv.out;
+        for (const char* format : {"txt", "html", "xlsx"}) {
+            const fs::path file = dir_ / (std::string("t") + c.table + "." + format);
+            const RunResult r = Run({"export", "--table", c.table, "--db", db_.string(), "--format", format, "--out",
+                                     file.string()});
+            EXPECT_EQ(r.status, 0) << "table " << c.table << " " << format << ": " << r.err;
+            EXPECT_EQ(r.out, "");
+            ASSERT_TRUE(fs::exists(file)) << file;
+            EXPECT_GT(fs::file_size(file), 0u) << file;
+        }
+        EXPECT_EQ(ReadFile(dir_ / (std::string("t") + c.table + ".xlsx")).substr(0, 2), "PK");
+    }
+}
+
+TEST_F(CliProgram, NoRowsStillWritesTheHeader) {
+    const RunResult r = Run({"export", "--table", "2", "--db", db_.string(), "--from", "-3000", "--to", "-2900",
+                             "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+}
+
+TEST_F(CliProgram, AFaultyDeltaTFileGivesStatus1) {
+    const fs::path file = dir_ / "broken.txt";
+    { std::ofstream(file) << "1900 : 1.0\nno colon here\n"; }
+    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--deltat", file.string(), "--format", "csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Error reading delta-T table:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+TEST_F(CliProgram, AUserDeltaTFileChangesUniversalTime) {
+    // A constant Delta T of one hour for every instant (the internal table switched off).
+    const fs::path file = dir_ / "one-hour.txt";
+    { std::ofstream(file) << "1000 : 3600\n3000 : 3600\n"; }
+    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--deltat", file.string(),
+                             "--no-internal-deltat", "--phases", "new", "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("New Moon,2451550.4583,2000-01-06  23:00 ,63.80,"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace corvane
