@@ -2,6 +2,9 @@
 // allocations per call ("allocs/call"), which must be 0.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,12 @@ long long Allocations() noexcept;
 
 namespace corvane {
 namespace {
+
+// The machine is shared: with --benchmark_repetitions the least time of the runs ("_min") shows
+// the cost without interference.
+double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 // Instants spread over the tables' span, so that every branch and table part is visited.
 constexpr int SampleCount = 1024;
@@ -45,7 +54,7 @@ void BM_DeltaT_BuiltIn(benchmark::State& state) {
     }
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_DeltaT_BuiltIn);
+BENCHMARK(BM_DeltaT_BuiltIn)->ComputeStatistics("min", Least);
 
 void BM_DeltaT_UserTable6000(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
@@ -70,7 +79,7 @@ void BM_DeltaT_UserTable6000(benchmark::State& state) {
     }
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_DeltaT_UserTable6000);
+BENCHMARK(BM_DeltaT_UserTable6000)->ComputeStatistics("min", Least);
 
 void BM_DeltaT_Formula(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
@@ -83,7 +92,7 @@ void BM_DeltaT_Formula(benchmark::State& state) {
     }
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_DeltaT_Formula);
+BENCHMARK(BM_DeltaT_Formula)->ComputeStatistics("min", Least);
 
 void BM_TDToUT(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
@@ -96,7 +105,7 @@ void BM_TDToUT(benchmark::State& state) {
     }
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_TDToUT);
+BENCHMARK(BM_TDToUT)->ComputeStatistics("min", Least);
 
 void BM_JDToCalDate(benchmark::State& state) {
     const Samples samples(MinJD, MaxJD);
@@ -106,7 +115,7 @@ void BM_JDToCalDate(benchmark::State& state) {
         i = (i + 1) & (SampleCount - 1);
     }
 }
-BENCHMARK(BM_JDToCalDate);
+BENCHMARK(BM_JDToCalDate)->ComputeStatistics("min", Least);
 
 void BM_FormatDateTime(benchmark::State& state) {
     const auto fmt = static_cast<TDateTimeFmt>(state.range(0));
@@ -117,7 +126,7 @@ void BM_FormatDateTime(benchmark::State& state) {
         i = (i + 1) & (SampleCount - 1);
     }
 }
-BENCHMARK(BM_FormatDateTime)->Arg(dtfDateTime)->Arg(dtfDate)->Arg(dtfYear);
+BENCHMARK(BM_FormatDateTime)->ComputeStatistics("min", Least)->Arg(dtfDateTime)->Arg(dtfDate)->Arg(dtfYear);
 
 void BM_FormatAngle(benchmark::State& state) {
     const auto fmt = static_cast<TAngleFormat>(state.range(0));
@@ -130,7 +139,7 @@ void BM_FormatAngle(benchmark::State& state) {
         i = (i + 1) & (SampleCount - 1);
     }
 }
-BENCHMARK(BM_FormatAngle)->Arg(afmSexagesimal)->Arg(afmDecimal);
+BENCHMARK(BM_FormatAngle)->ComputeStatistics("min", Least)->Arg(afmSexagesimal)->Arg(afmDecimal);
 
 }  // namespace
 }  // namespace corvane

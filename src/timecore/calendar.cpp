@@ -140,14 +140,38 @@ TCalDate JDToCalDate(long double JD, std::int32_t TimeShift) noexcept {
     return r;
 }
 
+// Day number of the date that JDToCalDate(JD, 0) gives, with its rounding to the second.
+static std::int64_t RoundedDayNumber(long double JD) noexcept {
+    long double d = JD + 0.5L;
+    if (!(d >= 0.0L)) d = 0.0L;
+    if (d > 1.0e9L) d = 1.0e9L;
+    std::int64_t Z = FloorNonNegative(d);
+    const long double x = (d - static_cast<long double>(Z)) * 86400.0L;
+    std::int64_t secs = FloorNonNegative(x);
+    const long double rest = x - static_cast<long double>(secs);
+    if (rest > 0.5L || (rest == 0.5L && (secs % 2) != 0)) ++secs;
+    return secs >= 86400 ? Z + 1 : Z;
+}
+
 long double JDToDecimalYear(long double JD) noexcept {
-    const std::int32_t y = JDToCalDate(JD, 0).Year;
-    const std::int32_t next = y == -1 ? 1 : y + 1;
-    const std::int64_t n0 = DayNumber(y, 1, 1);
-    const std::int64_t length = DayNumber(next, 1, 1) - n0;
+    // The year of the rounded date, found from its day number: an estimate by the mean Gregorian
+    // year, corrected by at most a step or two with the exact day numbers of 1 January.
+    // (This spares the full date conversion in the hot Delta T path.)
+    const std::int64_t z = RoundedDayNumber(JD);
+    constexpr std::int64_t FirstOfYear0 = 1721058;  // day number of 1 January 1 BC
+    const std::int64_t offset = (z - FirstOfYear0) * 400;
+    std::int64_t a = offset >= 0 ? offset / 146097 : -((-offset + 146096) / 146097);  // astronomical
+    auto n0 = DayNumber(AstronomicalToHistoricalYear(static_cast<std::int32_t>(a)), 1, 1);
+    while (n0 > z) n0 = DayNumber(AstronomicalToHistoricalYear(static_cast<std::int32_t>(--a)), 1, 1);
+    auto n1 = DayNumber(AstronomicalToHistoricalYear(static_cast<std::int32_t>(a + 1)), 1, 1);
+    while (n1 <= z) {
+        ++a;
+        n0 = n1;
+        n1 = DayNumber(AstronomicalToHistoricalYear(static_cast<std::int32_t>(a + 1)), 1, 1);
+    }
+    const std::int64_t length = n1 - n0;
     const long double elapsed = JD - (static_cast<long double>(n0) - 0.5L);
-    // A year has 365 or 366 days, 1582 has 355; multiplying by a constant reciprocal spares the
-    // division in this hot path (Delta T calls it for every displayed instant).
+    // A year has 365 or 366 days, 1582 has 355: a constant reciprocal spares the division.
     long double fraction = 0;
     switch (length) {
         case 365:
@@ -160,7 +184,7 @@ long double JDToDecimalYear(long double JD) noexcept {
             fraction = elapsed / static_cast<long double>(length);
             break;
     }
-    return static_cast<long double>(HistoricalToAstronomicalYear(y)) + fraction;
+    return static_cast<long double>(a) + fraction;
 }
 
 long double DecimalYearToJD(long double DecimalYear) noexcept {

@@ -148,6 +148,24 @@ TEST(Calendar, DecimalYears) {
             << "round trip for positive years";
 }
 
+TEST(Calendar, DecimalYearFollowsTheRoundedCalendarYear) {
+    // The year is that of the date rounded to the second, so 0.4 s before New Year already
+    // counts in the new year; the fraction is of that year's real length.
+    int i = 0;
+    for (long double jd = MinJD; jd <= MaxJD + 400; jd += 9.37L, ++i) {
+        const long double probes[] = {jd, std::floor(jd) + 0.5L - 0.4L / 86400,
+                                      std::floor(jd) + 0.5L - 0.6L / 86400};
+        for (long double x : probes) {
+            const int y = JDToCalDate(x, 0).Year;
+            const long double j0 = CalDateToJD(Cal(y, 1, 1));
+            const long double j1 = CalDateToJD(Cal(y == -1 ? 1 : y + 1, 1, 1));
+            const long double expected = HistoricalToAstronomicalYear(y) + (x - j0) / (j1 - j0);
+            ASSERT_NEAR(static_cast<double>(JDToDecimalYear(x)), static_cast<double>(expected), 1e-12)
+                << static_cast<double>(x);
+        }
+    }
+}
+
 TEST(Calendar, ParseCalDateTimeAcceptsTheSystemLayouts) {
     struct Case {
         const char* text;
