@@ -159,14 +159,30 @@ function apsides(a, out) {
   return csv.count;
 }
 
+// A UTC date of any year: Date.UTC maps the years 0..99 to 1900..1999, and so does
+// Astronomy Engine's Seasons(year), which is therefore rebuilt here from its own search.
+function utcDate(y, m, d) {
+  const t = new Date(Date.UTC(2000, m - 1, d));
+  t.setUTCFullYear(y);
+  return t;
+}
+
+function seasonsOf(y) {
+  // As Astronomy Engine's Seasons(): search 20 days from the 10th of March, June, September, December.
+  return [[0, 3], [90, 6], [180, 9], [270, 12]].map(([lon, month]) => {
+    const t = A.SearchSunLongitude(lon, utcDate(y, month, 10), 20);
+    if (!t) throw new Error(`no season change near ${y}-${month}-10`);
+    return t;
+  });
+}
+
 // Equinoxes and solstices: the Sun's apparent longitude reaching 0, 90, 180, 270 degrees.
 function seasons(a, out) {
   const csv = new CsvOut(path.join(out, 'ae_season.csv'), 'year,kind,jd_tt,tol_days');
   const y0 = Math.floor((a.fromJd - J2000) / 365.25 + 2000) - 1;
   const y1 = Math.ceil((a.toJd - J2000) / 365.25 + 2000) + 1;
   for (let y = y0; y <= y1; y++) {
-    const s = A.Seasons(y);
-    [s.mar_equinox, s.jun_solstice, s.sep_equinox, s.dec_solstice].forEach((t, k) => {
+    seasonsOf(y).forEach((t, k) => {
       const jd = jdOf(t);
       if (jd < a.fromJd || jd >= a.toJd) return;
       const rate = angleRate((u) => A.SunPosition(u).elon, t, 0.05);
