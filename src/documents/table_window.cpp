@@ -150,16 +150,8 @@ void WriteIniFile(const TTableWindow& window, pugi::xml_node node) {
     }
 }
 
-void ReadIniFile(TTableWindow& window, pugi::xml_node node) {
-    EventTable& t = window.Table;
+TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
     const int n = t.Number();
-    TWindowPlacement& p = window.Placement;
-    p.Left = ReadIntegerNode(node, "Left", 1);
-    p.Top = ReadIntegerNode(node, "Top", 1);
-    p.Width = ReadIntegerNode(node, "Width", 500);
-    p.Height = ReadIntegerNode(node, "Height", 300);
-    p.WindowState = ReadIntegerNode(node, "WindowState", 0);
-
     TTableState s = t.State();
     s.Start = ReadFloatNode(node, "T0", 1950.0L);
     s.Stop = ReadFloatNode(node, "T1", 2050.0L);
@@ -209,6 +201,18 @@ void ReadIniFile(TTableWindow& window, pugi::xml_node node) {
         default:
             break;
     }
+    return s;
+}
+
+void ReadIniFile(TTableWindow& window, pugi::xml_node node) {
+    EventTable& t = window.Table;
+    TWindowPlacement& p = window.Placement;
+    p.Left = ReadIntegerNode(node, "Left", 1);
+    p.Top = ReadIntegerNode(node, "Top", 1);
+    p.Width = ReadIntegerNode(node, "Width", 500);
+    p.Height = ReadIntegerNode(node, "Height", 300);
+    p.WindowState = ReadIntegerNode(node, "WindowState", 0);
+    const TTableState s = ReadWindowState(t, node);
     t.AssignState(s);
     t.Calculate();
     // A row that does not exist is ignored: the table stays on the row its query opened on.

@@ -38,6 +38,10 @@ std::string WindowElementName(int number);
 // ("Visible" excepted: it follows once all ten windows have been written).
 void WriteIniFile(const TTableWindow& window, pugi::xml_node node);
 
+// The window's state as its element describes it: every value the window keeps is read with its
+// default; values of other windows stay as in `table`'s current state. Reads only.
+TTableState ReadWindowState(const EventTable& table, pugi::xml_node node);
+
 // Reads the window's elements with their defaults, stores them, re-runs the query and moves to the
 // stored row (a row that does not exist is ignored). "Title" and "Visible" are not read here.
 // A query that fails raises corvane::Error; the values read so far stay stored.

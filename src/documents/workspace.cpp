@@ -157,16 +157,25 @@ void Workspace::SaveDocument(const std::string& path) {
     doc.Save(path);
 }
 
-void Workspace::ReadDocumentHeader(pugi::xml_node root) {
+TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
+    TDocumentHeader h;
     const pugi::xml_node fmt = GetChildNode(root, "Format");
-    // Stored as read, also outside the enumerations.
-    formats_.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
-    formats_.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
+    h.Formats.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
+    h.Formats.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
     const pugi::xml_node dt = GetChildNode(root, "DeltaT");
-    const std::string name = ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS");
-    deltaT_.LoadDeltaTTable(paths_.DeltaTDir + name);
-    deltaT_.SetUseInternalDeltaTTable(ReadBoolNode(dt, "UseInternalDeltaTTable", true));
-    useET_ = ReadBoolNode(root, "UseET", false);
+    h.DeltaTFile = ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS");
+    h.UseInternalDeltaTTable = ReadBoolNode(dt, "UseInternalDeltaTTable", true);
+    h.UseET = ReadBoolNode(root, "UseET", false);
+    return h;
+}
+
+void Workspace::ReadDocumentHeader(pugi::xml_node root) {
+    const TDocumentHeader h = ReadDocumentHeaderValues(root);
+    // The formats are applied before the Delta T file is loaded, whose error ends the reading.
+    formats_ = h.Formats;
+    deltaT_.LoadDeltaTTable(paths_.DeltaTDir + h.DeltaTFile);
+    deltaT_.SetUseInternalDeltaTTable(h.UseInternalDeltaTTable);
+    useET_ = h.UseET;
     timeScaleChosen_ = true;
 }
 

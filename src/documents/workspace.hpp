@@ -33,6 +33,15 @@ inline constexpr std::array<int, kTableCount> TableDisplayOrder{0, 2, 1, 3, 6, 5
 // The content text a table configuration document carries.
 inline constexpr std::string_view DocumentContent = "Corvane Astronomical Tables Document File";
 
+// What a document's "Format", "DeltaT" and "UseET" elements say, with their defaults.
+struct TDocumentHeader {
+    TDisplayFormats Formats;                  // stored as read, also outside the enumerations
+    std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir
+    bool UseInternalDeltaTTable = true;
+    bool UseET = false;
+};
+TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root);
+
 // The state of the tables program's main window without its widgets: formats, time scale, the
 // ten table windows, the Delta T source, the program settings and the document operations. The
 // Qt main window owns one and presents it; qel-cli uses one to apply saved documents.
