@@ -15,7 +15,7 @@
 #include "timecore/delta_t.hpp"
 #include "timecore/formatting.hpp"
 
-namespace corvane::bench {
+namespace corvane::alloc_counter {
 long long Allocations() noexcept;
 }
 
@@ -39,15 +39,15 @@ struct Samples {
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
-                                                       static_cast<double>(state.iterations()));
+    state.counters["allocs/call"] = benchmark::Counter(
+        static_cast<double>(alloc_counter::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_DeltaT_BuiltIn(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
     const Samples samples(DecimalYearToJD(1620), DecimalYearToJD(2100));
     int i = 0;
-    const long long before = bench::Allocations();
+    const long long before = alloc_counter::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s->DeltaT(samples.jd[i]));
         i = (i + 1) & (SampleCount - 1);
@@ -72,7 +72,7 @@ void BM_DeltaT_UserTable6000(benchmark::State& state) {
     s->SetUseInternalDeltaTTable(false);
     const Samples samples(700000, 700000 + 6000 * 350);
     int i = 0;
-    const long long before = bench::Allocations();
+    const long long before = alloc_counter::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s->DeltaT(samples.jd[i]));
         i = (i + 1) & (SampleCount - 1);
@@ -85,7 +85,7 @@ void BM_DeltaT_Formula(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
     const Samples samples(MinJD, DecimalYearToJD(1600));
     int i = 0;
-    const long long before = bench::Allocations();
+    const long long before = alloc_counter::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s->DeltaT(samples.jd[i]));
         i = (i + 1) & (SampleCount - 1);
@@ -98,7 +98,7 @@ void BM_TDToUT(benchmark::State& state) {
     const auto s = std::make_unique<TDeltaTState>();
     const Samples samples(MinJD, MaxJD);
     int i = 0;
-    const long long before = bench::Allocations();
+    const long long before = alloc_counter::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(s->TDToUT(samples.jd[i]));
         i = (i + 1) & (SampleCount - 1);

@@ -1,4 +1,5 @@
-// Counts the program's heap allocations, so that benchmarks can show that a call allocates nothing.
+// Counts the program's heap allocations, so that tests and benchmarks can show that a call
+// allocates nothing.
 // Kept in its own file: the replaced operators must not be inlined into their callers.
 #include <atomic>
 #include <cstdlib>
@@ -8,11 +9,11 @@ namespace {
 std::atomic<long long> g_allocations{0};
 }
 
-namespace corvane::bench {
+namespace corvane::alloc_counter {
 long long Allocations() noexcept {
     return g_allocations.load(std::memory_order_relaxed);
 }
-}  // namespace corvane::bench
+}  // namespace corvane::alloc_counter
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
