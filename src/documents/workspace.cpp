@@ -157,6 +157,10 @@ void Workspace::SaveDocument(const std::string& path) {
     doc.Save(path);
 }
 
+std::string DocumentSaveName(const std::string& typed) {
+    return fs::path(typed).has_extension() ? typed : typed + ".qlx";
+}
+
 TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
     TDocumentHeader h;
     const pugi::xml_node fmt = GetChildNode(root, "Format");

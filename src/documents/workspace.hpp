@@ -42,6 +42,9 @@ struct TDocumentHeader {
 };
 TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root);
 
+// The file a save command writes: a name typed without extension gets ".qlx".
+std::string DocumentSaveName(const std::string& typed);
+
 // The state of the tables program's main window without its widgets: formats, time scale, the
 // ten table windows, the Delta T source, the program settings and the document operations. The
 // Qt main window owns one and presents it; qel-cli uses one to apply saved documents.

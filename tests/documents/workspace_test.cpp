@@ -455,6 +455,13 @@ TEST_F(WorkspaceTest, StartDocument) {
     ExpectSameDocumentState(*ini, *ws_);
 }
 
+TEST(DocumentSaveName, AddsTheExtensionOnlyWhenThereIsNone) {
+    EXPECT_EQ(DocumentSaveName("/home/u/Documents/mars"), "/home/u/Documents/mars.qlx");
+    EXPECT_EQ(DocumentSaveName("/home/u/Documents/mars.qlx"), "/home/u/Documents/mars.qlx");
+    EXPECT_EQ(DocumentSaveName("/home/u/Documents/mars.xml"), "/home/u/Documents/mars.xml");
+    EXPECT_EQ(DocumentSaveName("/home/u/my.docs/mars"), "/home/u/my.docs/mars.qlx");
+}
+
 TEST_F(WorkspaceTest, FailedSaveKeepsTheOldDocument) {
     const std::string file = Path("kept.qlx");
     ws_->SaveDocument(file);
