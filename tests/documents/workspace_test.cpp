@@ -214,6 +214,37 @@ TEST_F(WorkspaceTest, ConverterOrderAndUnknownElementsLoadTheSame) {
     ExpectSameDocumentState(*a, *b);
 }
 
+TEST_F(WorkspaceTest, DocumentOfTheReleaseOneConverterLoads) {
+    const fs::path fixture = fs::path(QEL_TEST_FIXTURES) / "documents" / "converted_release1.qlx";
+    const std::string bytes = ReadFile(fixture);
+    ASSERT_FALSE(bytes.empty()) << fixture;
+    ws_->LoadDocument(fixture.string());
+    EXPECT_EQ(ReadFile(fixture), bytes) << "loading never writes";
+
+    EXPECT_EQ(DescribeHeader(*ws_), "fmt 1/1 deltaT Other series internal 0 useET 1");
+    const std::string expected[kTableCount] = {
+        "state 0 rect 10,20,600,400 visible 0 T0 1970.500000 T1 2030.000000 order JD desc useET 1 row 0 type 2 bodies 0",
+        "state 0 rect 11,21,601,401 visible 1 T0 1971.500000 T1 2029.000000 order JD desc useET 0 row 2 elong 1 bodies 0",
+        "state 1 rect 12,22,602,402 visible 0 T0 1972.500000 T1 2028.000000 order JD desc useET 1 row 2 bodies 4",
+        "state 0 rect 13,23,603,403 visible 1 T0 1973.500000 T1 2027.000000 order JD desc useET 0 row 2 bodies 4",
+        "state 0 rect 14,24,604,404 visible 0 T0 1974.500000 T1 2026.000000 order JD desc useET 1 row 2 ap 2 bodies 4 13",
+        "state 0 rect 15,25,605,405 visible 0 T0 1975.500000 T1 2025.000000 order Year asc useET 0 row 2",
+        // "Year asc" is no order of the phases table: its initial order takes its place.
+        "state 0 rect 16,26,606,406 visible 1 T0 1976.500000 T1 2024.000000 order JD asc useET 1 row 2 phases 0 2",
+        "state 0 rect 17,27,607,407 visible 0 T0 1977.500000 T1 2023.000000 order JD desc useET 0 row 2 pairs 45",
+        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros -100 ecl 15",
+        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros -100 ecl 9",
+    };
+    for (int n = 0; n < kTableCount; ++n) EXPECT_EQ(Describe(ws_->Window(n)), expected[n]) << "window " << n;
+
+    // Saved by this program and read again, it describes the same arrangement.
+    const std::string file = Path("resaved.qlx");
+    ws_->SaveDocument(file);
+    auto other = MakeWorkspace();
+    other->LoadDocument(file);
+    ExpectSameDocumentState(*ws_, *other);
+}
+
 TEST_F(WorkspaceTest, RootOnlyDocumentGivesAllDefaults) {
     Arrange(*ws_);
     const std::string file = Path("empty.qlx");
