@@ -1,0 +1,68 @@
+#pragma once
+
+#include "legacy/converter_batch.hpp"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QUrl;
+
+namespace corvane::converter {
+
+// The converter's one window: a list of legacy files, the output folder and the report of the
+// last run. Started with an input file and an existing output folder it converts that file by
+// itself once it is shown and closes one second later.
+class TMainForm : public QWidget {
+    Q_OBJECT
+
+public:
+    TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::string>& Arguments);
+
+    // Adds a path to the input list.
+    void AddInput(const QString& Path);
+    QStringList InputLines() const { return FInputLines; }
+    QString ReportText() const;
+    void SetOutputPath(const QString& Path);
+    // Files dropped from the desktop: local ".zr", ".zrt" and ".qel" files join the input list.
+    void AddDroppedFiles(const QList<QUrl>& Urls);
+
+    // Runs the batch over the input list; false when an error ended it (after showing the error).
+    bool Start();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void Idle();
+    void AddFiles();
+    void ClearList();
+    void BrowseOutputPath();
+    void ShowInputMenu(const QPoint& Pos);
+
+    legacy::TZRPaths FPaths;
+    QStringList FInputLines;
+    bool FAutoRun = false;
+    bool FIdleScheduled = false;
+
+    QLabel* FFilesLabel;
+    QLabel* FAddLink;
+    QLabel* FClearLink;
+    QPlainTextEdit* Input;
+    QPlainTextEdit* Output;
+    QLabel* FOutputLabel;
+    QLineEdit* EOutputPath;
+    QToolButton* FBrowse;
+    QPushButton* FStart;
+    QPushButton* FExit;
+};
+
+}  // namespace corvane::converter

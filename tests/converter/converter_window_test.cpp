@@ -1,0 +1,193 @@
+#include "converter/converter_window.hpp"
+
+#include "../legacy/legacy_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+#include "timecore/command_line.hpp"
+
+#include <filesystem>
+
+namespace corvane::converter {
+namespace {
+
+namespace fs = std::filesystem;
+using legacy::TFreeBase;
+using legacy::test::Bytes;
+using legacy::test::TempDir;
+
+class ConverterWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(Dir.Path("bin"));
+        Paths = legacy::SetUpZRPaths(Dir.Path("bin"));
+        fs::create_directories(Dir.Path("out"));
+    }
+    TempDir Dir;
+    legacy::TZRPaths Paths;
+};
+
+QStringList Texts(const QList<QLabel*>& labels) {
+    QStringList out;
+    for (const QLabel* l : labels) out << l->text();
+    return out;
+}
+
+TEST_F(ConverterWindow, LooksAsDocumented) {
+    TMainForm form(Paths, {});
+    EXPECT_EQ(form.windowTitle().toStdString(), "Corvane Document Converter");
+    EXPECT_EQ(form.size(), QSize(445, 331));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "dialog border: not resizable";
+    const QStringList labels = Texts(form.findChildren<QLabel*>());
+    EXPECT_TRUE(labels.contains("Files to convert:"));
+    EXPECT_TRUE(labels.contains("Output path:"));
+    EXPECT_TRUE(labels.filter(">Add files<").size() == 1) << labels.join(" | ").toStdString();
+    EXPECT_TRUE(labels.filter(">Clear list<").size() == 1);
+    QStringList buttons;
+    for (const QPushButton* b : form.findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_EQ(buttons.join('|').toStdString(), "Start|Exit");
+    const auto* input = form.findChild<QPlainTextEdit*>("Input");
+    const auto* output = form.findChild<QPlainTextEdit*>("Output");
+    ASSERT_TRUE(input && output);
+    EXPECT_TRUE(input->isReadOnly());
+    EXPECT_TRUE(output->isReadOnly());
+    EXPECT_EQ(input->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(input->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(form.findChild<QLineEdit*>("EOutputPath")->text().toStdString(), Paths.DocumentsDir);
+    EXPECT_TRUE(form.acceptDrops());
+}
+
+TEST_F(ConverterWindow, ArgumentsThatDoNotFitAreIgnored) {
+    const std::string input = Dir.Path("old.qel");
+    legacy::test::MakeStore(input, "x", [](TFreeBase&) {});
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        QStringList list;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"one argument only", {input}, {}, Paths.DocumentsDir},
+        {"missing output folder", {input, Dir.Path("none") + "/"}, {}, Paths.DocumentsDir},
+        {"missing input", {Dir.Path("none.qel"), Dir.Path("out") + "/"}, {}, Paths.DocumentsDir},
+        {"both fit", {input, Dir.Path("out") + "/"}, {QString::fromStdString(input)}, Dir.Path("out") + "/"},
+    };
+    for (const Case& c : cases) {
+        TMainForm form(Paths, c.args);
+        EXPECT_EQ(form.InputLines().join('|').toStdString(), c.list.join('|').toStdString()) << c.what;
+        EXPECT_EQ(form.findChild<QLineEdit*>("EOutputPath")->text().toStdString(), c.output) << c.what;
+    }
+}
+
+TEST_F(ConverterWindow, StartReportsEveryLine) {
+    legacy::test::MakeEphemerisStore(Dir.Path("doc.zr"), [](TFreeBase&) {});
+    legacy::test::MakeEphemerisStore(Dir.Path("doc.zrt"), [](TFreeBase&) {});
+    TMainForm form(Paths, {});
+    form.AddInput(QString::fromStdString(Dir.Path("doc.zr")));
+    form.AddInput(QString::fromStdString(Dir.Path("doc.zrt")));
+    form.AddInput(QString::fromStdString(Dir.Path("gone.qel")));
+    form.SetOutputPath(QString::fromStdString(Dir.Path("out")));  // without the final separator
+    ASSERT_TRUE(form.Start());
+    const std::string out = Dir.Path("out") + "/";
+    EXPECT_EQ(form.ReportText().toStdString(), Dir.Path("doc.zr") + " converted to " + out + "doc.zrx\n" +
+                                                   Dir.Path("doc.zrt") + " converted to " + out + "doc.zrtx\n" +
+                                                   "Input file not found: " + Dir.Path("gone.qel"));
+    EXPECT_TRUE(fs::exists(out + "doc.zrx"));
+    EXPECT_TRUE(fs::exists(out + "doc.zrtx"));
+
+    // Start again: the report list starts afresh.
+    form.SetOutputPath(QString::fromStdString(Dir.Path("none")));
+    ASSERT_TRUE(form.Start());
+    EXPECT_EQ(form.ReportText().toStdString(), "Output directory does not exist: " + Dir.Path("none") + "/");
+}
+
+TEST_F(ConverterWindow, DroppedFilesOfKnownTypesOnly) {
+    TMainForm form(Paths, {});
+    form.AddDroppedFiles({QUrl::fromLocalFile("/data/a.ZR"), QUrl::fromLocalFile("/data/b.qlx"),
+                          QUrl::fromLocalFile("/data/c.Qel"), QUrl::fromLocalFile("/data/d.zrt"),
+                          QUrl("https://example.org/e.zr")});
+    EXPECT_EQ(form.InputLines().join('|').toStdString(), "/data/a.ZR|/data/c.Qel|/data/d.zrt");
+}
+
+// zrx itself, started as the tables program starts it: the quoted folder keeps its final
+// separator, the file is converted, the program ends by itself and the input stays as it was.
+TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
+    TempDir dir;
+    fs::create_directories(dir.Path("My files"));
+    fs::create_directories(dir.Path("Temporary"));
+    struct Case {
+        std::string input;
+        std::string output;
+        std::function<void(const std::string&)> make;
+        const char* root;
+    };
+    const Case cases[] = {
+        {dir.Path("My files") + "/Old Config.QEL", "Old Config.qlx",
+         [](const std::string& p) {
+             legacy::test::MakeStore(p, "Release 1", [](TFreeBase& s) { s.WriteInteger("Form_02\\Visible", 1); });
+         },
+         "QELDocument"},
+        {dir.Path("My files") + "/chart.zr", "chart.zrx",
+         [](const std::string& p) {
+             legacy::test::MakeEphemerisStore(p, [](TFreeBase& s) { s.WriteInteger("Ephemeris\\EphMode", 7); });
+         },
+         "ZRDocument"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        c.make(c.input);
+        const auto before = Bytes(c.input);
+        const auto stamp = fs::last_write_time(c.input);
+        const std::string commandLine = std::string(QEL_INSTALL_DIR) + "/zrx \"" + c.input + "\" \"" +
+                                        dir.Path("Temporary") + "/\"";
+        std::vector<std::string> args = SplitCommandLine(commandLine);
+        ASSERT_EQ(args.size(), 3u);
+        QStringList arguments;
+        for (std::size_t i = 1; i < args.size(); ++i) arguments << QString::fromStdString(args[i]);
+        QProcess zrx;
+        zrx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        zrx.start(QString::fromStdString(args[0]), arguments);
+        ASSERT_TRUE(zrx.waitForStarted(10000));
+        ASSERT_TRUE(zrx.waitForFinished(60000)) << "zrx must end by itself";
+        EXPECT_GE(timer.elapsed(), 900) << "it waits about one second after the run";
+        EXPECT_EQ(zrx.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(zrx.exitCode(), 0);
+
+        const std::string output = dir.Path("Temporary") + "/" + c.output;
+        ASSERT_TRUE(fs::exists(output));
+        EXPECT_EQ(Bytes(c.input), before) << "the input stays byte for byte";
+        EXPECT_EQ(fs::last_write_time(c.input), stamp);
+        const auto bytes = Bytes(output);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("<!--Converted from " + c.input + ", "), std::string::npos);
+        EXPECT_NE(text.find(std::string("\r\n<") + c.root + ">\r\n"), std::string::npos);
+    }
+    // The converted release-1 document: Form_02's flag shows window 01.
+    const auto bytes = Bytes(dir.Path("Temporary") + "/Old Config.qlx");
+    const std::string text(bytes.begin(), bytes.end());
+    const auto form01 = text.find("<Form_01>");
+    const auto form02 = text.find("<Form_02>");
+    EXPECT_NE(text.substr(form01, form02 - form01).find("<Visible>True</Visible>"), std::string::npos);
+    const auto chart = Bytes(dir.Path("Temporary") + "/chart.zrx");
+    EXPECT_NE(std::string(chart.begin(), chart.end()).find("<EphemerisType>2</EphemerisType>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvane::converter
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
