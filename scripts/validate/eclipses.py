@@ -165,6 +165,20 @@ def validate(kind, ours, canon, list_max):
     med, big = stats_line("TD of greatest eclipse", dtd, "s", "{:.2f}") or (0, 0)
     worst = max(pairs, key=lambda p: abs(p[0]["JD"] - float(p[1]["jd_td"])))
     print(f"    largest at {worst[1]['year']}-{worst[1]['month']}-{worst[1]['day']} (canon time given to the whole second)")
+    # The difference grows with the square of the time from the present: the two lunar ephemerides
+    # differ in the tidal acceleration of the Moon. Shown per millennium and as a fitted T^2 term.
+    bins = {}
+    for (o, c), d in zip(pairs, dtd):
+        bins.setdefault((int(c["year"]) + 2000) // 1000, []).append(d)
+    for k in sorted(bins):
+        v = [abs(x) for x in bins[k]]
+        print(f"    years {k * 1000 - 2000:>5}..{k * 1000 - 1001:>5}: median {statistics.median(v):6.2f} s, largest {max(v):6.2f} s, n={len(v)}")
+    ts = [(float(c["jd_td"]) - 2451545.0) / 36525.0 for o, c in pairs]
+    denom = sum(t ** 4 for t in ts)
+    if denom > 0:
+        k2 = sum(d * t * t for d, t in zip(dtd, ts)) / denom
+        rest = [abs(d - k2 * t * t) for d, t in zip(dtd, ts)]
+        print(f"    fitted {k2:+.4f} s * T^2 (T in centuries from J2000); after it: median {statistics.median(rest):.2f} s, largest {max(rest):.2f} s")
     goals.append(("median TD difference < 2 s", med < 2.0))
     goals.append(("largest TD difference < 10 s", big < 10.0))
     stats_line("gamma", [o["Gamma"] / 1e4 - float(c["gamma"]) for o, c in pairs], "")
@@ -180,8 +194,10 @@ def validate(kind, ours, canon, list_max):
         stats_line("penumbral magnitude", [o["MagPen"] / 1e4 - float(c["pen_mag"]) for o, c in pairs], "")
         stats_line("umbral magnitude", [o["MagUmbra"] / 1e4 - float(c["um_mag"]) for o, c in pairs], "")
         stats_line("latitude of the Moon in the zenith", [o["Latitude"] - float(c["lat_deg"]) for o, c in pairs], "deg", "{:.1f}")
-        stats_line("longitude (Delta T corrected)",
-                   [wrap180(corrected_lon_east(o, c, 1.0) - float(c["lon_deg"])) for o, c in pairs], "deg", "{:.2f}")
+        lon_diffs = [(wrap180(corrected_lon_east(o, c, 1.0) - float(c["lon_deg"])), c) for o, c in pairs]
+        stats_line("longitude (Delta T corrected)", [d for d, _ in lon_diffs], "deg", "{:.2f}")
+        for d, c in sorted(lon_diffs, key=lambda x: -abs(x[0]))[:3]:
+            print(f"    {c['year']}-{c['month']}-{c['day']}: {d:+.2f} deg (canon {c['lon_deg']} E at {c['ut_greatest_derived']} UT)")
         for field, col in (("DurationPen", "pen_duration_min"), ("DurationPar", "par_duration_min"),
                            ("DurationTot", "tot_duration_min")):
             vals, presence = [], 0

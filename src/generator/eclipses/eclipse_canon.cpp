@@ -31,11 +31,15 @@ public:
         if (syzygy > from_ + 5.0 && syzygy < to_ - 5.0) return scanned_.count(lunaNum) > 0;
         const auto cached = cache_.find(lunaNum);
         if (cached != cache_.end()) return cached->second;
-        const double startTT = syzygy - 6.0;
-        const double startUT = startTT - swe_.DeltaTForTT(startTT);
-        const double foundUT = solar_ ? swe_.NextSolarEclipseUT(startUT) : swe_.NextLunarEclipseUT(startUT);
-        const double foundTT = foundUT + swe_.DeltaTForUT(foundUT);
-        const bool member = (solar_ ? SolarLunaNum(foundTT) : LunarLunaNum(foundTT)) == lunaNum;
+        bool member = false;
+        if (solar_) {
+            const double startTT = syzygy - 6.0;
+            const double startUT = startTT - swe_.DeltaTForTT(startTT);
+            const double foundUT = swe_.NextSolarEclipseUT(startUT);
+            member = SolarLunaNum(foundUT + swe_.DeltaTForUT(foundUT)) == lunaNum;
+        } else {
+            member = LunarGreatestEclipseNear(swe_, lunaNum).has_value();
+        }
         cache_[lunaNum] = member;
         return member;
     }
@@ -105,9 +109,27 @@ std::vector<TSolarEclipseRow> SolarCanon(const std::string& ephePath, double fro
 
 std::vector<TLunarEclipseRow> LunarCanon(const std::string& ephePath, double fromTT, double toTT) {
     const SweSession swe(ephePath);
-    auto rows = Scan<TLunarEclipseRow>(
+    auto found = Scan<TLunarEclipseRow>(
         swe, fromTT, toTT, [&](double t) { return ComputeLunarEclipse(swe, t); },
         [&](double ut) { return swe.NextLunarEclipseUT(ut); });
+    // The library's finder and the canon's shadow disagree on a few grazing eclipses: the shadow
+    // decides. Its own finds that miss the penumbra go, Full Moons that it passed over are checked.
+    std::vector<TLunarEclipseRow> rows;
+    std::set<long> lunations;
+    for (auto& r : found) {
+        lunations.insert(r.LunaNum);
+        if (r.penumbralMag > 0.0) rows.push_back(std::move(r));
+    }
+    const long first = LunarLunaNum(fromTT) - 1;
+    const long last = LunarLunaNum(toTT) + 1;
+    for (long ln = first; ln <= last; ++ln) {
+        if (lunations.count(ln) > 0) continue;
+        const auto t = LunarGreatestEclipseNear(swe, ln);
+        if (!t || *t < fromTT || *t >= toTT) continue;
+        TLunarEclipseRow r = ComputeLunarEclipse(swe, *t);
+        if (r.penumbralMag > 0.0) rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.JD < b.JD; });
     MemberOracle oracle(swe, false, fromTT, toTT, Lunations(rows));
     // The lunar canon marks the ends of a series but not its middle member.
     ApplySeriesRemarks(rows, oracle, false);

@@ -62,6 +62,11 @@ long double YearStartJD(int year);
 // One solar eclipse at its greatest eclipse, computed from the library's maximum found near
 // searchTT (TT, within 0.01 d). Series remarks are not applied here.
 TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT);
+// Greatest eclipse (TT, about 0.1 s) of a penumbral or deeper lunar eclipse at the Full Moon of a
+// lunation, by the canon's shadow geometry; nothing when the Moon misses the penumbra. This is the
+// test of whether an eclipse exists, independent of the library's own finder.
+std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum);
+
 // One lunar eclipse near searchTT (TT, within 0.02 d); QSE and series remarks are not applied here.
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
 

@@ -60,6 +60,32 @@ std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& rad
 
 }  // namespace
 
+std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum) {
+    // Over a day or so the Moon moves almost uniformly across the shadow, so the squared separation
+    // is a parabola in time: three samples give the closest approach and its distance.
+    const double tm = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + 0.5);
+    const double h = 0.7;
+    const ShadowState a = ShadowAt(swe, tm - h);
+    const ShadowState b = ShadowAt(swe, tm);
+    const ShadowState c = ShadowAt(swe, tm + h);
+    const double ya = a.separation * a.separation;
+    const double yb = b.separation * b.separation;
+    const double yc = c.separation * c.separation;
+    const double curvature = (ya - 2.0 * yb + yc) / (h * h);
+    if (curvature <= 0.0) return std::nullopt;
+    const double slope = (yc - ya) / (2.0 * h);
+    const double offset = std::clamp(-slope / curvature, -1.2, 1.2);
+    const double closest2 = yb - 0.5 * slope * slope / curvature;
+    // Half a degree of slack covers the curvature of the Moon's path.
+    const double reach = b.penumbra + b.moonRadius + 0.5 * kDeg;
+    if (closest2 > reach * reach) return std::nullopt;
+    auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
+    const double t = GoldenMinimum(separation, tm + offset - 0.15, tm + offset + 0.15, 1e-6);
+    const ShadowState s = ShadowAt(swe, t);
+    if (s.separation >= s.penumbra + s.moonRadius) return std::nullopt;
+    return t;
+}
+
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
     auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
     const double t = GoldenMinimum(separation, searchTT - 0.02, searchTT + 0.02, 2e-7);
