@@ -92,7 +92,7 @@ double SweSession::SolCross(double lon, double tjd) const {
 std::vector<EphemerisFile> SweSession::CheckFiles(double jdFrom, double jdTo) const {
     std::vector<EphemerisFile> files;
     constexpr double kFileDays = 600 * 365.25;
-    std::string missing;
+    std::vector<std::string> missing;
     // Probe the middle of each file's stretch, away from the boundaries that two files share.
     for (double t = jdFrom + 0.5 * kFileDays; t < jdTo; t += kFileDays) {
         const double probe = t;
@@ -105,8 +105,8 @@ std::vector<EphemerisFile> SweSession::CheckFiles(double jdFrom, double jdTo) co
             const char* path = swe_get_current_file_data(body == kSeMoon ? 1 : 0, &start, &end, &denum);
             const bool ok = FromFiles(ret) && path != nullptr && start <= probe && probe <= end && denum == 431;
             if (!ok) {
-                if (!missing.empty()) missing += "; ";
-                missing += (body == kSeMoon ? "Moon file for " : "planet file for ") + JdText(probe);
+                const std::string date = JdText(probe);
+                missing.push_back(std::string(body == kSeMoon ? "Moon " : "planets ") + date.substr(0, date.find('-', 1)));
                 continue;
             }
             bool seen = false;
@@ -115,7 +115,9 @@ std::vector<EphemerisFile> SweSession::CheckFiles(double jdFrom, double jdTo) co
         }
     }
     if (!missing.empty()) {
-        throw Error("The Swiss Ephemeris DE431 files are missing in \"" + epheDir_ + "\" (" + missing +
+        std::string which = missing.front();
+        if (missing.size() > 1) which += " to " + missing.back() + ", " + std::to_string(missing.size()) + " checks failed";
+        throw Error("The Swiss Ephemeris DE431 files are missing in \"" + epheDir_ + "\" (no answer for " + which +
                     "). Install the Debian package swe-standard-data or name the folder with --ephe.");
     }
     return files;

@@ -182,6 +182,24 @@ TEST(Options, ParsesAndRefuses) {
     for (const auto& b : bad) EXPECT_THROW(ParseOptions(b.args, def), UsageError) << b.what;
 }
 
+TEST(Ephemeris, MissingFilesStopInsteadOfFallingBack) {
+    // Without files the library would answer from its analytic fallback; every call must refuse.
+    TempDir empty;
+    const SweSession swe(empty.path().string());
+    EXPECT_THROW(swe.Apparent(2451545.0, 4), corvane::Error);
+    EXPECT_THROW(swe.Magnitude(2451545.0, 4), corvane::Error);
+    EXPECT_THROW(swe.SolCross(0.0, 2451545.0), corvane::Error);
+    EXPECT_THROW(swe.CheckFiles(2451545.0 - 365250.0, 2451545.0 + 365250.0), corvane::Error);
+}
+
+TEST(Ephemeris, FilesAnswerOverTheWholeRange) {
+    if (!fs::exists(std::string(kEphe) + "/sepl_18.se1")) GTEST_SKIP() << "no Swiss Ephemeris files";
+    const SweSession swe(kEphe);
+    const auto files = swe.CheckFiles(625673.5 - 365250.0, 3016.0e3);
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) EXPECT_EQ(f.denum, 431) << f.path;
+}
+
 TEST(Pipeline, SameBytesWithOneOrTwoThreads) {
     if (!fs::exists(std::string(kEphe) + "/sepl_18.se1")) GTEST_SKIP() << "no Swiss Ephemeris files";
     TempDir dir;
