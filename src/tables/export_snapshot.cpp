@@ -1,5 +1,7 @@
 #include "tables/export_snapshot.hpp"
 
+#include "tables/export_writers.hpp"
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
         grid.Rows.push_back(std::move(row));
     }
     return grid;
+}
+
+std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats, TExportFormat format,
+                                             const std::filesystem::path& path) {
+    if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) return refusal;
+    const TAngleFormat remembered = formats.AngleFormat;
+    formats.AngleFormat = afmDecimal;
+    try {
+        ExportGrid(GridSnapshot(table), format, path);
+    } catch (...) {
+        formats.AngleFormat = remembered;
+        table.Calculate();
+        throw;
+    }
+    formats.AngleFormat = remembered;
+    table.Calculate();
+    return std::nullopt;
 }
 
 }  // namespace corvane

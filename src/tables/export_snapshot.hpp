@@ -1,7 +1,12 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "tables/event_table.hpp"
 #include "tables/export_grid.hpp"
+#include "timecore/formatting.hpp"
 
 namespace corvane {
 
@@ -10,5 +15,12 @@ namespace corvane {
 // headers), then every row of the whole result in the result's order, each cell formatted with the
 // current display formats. The HTML width and the title come from the table's catalogue entry.
 TGridSnapshot GridSnapshot(const EventTable& table);
+
+// The table window's export: a result of more than 10000 rows is refused with the message returned
+// (no file is written); otherwise the grid is written with angles in decimal degrees, then the
+// angle format of `formats` (the object the table reads its formats from) is restored and the query
+// runs again, so the current row is the first. Write errors raise Error; the format is restored then too.
+std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats, TExportFormat format,
+                                             const std::filesystem::path& path);
 
 }  // namespace corvane

@@ -1,0 +1,107 @@
+#include "tables/window_dialog_rules.hpp"
+
+#include <type_traits>
+
+namespace corvane {
+
+namespace {
+
+template <class Dlg>
+std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique_ptr<Dlg> dlg) {
+    const TTableState& s = table.State();
+    const TTableSpec& spec = table.Spec();
+    if constexpr (std::is_same_v<Dlg, TDataSelectionDlg1Rules> || std::is_same_v<Dlg, TDataSelectionDlg2Rules> ||
+                  std::is_same_v<Dlg, TDataSelectionDlg4Rules> || std::is_same_v<Dlg, TDataSelectionDlg5Rules>) {
+        dlg->SetValidBodies(spec.ValidBodies);
+        dlg->SetBodies(s.Bodies);
+        dlg->SetMaxTimeRange(spec.MaxTimeRange);  // the window sets the span of these four
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg2Rules>) dlg->SetElongation(s.Elongation);
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg4Rules>) dlg->SetConjType(s.ConjType);
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg5Rules>) dlg->SetAP(s.AP);
+    } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg3Rules>) {
+        dlg->SetPhases(s.Phases);
+    } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg6Rules>) {
+        dlg->SetBodies(s.Pairs);
+    } else {
+        dlg->SetEclTypes(s.EclTypes);
+        dlg->SetSaros(s.Saros);
+    }
+    dlg->SetStart(static_cast<double>(s.Start));
+    dlg->SetStop(static_cast<double>(s.Stop));
+    return dlg;
+}
+
+}  // namespace
+
+std::unique_ptr<TDataSelectionRules> MakeDataSelectionDialog(const EventTable& table) {
+    switch (table.Spec().Selection) {
+        case TSelectionKind::Bodies: return Filled(table, std::make_unique<TDataSelectionDlg1Rules>());
+        case TSelectionKind::BodiesSide: return Filled(table, std::make_unique<TDataSelectionDlg2Rules>());
+        case TSelectionKind::Phases: return Filled(table, std::make_unique<TDataSelectionDlg3Rules>());
+        case TSelectionKind::BodiesConjType: return Filled(table, std::make_unique<TDataSelectionDlg4Rules>());
+        case TSelectionKind::BodiesAP: return Filled(table, std::make_unique<TDataSelectionDlg5Rules>());
+        case TSelectionKind::Pairs: return Filled(table, std::make_unique<TDataSelectionDlg6Rules>());
+        case TSelectionKind::SolarEclipses: return Filled(table, std::make_unique<TDataSelectionDlg8Rules>());
+        case TSelectionKind::LunarEclipses: return Filled(table, std::make_unique<TDataSelectionDlg9Rules>());
+        case TSelectionKind::TimeRange: break;
+    }
+    return nullptr;
+}
+
+TTableState DataSelectionResult(const EventTable& table, const TDataSelectionRules& dialog) {
+    TTableState s = table.State();
+    s.Start = dialog.Start();
+    s.Stop = dialog.Stop();
+    if (auto* d1 = dynamic_cast<const TDataSelectionDlg1Rules*>(&dialog)) s.Bodies = d1->Bodies();
+    if (auto* d2 = dynamic_cast<const TDataSelectionDlg2Rules*>(&dialog)) {
+        s.Bodies = d2->Bodies();
+        s.Elongation = d2->Elongation();
+    }
+    if (auto* d3 = dynamic_cast<const TDataSelectionDlg3Rules*>(&dialog)) s.Phases = d3->Phases();
+    if (auto* d4 = dynamic_cast<const TDataSelectionDlg4Rules*>(&dialog)) {
+        s.Bodies = d4->Bodies();
+        s.ConjType = d4->ConjType();
+    }
+    if (auto* d5 = dynamic_cast<const TDataSelectionDlg5Rules*>(&dialog)) {
+        s.Bodies = d5->Bodies();
+        s.AP = d5->AP();
+    }
+    if (auto* d6 = dynamic_cast<const TDataSelectionDlg6Rules*>(&dialog)) s.Pairs = d6->Bodies();
+    if (auto* e = dynamic_cast<const TEclipseSelectionRules*>(&dialog)) {
+        s.EclTypes = e->EclTypes();
+        s.Saros = e->Saros();
+    }
+    return s;
+}
+
+TTimeRangeDlgRules MakeTimeRangeDialog(const EventTable& table) {
+    TTimeRangeDlgRules d;
+    d.SetStart(static_cast<double>(table.FStart()));
+    d.SetStop(static_cast<double>(table.FStop()));
+    return d;
+}
+
+TTableState TimeRangeResult(const EventTable& table, const TTimeRangeDlgRules& dialog) {
+    TTableState s = table.State();
+    s.Start = dialog.Start();
+    s.Stop = dialog.Stop();
+    return s;
+}
+
+TGotoDlgRules MakeGotoDialog(const EventTable& table) {
+    TGotoDlgRules d;
+    d.SetEpoch(table.FPosition());
+    return d;
+}
+
+std::optional<TSortDlgRules> MakeSortDialog(const EventTable& table) {
+    const TTableSpec& spec = table.Spec();
+    if (spec.SortChoices.empty()) return std::nullopt;
+    TSortDlgRules d;
+    d.Clear();
+    for (const TSortChoice& c : spec.SortChoices) d.Add(c.Caption, c.Field);
+    d.SetOrder(table.FOrder());
+    return d;
+}
+
+}  // namespace corvane
