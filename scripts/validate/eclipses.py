@@ -150,8 +150,13 @@ def validate(kind, ours, canon, list_max):
         return (f"{c['year']}-{c['month']}-{c['day']} ours {o['EclType']:<3} canon {c['type']:<3} "
                 f"gamma {o['Gamma'] / 1e4:+.4f}|{float(c['gamma']):+.4f} mag {o['Mag'] / 1e4:.4f}|{c['magnitude']}")
 
+    # Series-end marks (b/e) are set apart: they depend on the series' first and last members.
+    ends = lambda o, c: any(x[1:2] in ("b", "e") for x in (o["EclType"], c["type"]))
+    remark_ends = [(o, c) for o, c in remark_diff if ends(o, c)]
+    remark_other = [(o, c) for o, c in remark_diff if not ends(o, c)]
     for title, rows in (("type letter differs (borderline cases)", letter_diff),
-                        ("remark differs", remark_diff),
+                        ("remark differs: series begins/ends (b/e)", remark_ends),
+                        ("remark differs: other remarks", remark_other),
                         ("Saros differs", saros_diff), ("lunation differs", luna_diff)):
         if rows:
             print(f"  {title}: {len(rows)}")

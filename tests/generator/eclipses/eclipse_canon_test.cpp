@@ -187,6 +187,18 @@ TEST(EclipseCanonAncient, GoldenRowsOfTheYearsMinus700ToMinus601) {
     CheckGolden(canon, "canon_-0700_-0601.tsv");
 }
 
+// Whether a Full Moon brings a lunar eclipse is decided by the canon's shadow, not by the library.
+TEST(LunarEclipseTest, FullMoonsWithAndWithoutEclipse) {
+    const SweSession swe;
+    const auto total = LunarGreatestEclipseNear(swe, 282);  // 2022-11-08
+    ASSERT_TRUE(total.has_value());
+    EXPECT_NEAR(*total, 2459891.958600, 3.0 / 86400);
+    EXPECT_FALSE(LunarGreatestEclipseNear(swe, 283).has_value()) << "2022-12-08: the Moon passes far from the shadow";
+    const auto penumbral = LunarGreatestEclipseNear(swe, 211);  // 2017-02-11, penumbral magnitude 0.988
+    ASSERT_TRUE(penumbral.has_value());
+    EXPECT_NEAR(*penumbral, 2457795.5313, 0.001);
+}
+
 TEST(EclipseCanonErrors, MissingEphemerisFilesAreReportedNotReplaced) {
     const fs::path empty = fs::temp_directory_path() / "qel-eclipses-no-ephemeris";
     fs::create_directories(empty);
