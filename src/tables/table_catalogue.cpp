@@ -632,6 +632,12 @@ const TTableSpec& TableSpec(int number) {
     return Catalogue()[static_cast<std::size_t>(number)];
 }
 
+int StoredFieldIndex(const TTableSpec& spec, std::string_view name) {
+    for (std::size_t i = 0; i < spec.StoredFields.size(); ++i)
+        if (EqualNoCase(spec.StoredFields[i].Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
 std::string_view HeaderSortField(const TTableSpec& spec, int column) {
     for (const auto& h : spec.HeaderSorts)
         if (h.Column == column) return h.Field;

@@ -139,6 +139,10 @@ struct TTableSpec {
 // The catalogue entry of table `number` (0 .. 9); any other number raises corvane::Error.
 const TTableSpec& TableSpec(int number);
 
+// Position of a stored field in StoredFields (and so in a result of the table), matched without
+// regard to case; -1 when the table has no such field.
+int StoredFieldIndex(const TTableSpec& spec, std::string_view name);
+
 // The header-click field of a column, or empty when the column does not sort.
 std::string_view HeaderSortField(const TTableSpec& spec, int column);
 

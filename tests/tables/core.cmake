@@ -4,6 +4,7 @@ qel_test(tables_core_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/event_database_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/statement_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/table_catalogue_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/table_cells_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/event_table_test.cpp
   LIBS tables SQLite::SQLite3)
