@@ -117,7 +117,7 @@ TEST(FileVersionInfo, DamagedOrForeignFilesLeaveFieldsEmpty) {
         broken[at + 1] = 0xFF;
         WriteFile(dir.path() / "broken.exe", broken);
         TFileVersionInfo info;
-        ReadFileVersionInfo(dir.path() / "broken.exe", info);
+        ReadFileVersionInfo(dir.path() / "broken.exe", info);  // must neither crash nor overrun
     }
     WriteFile(dir.path() / "noversion.exe", PeImage(nullptr));
     TFileVersionInfo info;
