@@ -7,6 +7,20 @@
 
 namespace corvane {
 
+namespace {
+
+// from_chars takes a "-" but no "+": drop one leading "+", and refuse a second sign after it
+// ("+-5" is no number). False when nothing is left.
+bool StripPlus(std::string_view& s) noexcept {
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '-' || s.front() == '+')) return false;
+    }
+    return !s.empty();
+}
+
+}  // namespace
+
 std::string FormatGeneral(long double Value, int MaxDigits) {
     if (std::isnan(Value)) return "NAN";
     if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
@@ -85,8 +99,7 @@ std::string_view Trim(std::string_view Text) noexcept {
 
 bool ParseNumber(std::string_view Text, long double& Value) noexcept {
     std::string_view s = Trim(Text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
+    if (!StripPlus(s)) return false;
     // Only decimal numbers: no "inf", "nan" or hexadecimal forms.
     bool digit = false;
     for (char c : s) {
@@ -105,8 +118,7 @@ bool ParseNumber(std::string_view Text, long double& Value) noexcept {
 
 bool ParseInteger(std::string_view Text, long long& Value) noexcept {
     std::string_view s = Trim(Text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
+    if (!StripPlus(s)) return false;
     long long v = 0;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), v, 10);
     if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) return false;

@@ -132,8 +132,16 @@ TEST(NumberText, GeneralFixedAndParsing) {
     EXPECT_EQ(v, -2.7L);
     EXPECT_TRUE(ParseNumber("+3", v));
     EXPECT_EQ(v, 3.0L);
-    for (const char* bad : {"", " ", "1,5", "1.5.3", "inf", "nan", "0x10", "12a", "-"})
+    for (const char* bad : {"", " ", "1,5", "1.5.3", "inf", "nan", "0x10", "12a", "-", "+-5", "++5", "+ 5"})
         EXPECT_FALSE(ParseNumber(bad, v)) << bad;
+
+    long long n = 0;
+    EXPECT_TRUE(ParseInteger(" -42 ", n));
+    EXPECT_EQ(n, -42);
+    EXPECT_TRUE(ParseInteger("+7", n));
+    EXPECT_EQ(n, 7);
+    for (const char* bad : {"", "+", "+-5", "++5", "4.0", "0x10", "1 2"})
+        EXPECT_FALSE(ParseInteger(bad, n)) << bad;
 }
 
 }  // namespace
