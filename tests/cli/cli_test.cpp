@@ -382,5 +382,46 @@ TEST_F(CliProgram, AUserDeltaTFileChangesUniversalTime) {
     EXPECT_NE(r.out.find("New Moon,2451550.4583,2000-01-06  23:00 ,63.80,"), std::string::npos) << r.out;
 }
 
+// Counts the rows a statement selects, straight from SQLite.
+int CountRows(const fs::path& file, const std::string& statement) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+    sqlite3_stmt* st = nullptr;
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, statement.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(CliProgram, ExportsAGeneratedDatabaseRowForRowAsItsStatementSelects) {
+    const fs::path generator = fs::path(QEL_INSTALL_DIR) / "qel-gen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "qel-gen is not built";
+    const fs::path generated = dir_ / "short.mdb";
+    const std::string command = Quote(generator.string()) + " --out " + Quote(generated.string()) +
+                                " --from 2000 --to 2001 --jobs 1 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(generated))
+        GTEST_SKIP() << "qel-gen could not compute a database here (ephemeris files missing?)";
+    for (int table = 0; table < 10; ++table) {
+        const std::vector<std::string> selection{"--table", std::to_string(table), "--from", "2000", "--to", "2002"};
+        std::vector<std::string> sql{"sql"};
+        sql.insert(sql.end(), selection.begin(), selection.end());
+        const RunResult statement = Run(sql);
+        ASSERT_EQ(statement.status, 0) << statement.err;
+        const int rows = CountRows(generated, statement.out.substr(0, statement.out.size() - 1));
+        ASSERT_GE(rows, 0) << statement.out;
+
+        std::vector<std::string> exportArgs{"export", "--db", generated.string(), "--format", "csv"};
+        exportArgs.insert(exportArgs.end(), selection.begin(), selection.end());
+        const RunResult csv = Run(exportArgs);
+        EXPECT_EQ(csv.status, 0) << "table " << table << ": " << csv.err;
+        const int headerRows = (table == 0 || table == 2 || table == 3) ? 2 : 1;
+        EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), headerRows + rows) << "table " << table;
+    }
+}
+
 }  // namespace
 }  // namespace corvane
