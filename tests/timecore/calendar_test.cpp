@@ -111,6 +111,10 @@ TEST(Calendar, JDToCalDateRoundsAndCarries) {
         {2451545.0L, 3600, Cal(2000, 1, 1, 13, 0, 0, 3600), "time shift"},
         {1000000.0L, 0, Cal(-1976, 11, 7, 12), "1976 BC"},
         {2451603.5L, 0, Cal(2000, 2, 29), "leap day"},
+        // 1/256 and 3/256 day are exactly 337.5 s and 1012.5 s: halves go to the even second.
+        {2451544.5L + 1.0L / 256, 0, Cal(2000, 1, 1, 0, 5, 38), "337.5 s round up to even"},
+        {2451544.5L + 3.0L / 256, 0, Cal(2000, 1, 1, 0, 16, 52), "1012.5 s round down to even"},
+        {2451545.0L, -43200, Cal(2000, 1, 1, 0, 0, 0, -43200), "negative time shift"},
     };
     for (const auto& c : cases) EXPECT_EQ(JDToCalDate(c.jd, c.shift), c.expected) << c.why;
 }

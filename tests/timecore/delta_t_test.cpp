@@ -71,6 +71,9 @@ TEST(DeltaT, FormulasGovernWithoutTables) {
     const auto s = std::make_unique<TDeltaTState>();
     EXPECT_NEAR(SecondsAtYear(*s, 1000.0L), 1612.0, 1e-9) << "y >= 948";
     EXPECT_NEAR(SecondsAtYear(*s, 500.0L), 4644.5, 1e-9) << "y < 948";
+    // The two parabolas differ by about 0.2 s where they meet: 948.0 already takes the modern one.
+    EXPECT_NEAR(SecondsAtYear(*s, 948.0L), 102 + 102 * -10.52 + 25.3 * 10.52 * 10.52, 1e-9) << "y = 948";
+    EXPECT_NEAR(SecondsAtYear(*s, 947.5L), 2177 + 497 * -10.525 + 44.1 * 10.525 * 10.525, 1e-9) << "y < 948";
     EXPECT_NEAR(SecondsAtYear(*s, 1619.0L), 102 + 102 * -3.81 + 25.3 * 3.81 * 3.81, 1e-9)
         << "just before the table";
     s->SetUseInternalDeltaTTable(false);
@@ -105,6 +108,35 @@ TEST_F(DeltaTFiles, UserTableInterpolatesAndHoldsItsEnds) {
     state->SetUseInternalDeltaTTable(true);
     EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 7.10, 1e-9) << "built-in table wins from 1620";
     EXPECT_NEAR(SecondsAtYear(*state, 1000.0L), 13.7, 1e-6) << "user table before 1620";
+}
+
+TEST_F(DeltaTFiles, LineSyntaxAndTheInclusiveRangesOfYearsAndJDs) {
+    // Years from -3000 to 3000 and JDs from 625000 to 2817000 are both inclusive; blanks and
+    // comments around the values do not matter.
+    const std::string file = Write("syntax",
+                                   "625000 : 0\n"
+                                   "  -3000:1.5\t\n"
+                                   "1820.5 : 11.9 ! mid-year value\n"
+                                   "\t3000 :  -2 !\n"
+                                   "2817000 : 1e1\n");
+    ASSERT_EQ(state->LoadDeltaTTable(file), 0);
+    const auto& t = state->DeltaTTable();
+    ASSERT_EQ(t.NumValues, 5);
+    struct Entry {
+        long double jd;
+        double dt;
+        const char* why;
+    };
+    const Entry expected[] = {{625000.0L, 0.0, "lowest JD"},
+                              {DecimalYearToJD(-3000.0L), 1.5, "lowest year"},
+                              {DecimalYearToJD(1820.5L), 11.9, "the documented example line"},
+                              {DecimalYearToJD(3000.0L), -2.0, "highest year"},
+                              {2817000.0L, 10.0, "highest JD, exponent form"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(t.Values[static_cast<std::size_t>(i)].JD, static_cast<double>(expected[i].jd))
+            << expected[i].why;
+        EXPECT_DOUBLE_EQ(t.Values[static_cast<std::size_t>(i)].DT, expected[i].dt) << expected[i].why;
+    }
 }
 
 TEST_F(DeltaTFiles, BisectionMatchesALinearSearchOverALongTable) {
@@ -199,8 +231,11 @@ TEST_F(DeltaTFiles, MissingFileAndFallbackAfterAFailedLoad) {
     }
     EXPECT_EQ(state->DeltaTTable().Error, 1);
     EXPECT_EQ(state->DeltaTTable().FileName, missing);
-    // The earlier table is gone: the formula governs again.
+    // The earlier table is gone: the formula governs again, or the built-in table from 1620.
     EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 102 + 102 * -1.5 + 25.3 * 2.25, 1e-9);
+    state->SetUseInternalDeltaTTable(true);
+    EXPECT_NEAR(SecondsAtYear(*state, 1850.0L), 7.10, 1e-9);
+    EXPECT_NEAR(SecondsAtYear(*state, 1000.0L), 1612.0, 1e-9);
 }
 
 TEST_F(DeltaTFiles, AFolderInsteadOfAFileIsAReadError) {
