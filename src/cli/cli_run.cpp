@@ -44,6 +44,8 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
         db = std::make_unique<EventDatabase>(o.Database.value_or(programDir / "qel.mdb"));
 
     EventTable table(o.Table, o.Formats, *deltaT, db.get());
+    // The table starts from the window's initial state (a state read from a document would replace
+    // it here); the options given on the command line then override parts of it.
     TTableState state = table.State();
     ApplySelection(o.Selection, table.Spec(), state);
     table.AssignState(state);

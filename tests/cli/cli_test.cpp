@@ -272,6 +272,20 @@ TEST_F(CliProgram, BadArgumentsGiveOneLineAndStatus2) {
     }
 }
 
+TEST_F(CliProgram, HelpPrintsTheUsageAndSucceeds) {
+    const RunResult r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: qel-cli export --table N", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliProgram, AnUnwritableOutputGivesStatus1AndNamesTheFile) {
+    const fs::path out = dir_ / "no-such-folder" / "t.csv";
+    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--format", "csv", "--out", out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(out.string()), std::string::npos) << r.err;
+}
+
 TEST_F(CliProgram, DatabaseErrorsGiveStatus1AndNameTheFile) {
     const fs::path missing = dir_ / "missing.mdb";
     const fs::path notADatabase = dir_ / "text.mdb";
