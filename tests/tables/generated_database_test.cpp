@@ -1,0 +1,65 @@
+// The tables on a short database from the generator, when the program is at hand (the installation
+// folder of this build, or $QEL_GEN): every table opens, shows rows, formats every cell and sorts
+// by every field its windows offer.
+#include <cstdlib>
+#include <set>
+
+#include "table_fixture.hpp"
+
+namespace corvane::test {
+namespace {
+
+std::filesystem::path GeneratorProgram() {
+    if (const char* given = std::getenv("QEL_GEN"); given != nullptr && std::filesystem::exists(given)) return given;
+    const auto installed = std::filesystem::path(QEL_INSTALL_DIR) / "qel-gen";
+    return std::filesystem::exists(installed) ? installed : std::filesystem::path();
+}
+
+TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
+    const auto program = GeneratorProgram();
+    if (program.empty()) GTEST_SKIP() << "qel-gen is not built (set QEL_GEN to use another build)";
+    const auto dir = std::filesystem::temp_directory_path() / ("qel-tables-gen-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto db = dir / "qel.mdb";
+    const std::string command = "\"" + program.string() + "\" --out \"" + db.string() +
+                                "\" --from 2000 --to 2004 --jobs 1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    TDisplayFormats formats;
+    auto deltaT = std::make_unique<TDeltaTState>();
+    EventDatabase database(db);
+    for (int n = 0; n < kTableCount; ++n) {
+        EventTable t(n, formats, *deltaT, &database);
+        TTableState s = t.State();
+        s.Start = 2000;
+        s.Stop = 2004.9L;
+        // Every body, kind, phase, pair and eclipse type the window can select.
+        s.Bodies = t.Spec().ValidBodies;
+        s.ConjType = 3;
+        s.Elongation = 3;
+        s.AP = 3;
+        s.Phases = {0, 1, 2, 3};
+        for (const auto& p : kBodyPairs) s.Pairs.Include(p.Code);
+        s.EclTypes = TEclTypes::FromValue(31);
+        t.AssignState(s);
+        ASSERT_NO_THROW(t.Calculate()) << t.SQL();
+        // The eclipse canons may be left empty by a generator built without them.
+        if (n < 8) {
+            EXPECT_GT(t.RowCount(), 0) << t.SQL();
+        }
+        for (int row = 0; row < t.RowCount(); ++row)
+            for (int c = 0; c < t.ColumnCount(); ++c) (void)t.Cell(row, c);
+        std::set<std::string> fields;
+        for (const auto& h : t.Spec().HeaderSorts) fields.emplace(h.Field);
+        for (const auto& c : t.Spec().SortChoices) fields.emplace(c.Field);
+        for (const auto& f : fields) EXPECT_NO_THROW(t.SetOrder(f + " desc")) << t.SQL();
+        if (t.RowCount() > 0) {
+            const std::string first = t.Cell(0, 1);
+            EXPECT_FALSE(first.empty()) << t.Spec().FormName;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace corvane::test
