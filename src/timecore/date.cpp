@@ -1,5 +1,7 @@
 #include "timecore/date.hpp"
 
+#include <cstdint>
+
 #include "timecore/error.hpp"
 #include "timecore/formatting.hpp"
 #include "timecore/number_text.hpp"
@@ -37,8 +39,10 @@ void TDate::Refresh() noexcept {
 
 void TDate::SetCalendarDate(std::int32_t Year, std::int32_t Month, std::int32_t Day, std::int32_t Hour,
                             std::int32_t Minute, std::int32_t Second) {
-    const std::int32_t y = AstronomicalToHistoricalYear(Year);
-    if (y < -2999 || y > 3000) throw Error("Year out of range (" + std::to_string(y) + ").");
+    // Historical year in 64 bits: the lowest 32-bit year has no 32-bit predecessor.
+    const std::int64_t year = Year <= 0 ? std::int64_t{Year} - 1 : std::int64_t{Year};
+    if (year < -2999 || year > 3000) throw Error("Year out of range (" + std::to_string(year) + ").");
+    const auto y = static_cast<std::int32_t>(year);
     if (Month < 1 || Month > 12) throw Error("Impossible month number (" + std::to_string(Month) + ").");
     if (Day < 1 || Day > DaysInCalMonth(Month, y))
         throw Error("Impossible day number (" + std::to_string(Day) + ").");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -58,6 +59,7 @@ TEST(Date, RangeChecksAndMessages) {
         {[](TDate& x) { x.SetTimeShift(-46802); }, "Time shift out of range (-46802)."},
         {[](TDate& x) { x.SetCalendarDate(-2999, 1, 1, 0, 0, 0); }, "Year out of range (-3000)."},
         {[](TDate& x) { x.SetCalendarDate(3001, 1, 1, 0, 0, 0); }, "Year out of range (3001)."},
+        {[](TDate& x) { x.SetCalendarDate(INT32_MIN, 1, 1, 0, 0, 0); }, "Year out of range (-2147483649)."},
         {[](TDate& x) { x.SetCalendarDate(2000, 13, 1, 0, 0, 0); }, "Impossible month number (13)."},
         {[](TDate& x) { x.SetCalendarDate(2001, 2, 29, 0, 0, 0); }, "Impossible day number (29)."},
         {[](TDate& x) { x.SetCalendarDate(1582, 10, 10, 0, 0, 0); }, "Impossible date (1582-10-10)."},
