@@ -279,6 +279,21 @@ TEST_F(CliProgram, HelpPrintsTheUsageAndSucceeds) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(CliProgram, TheDatabaseDefaultsToQelMdbBesideTheProgram) {
+    // A copy of the program in a folder of its own, with the fixture database beside it as qel.mdb.
+    const fs::path install = dir_ / "install";
+    fs::create_directories(install);
+    fs::copy_file(Program(), install / "qel-cli");
+    const std::string command = Quote((install / "qel-cli").string()) + " export --table 6 --td --format csv >" +
+                                Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
+    ASSERT_NE(std::system(command.c_str()), 0);  // no database there yet
+    EXPECT_NE(ReadFile(dir_ / "err").find((install / "qel.mdb").string()), std::string::npos) << ReadFile(dir_ / "err");
+    fs::copy_file(db_, install / "qel.mdb");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir_ / "err");
+    EXPECT_EQ(ReadFile(dir_ / "out").rfind("Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\nNew Moon,2451550.5000,", 0), 0u)
+        << ReadFile(dir_ / "out");
+}
+
 TEST_F(CliProgram, AnUnwritableOutputGivesStatus1AndNamesTheFile) {
     const fs::path out = dir_ / "no-such-folder" / "t.csv";
     const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--format", "csv", "--out", out.string()});
