@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tables/event_database.hpp"
 #include "tables/event_table.hpp"
@@ -152,5 +153,29 @@ void BM_FormatEveryCell(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(t->RowCount()) * t->ColumnCount();
 }
 BENCHMARK(BM_FormatEveryCell)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The main window's time-scale switch: all ten tables over their initial ranges to TD and back.
+// Needs a database with all ten tables ($QEL_BENCH_DB); skipped on the synthetic file.
+void BM_SwitchTimeScaleAllTables(benchmark::State& state) {
+    if (std::getenv("QEL_BENCH_DB") == nullptr) {
+        state.SkipWithError("needs QEL_BENCH_DB with all ten tables");
+        return;
+    }
+    Application app;
+    std::vector<std::unique_ptr<EventTable>> tables;
+    for (int n = 0; n < kTableCount; ++n) {
+        tables.push_back(std::make_unique<EventTable>(n, app.formats, *app.deltaT, &app.database));
+        tables.back()->Calculate();
+    }
+    bool td = false;
+    for (auto _ : state) {
+        td = !td;
+        for (auto& t : tables) t->SetUseET(td);
+    }
+    std::int64_t rows = 0;
+    for (auto& t : tables) rows += t->RowCount();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SwitchTimeScaleAllTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,8 @@ struct TTableState {
     TBodyCombinations Pairs;      // FBodies of window 07 (pair codes)
     TEclTypes EclTypes;           // FEclTypes (08, 09)
     int Saros = -100;             // FSaros (08, 09); below -13: all series
+
+    friend bool operator==(const TTableState&, const TTableState&) = default;
 };
 
 // One event table window without its widgets (the frame shared by TForm_00 .. TForm_09):
