@@ -29,8 +29,12 @@ namespace {
 constexpr int kClientWidth = 445;
 constexpr int kClientHeight = 331;
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString DisplayPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+QString DisplayPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 // The user's short date and long time, as the comment of a converted document shows them. The
 // time zone name that some long time formats add is left out.
@@ -46,7 +50,8 @@ std::string NowText() {
 QLabel* MakeLink(const QString& text, QWidget* parent) {
     auto* link = new QLabel(parent);
     link->setTextFormat(Qt::RichText);
-    link->setText(QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>").arg(text));
+    link->setText(
+        QStringLiteral("<a href=\"#\" style=\"color: navy; text-decoration: underline;\">%1</a>").arg(text));
     link->setCursor(Qt::PointingHandCursor);
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     return link;
@@ -134,9 +139,13 @@ void TMainForm::AddInput(const QString& Path) {
     Input->appendPlainText(Path);
 }
 
-QString TMainForm::ReportText() const { return Output->toPlainText(); }
+QString TMainForm::ReportText() const {
+    return Output->toPlainText();
+}
 
-void TMainForm::SetOutputPath(const QString& Path) { EOutputPath->setText(Path); }
+void TMainForm::SetOutputPath(const QString& Path) {
+    EOutputPath->setText(Path);
+}
 
 void TMainForm::ClearList() {
     FInputLines.clear();
@@ -148,13 +157,13 @@ bool TMainForm::Start() {
     std::vector<std::string> lines;
     for (const QString& line : FInputLines) lines.push_back(LocalPath(line));
     try {
-        legacy::RunConversionBatch(lines, LocalPath(EOutputPath->text()), FPaths.TemporaryDir, &NowText,
-                                   [this](const std::string& report) {
-                                       Output->appendPlainText(DisplayPath(report));
-                                   });
+        legacy::RunConversionBatch(
+            lines, LocalPath(EOutputPath->text()), FPaths.TemporaryDir, &NowText,
+            [this](const std::string& report) { Output->appendPlainText(DisplayPath(report)); });
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Corvane Astronomical Tables"), QString::fromStdString(error.what()));
+        QMessageBox::critical(this, QStringLiteral("Corvane Astronomical Tables"),
+                              QString::fromStdString(error.what()));
         return false;
     }
 }
@@ -175,13 +184,15 @@ void TMainForm::Idle() {
 }
 
 void TMainForm::AddFiles() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QString(), DisplayPath(FPaths.DocumentsDir), QStringLiteral("Corvane Ephemeris Files (*.zr *.zrt)"));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QString(), DisplayPath(FPaths.DocumentsDir),
+                                      QStringLiteral("Corvane Ephemeris Files (*.zr *.zrt)"));
     for (const QString& file : files) AddInput(file);
 }
 
 void TMainForm::BrowseOutputPath() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"), EOutputPath->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"), EOutputPath->text());
     if (!folder.isEmpty()) EOutputPath->setText(folder);
 }
 

@@ -22,7 +22,7 @@ namespace corvane::converter {
 class TMainForm : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::string>& Arguments);
 
     // Adds a path to the input list.
@@ -36,12 +36,12 @@ public:
     // Runs the batch over the input list; false when an error ended it (after showing the error).
     bool Start();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void Idle();
     void AddFiles();
     void ClearList();

@@ -13,8 +13,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes out the Qt options; the rest are ours
     QApplication::setApplicationName(QStringLiteral("zr ->zrx Converter"));
-    const corvane::legacy::TZRPaths paths =
-        corvane::legacy::SetUpZRPaths(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    const corvane::legacy::TZRPaths paths = corvane::legacy::SetUpZRPaths(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     corvane::converter::TMainForm form(paths, arguments);
     form.show();

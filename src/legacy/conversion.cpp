@@ -45,8 +45,8 @@ std::string Convert(const std::string& input, const std::string& output, const T
     if (!FileExists(input)) return "Input file not found: " + input;
     TFreeBase store;
     if (!OpenReadOnly(store, input)) return "Invalid input file format: " + input;
-    if (validate && (store.ReadInteger("Version\\Major", 0) != 3 ||
-                     store.Title() != "Corvane Ephemeris Document File")) {
+    if (validate &&
+        (store.ReadInteger("Version\\Major", 0) != 3 || store.Title() != "Corvane Ephemeris Document File")) {
         store.SetActive(false);
         return "Invalid file information: " + input;
     }
@@ -69,8 +69,8 @@ std::string LowerExtension(const std::string& Path) {
     return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
 }
 
-std::string OutputPathFor(const std::string& InputPath, const std::string& OutputDir,
-                          const std::string& From, const std::string& To) {
+std::string OutputPathFor(const std::string& InputPath, const std::string& OutputDir, const std::string& From,
+                          const std::string& To) {
     std::string name = FileNamePart(InputPath);
     if (LowerExtension(name) == Lower(From)) name = name.substr(0, name.size() - From.size()) + To;
     return OutputDir + name;

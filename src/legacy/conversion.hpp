@@ -35,8 +35,8 @@ xmlio::XmlDocument BuildTableConfiguration(TFreeBase& Store, const std::string& 
 
 // The output file: the output folder + the input's file name with the extension From replaced by
 // To (compared without regard to letter case; any other extension stays).
-std::string OutputPathFor(const std::string& InputPath, const std::string& OutputDir,
-                          const std::string& From, const std::string& To);
+std::string OutputPathFor(const std::string& InputPath, const std::string& OutputDir, const std::string& From,
+                          const std::string& To);
 
 // The extension of a path including the dot, in lower case ("" when there is none).
 std::string LowerExtension(const std::string& Path);

@@ -16,9 +16,11 @@ namespace corvane::legacy {
 
 // Reads legacy values with defaults; texts come back as UTF-8.
 class LegacyReader {
-public:
+  public:
     explicit LegacyReader(TFreeBase& store) : FStore(store) {}
-    std::int32_t Int(const std::string& path, std::int32_t def) const { return FStore.ReadInteger(path, def); }
+    std::int32_t Int(const std::string& path, std::int32_t def) const {
+        return FStore.ReadInteger(path, def);
+    }
     // A legacy boolean of the ephemeris documents: true when not 0.
     bool NonZero(const std::string& path, std::int32_t def) const { return Int(path, def) != 0; }
     // A legacy boolean of the table configurations: true only when it equals 1.
@@ -27,16 +29,18 @@ public:
         const TFBEntry* e = FStore.FindEntry(path, TFBKind::String, false);
         return e ? LegacyText(e->Bytes) : def;
     }
-    std::string RawText(const std::string& path, const std::string& def) const { return FStore.ReadString(path, def); }
+    std::string RawText(const std::string& path, const std::string& def) const {
+        return FStore.ReadString(path, def);
+    }
     long double Float(const std::string& path, long double def) const { return FStore.ReadFloat(path, def); }
 
-private:
+  private:
     TFreeBase& FStore;
 };
 
 // Appends leaf and group elements in write order.
 class ElementBuilder {
-public:
+  public:
     explicit ElementBuilder(pugi::xml_node node) : FNode(node) {}
     pugi::xml_node Node() const { return FNode; }
 
@@ -48,9 +52,13 @@ public:
     }
     pugi::xml_node Int(const char* name, std::int64_t value) { return Text(name, std::to_string(value)); }
     pugi::xml_node Bool(const char* name, bool value) { return Text(name, value ? "True" : "False"); }
-    pugi::xml_node Float(const char* name, long double value) { return Text(name, ConverterFloatText(value)); }
+    pugi::xml_node Float(const char* name, long double value) {
+        return Text(name, ConverterFloatText(value));
+    }
     pugi::xml_node Color(const char* name, std::uint32_t color) { return Text(name, ColorText(color)); }
-    pugi::xml_node DecimalColor(const char* name, std::uint32_t color) { return Text(name, std::to_string(color)); }
+    pugi::xml_node DecimalColor(const char* name, std::uint32_t color) {
+        return Text(name, std::to_string(color));
+    }
     // An element with the idx attribute (Ephemeris/Bodies, Quantities, DateTimeList/Items).
     pugi::xml_node Indexed(const char* name, int idx, std::string_view text) {
         pugi::xml_node n = FNode.append_child(name);
@@ -59,7 +67,7 @@ public:
         return n;
     }
 
-private:
+  private:
     pugi::xml_node FNode;
 };
 

@@ -47,7 +47,8 @@ TCommandLineRun ReadConverterArguments(const std::vector<std::string>& Arguments
     run.Input = Arguments[0];
     run.Output = Arguments[1];
     const std::size_t slash = run.Output.find_last_of('/');
-    const std::string folderPart = slash == std::string::npos ? std::string() : run.Output.substr(0, slash + 1);
+    const std::string folderPart =
+        slash == std::string::npos ? std::string() : run.Output.substr(0, slash + 1);
     std::error_code ec;
     run.AutoRun = std::filesystem::exists(run.Input, ec) && !folderPart.empty() && IsFolder(folderPart);
     return run;
@@ -60,9 +61,13 @@ TInputKind InputKind(const std::string& Path) {
     return TInputKind::Other;
 }
 
-bool AcceptDroppedFile(const std::string& Path) { return InputKind(Path) != TInputKind::Other; }
+bool AcceptDroppedFile(const std::string& Path) {
+    return InputKind(Path) != TInputKind::Other;
+}
 
-std::string CutDroppedPath(const std::string& Path) { return Path.substr(0, 1024); }
+std::string CutDroppedPath(const std::string& Path) {
+    return Path.substr(0, 1024);
+}
 
 void RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
                         const std::string& TemporaryDir, const std::function<std::string()>& NowText,
@@ -76,15 +81,15 @@ void RunConversionBatch(const std::vector<std::string>& InputLines, const std::s
     for (const std::string& line : InputLines) {
         TConversionContext context{TemporaryDir, NowText()};
         switch (InputKind(line)) {
-        case TInputKind::Ephemeris:
-            AddReport(ConvertEphemerisFile(line, folder, context));
-            break;
-        case TInputKind::TableConfiguration:
-            AddReport(ConvertTableConfigurationFile(line, folder, context));
-            break;
-        case TInputKind::Other:
-            AddReport("");
-            break;
+            case TInputKind::Ephemeris:
+                AddReport(ConvertEphemerisFile(line, folder, context));
+                break;
+            case TInputKind::TableConfiguration:
+                AddReport(ConvertTableConfigurationFile(line, folder, context));
+                break;
+            case TInputKind::Other:
+                AddReport("");
+                break;
         }
     }
 }

@@ -21,16 +21,16 @@ constexpr int kSeries = 8;    // series of the time-series plot
 
 // Quantity of each column slot by ephemeris mode (mode 8 column 2 holds 31 here; see ColumnQuantity).
 constexpr int kModeColumns[10][kColumns] = {
-    {8, 9, 14, 1, 2, 3, 4, 5, 6, 7, 0, 15},         // 0 ecliptical, heliocentric
-    {10, 11, 14, 1, 2, 3, 4, 5, 6, 7, 0, 15},       // 1 equatorial, heliocentric
-    {8, 9, 14, 1, 2, 3, 16, 17, 18, 19, 20, 15},    // 2 ecliptical, geocentric
-    {10, 11, 14, 1, 2, 3, 16, 17, 18, 0, 35, 15},   // 3 equatorial, geocentric
-    {8, 9, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},     // 4 ecliptical, topocentric
-    {10, 11, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},   // 5 equatorial, topocentric
-    {12, 13, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},   // 6 horizontal, topocentric
-    {28, 29, 31, 32, 33, 30, 0, 0, 0, 0, 0, 0},     // 7 orbital elements
-    {28, 29, 31, 32, 33, 30, 0, 0, 0, 0, 0, 0},     // 8 orbital elements
-    {22, 23, 21, 24, 25, 26, 27, 0, 0, 0, 0, 0},    // 9 physical ephemeris
+    {8, 9, 14, 1, 2, 3, 4, 5, 6, 7, 0, 15},        // 0 ecliptical, heliocentric
+    {10, 11, 14, 1, 2, 3, 4, 5, 6, 7, 0, 15},      // 1 equatorial, heliocentric
+    {8, 9, 14, 1, 2, 3, 16, 17, 18, 19, 20, 15},   // 2 ecliptical, geocentric
+    {10, 11, 14, 1, 2, 3, 16, 17, 18, 0, 35, 15},  // 3 equatorial, geocentric
+    {8, 9, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},    // 4 ecliptical, topocentric
+    {10, 11, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},  // 5 equatorial, topocentric
+    {12, 13, 14, 0, 0, 0, 16, 17, 18, 0, 35, 15},  // 6 horizontal, topocentric
+    {28, 29, 31, 32, 33, 30, 0, 0, 0, 0, 0, 0},    // 7 orbital elements
+    {28, 29, 31, 32, 33, 30, 0, 0, 0, 0, 0, 0},    // 8 orbital elements
+    {22, 23, 21, 24, 25, 26, 27, 0, 0, 0, 0, 0},   // 9 physical ephemeris
 };
 
 // EphemerisType (-1: decided by test A or B), ReferenceFrame and CoordinateCenter by mode.
@@ -40,11 +40,10 @@ struct ModeFrame {
     int Center;
 };
 constexpr ModeFrame kModeFrames[10] = {
-    {-1, rfEcliptical, ccHeliocentric}, {-1, rfEquatorial, ccHeliocentric},
-    {-2, rfEcliptical, ccGeocentric},   {-2, rfEquatorial, ccGeocentric},
-    {0, rfEcliptical, ccTopocentric},   {0, rfEquatorial, ccTopocentric},
-    {0, rfHorizontal, ccTopocentric},   {2, rfEquatorial, ccHeliocentric},
-    {3, rfEquatorial, ccHeliocentric},  {0, rfEcliptical, ccGeocentric},
+    {-1, rfEcliptical, ccHeliocentric}, {-1, rfEquatorial, ccHeliocentric}, {-2, rfEcliptical, ccGeocentric},
+    {-2, rfEquatorial, ccGeocentric},   {0, rfEcliptical, ccTopocentric},   {0, rfEquatorial, ccTopocentric},
+    {0, rfHorizontal, ccTopocentric},   {2, rfEquatorial, ccHeliocentric},  {3, rfEquatorial, ccHeliocentric},
+    {0, rfEcliptical, ccGeocentric},
 };
 
 // Satellite colours of the orbit view and the star chart (body number, 0x00BBGGRR).
@@ -64,12 +63,16 @@ bool InRows(int row, std::initializer_list<std::pair<int, int>> ranges) {
     return false;
 }
 
-bool BodyRow(int row) { return InRows(row, {{0, 1}, {3, 10}, {13, 19}}); }
+bool BodyRow(int row) {
+    return InRows(row, {{0, 1}, {3, 10}, {13, 19}});
+}
 
-std::string N(int n) { return std::to_string(n); }
+std::string N(int n) {
+    return std::to_string(n);
+}
 
 class EphemerisWriter {
-public:
+  public:
     EphemerisWriter(TFreeBase& store) : L(store) {
         FMode = L.Int("Ephemeris\\EphMode", 0) & 0xFF;
         for (int r = 0; r < kRows; ++r)
@@ -109,7 +112,7 @@ public:
         font.Color("Color", Colour("Memo\\Font\\Color", 0x00800000));
     }
 
-private:
+  private:
     int Quantity(int column, bool forPlot) const { return ColumnQuantity(FMode, column, forPlot); }
 
     std::uint32_t Colour(const std::string& path, std::uint32_t def) const {
@@ -135,12 +138,18 @@ private:
             const ModeFrame& f = kModeFrames[FMode];
             int type = f.Type;
             if (type == -1) {
-                const bool testA = AnySelected([](int r) { return InRows(r, {{0, 1}, {3, 8}, {13, 19}}); },
-                                               [](int c) { return c <= 2 || c == 9 || c == 11; });
+                const bool testA = AnySelected(
+                    [](int r) {
+                        return InRows(r, {{0, 1}, {3, 8}, {13, 19}});
+                    },
+                    [](int c) { return c <= 2 || c == 9 || c == 11; });
                 type = testA ? 0 : 1;
             } else if (type == -2) {
-                const bool testB = AnySelected([](int r) { return InRows(r, {{0, 1}, {3, 10}, {14, 19}}); },
-                                               [](int c) { return c <= 2 || c >= 6; });
+                const bool testB = AnySelected(
+                    [](int r) {
+                        return InRows(r, {{0, 1}, {3, 10}, {14, 19}});
+                    },
+                    [](int c) { return c <= 2 || c >= 6; });
                 type = testB ? 0 : 1;
             }
             e.Int("EphemerisType", type);
@@ -179,7 +188,8 @@ private:
             quantities[static_cast<std::size_t>(40 + k)] =
                 L.NonZero("Ephemeris\\Additional Information\\Item " + N(kAdditional[k]), 0);
         ElementBuilder qty = e.Group("Quantities");
-        for (int q = 0; q < 53; ++q) qty.Indexed("Quantity", q, quantities[static_cast<std::size_t>(q)] ? "True" : "False");
+        for (int q = 0; q < 53; ++q)
+            qty.Indexed("Quantity", q, quantities[static_cast<std::size_t>(q)] ? "True" : "False");
 
         const std::string dtl = "Ephemeris\\DateTimeList\\";
         ElementBuilder list = e.Group("DateTimeList");
@@ -193,7 +203,8 @@ private:
         ElementBuilder items = list.Group("Items");
         const std::int32_t count = std::min(L.Int(dtl + "Count", 0), kMaxListedInstants);
         for (std::int32_t n = 0; n < count; ++n)
-            items.Indexed("Item", n, ConverterFloatText(L.Float(dtl + "Items\\Item " + std::to_string(n), 0)));
+            items.Indexed("Item", n,
+                          ConverterFloatText(L.Float(dtl + "Items\\Item " + std::to_string(n), 0)));
 
         constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
         const std::string obs = "Ephemeris\\Observer\\";
@@ -220,8 +231,9 @@ private:
         ElementBuilder small = e.Group("SmallBodies");
         const char* smallDefaults[3] = {"1 Ceres", "2 Pallas", "3 Juno"};
         for (int k = 0; k < 3; ++k)
-            small.Group("Body").Text("Name", L.Text("Ephemeris\\Small Bodies\\Small Body " + N(14 + k) + "\\Name",
-                                                   smallDefaults[k]));
+            small.Group("Body").Text(
+                "Name",
+                L.Text("Ephemeris\\Small Bodies\\Small Body " + N(14 + k) + "\\Name", smallDefaults[k]));
 
         ElementBuilder stars = e.Group("FixedStars");
         for (int k = 17; k <= 19; ++k) {
@@ -283,7 +295,8 @@ private:
         ElementBuilder autoColors = xy.Group("AutoColors");
         for (int a = 0; a < 4; ++a) {
             ElementBuilder axis = autoColors.Group("Axis");
-            for (int c = 0; c < 8; ++c) axis.DecimalColor("Color", ZRPalette[static_cast<std::size_t>(8 * a + c)]);
+            for (int c = 0; c < 8; ++c)
+                axis.DecimalColor("Color", ZRPalette[static_cast<std::size_t>(8 * a + c)]);
         }
         std::array<PlotSeries, kSeries> series{};
         ElementBuilder info = xy.Group("PlotInfo");
@@ -361,8 +374,10 @@ private:
         const bool hasData = L.NonZero(info + "HasData", 0);
         s.Bool("HasData", hasData);
         if (hasData) {
-            s.Int("IDX", SeriesID(L.Int(info + "XBody", 0) & 0xFF, Quantity(L.Int(info + "XColumn", 0), true)));
-            s.Int("IDY", SeriesID(L.Int(info + "YBody", 0) & 0xFF, Quantity(L.Int(info + "YColumn", 0), true)));
+            s.Int("IDX",
+                  SeriesID(L.Int(info + "XBody", 0) & 0xFF, Quantity(L.Int(info + "XColumn", 0), true)));
+            s.Int("IDY",
+                  SeriesID(L.Int(info + "YBody", 0) & 0xFF, Quantity(L.Int(info + "YColumn", 0), true)));
         } else {
             s.Int("IDX", -1);
             s.Int("IDY", -1);
@@ -406,7 +421,8 @@ private:
         panel.Bool("Collapsed", L.NonZero(v + "ToolPanel\\Collapsed", 0));
         od.Group("Grid").Bool("Show", L.NonZero(v + "ShowGrid", 1));
         std::array<std::uint32_t, 256> colors = SatelliteColors();
-        for (int n = 0; n <= 16; ++n) colors[static_cast<std::size_t>(n)] = Colour(v + "Colors\\Color" + N(n), 0x00FFFFFF);
+        for (int n = 0; n <= 16; ++n)
+            colors[static_cast<std::size_t>(n)] = Colour(v + "Colors\\Color" + N(n), 0x00FFFFFF);
         colors[50] = Colour(v + "Colors\\Color50", 0);
         colors[51] = Colour(v + "Colors\\Color51", 0x00C0C0C0);
         ElementBuilder list = od.Group("Colors");
@@ -447,7 +463,8 @@ private:
         sc.Bool("HoldCentered", L.NonZero(c + "HoldCentered", 0));
         std::array<std::uint32_t, 256> colors = SatelliteColors();
         // The legacy star chart kept its colours with red and blue exchanged.
-        for (int n = 0; n <= 60; ++n) colors[static_cast<std::size_t>(n)] = ExchangeRedBlue(L.Int(c + "Colors\\Color" + N(n), -1));
+        for (int n = 0; n <= 60; ++n)
+            colors[static_cast<std::size_t>(n)] = ExchangeRedBlue(L.Int(c + "Colors\\Color" + N(n), -1));
         ElementBuilder list = sc.Group("Colors");
         for (const std::uint32_t color : colors) list.DecimalColor("Color", color);
         ElementBuilder flags = sc.Group("Flags");
@@ -467,7 +484,9 @@ private:
     static bool EqualsIgnoringCase(const std::string& a, std::string_view b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i) {
-            auto lower = [](char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; };
+            auto lower = [](char ch) {
+                return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+            };
             if (lower(a[i]) != lower(b[i])) return false;
         }
         return true;

@@ -115,7 +115,7 @@ constexpr int kDataMismatch = 8;
 
 // Bounds-checked little-endian reader over the file bytes.
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
     std::size_t Pos() const { return FPos; }
     std::size_t Left() const { return FBytes.size() - FPos; }
@@ -176,7 +176,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> FBytes;
     std::size_t FPos = 0;
 };
@@ -200,19 +200,19 @@ bool ReadEntries(Reader& in, TFBImage& image) {
         if (!in.I32(entry.Tag)) return false;
         std::int32_t length = 0;
         switch (entry.Kind) {
-        case TFBKind::Node:
-            open.push_back(&entry);
-            break;
-        case TFBKind::Integer:
-            if (!in.I32(entry.Integer)) return false;
-            break;
-        case TFBKind::String:
-        case TFBKind::Binary:
-            if (!in.I32(length) || !in.Bytes(length, entry.Bytes)) return false;
-            break;
-        case TFBKind::Float:
-            if (!in.Raw(entry.Float.data(), entry.Float.size())) return false;
-            break;
+            case TFBKind::Node:
+                open.push_back(&entry);
+                break;
+            case TFBKind::Integer:
+                if (!in.I32(entry.Integer)) return false;
+                break;
+            case TFBKind::String:
+            case TFBKind::Binary:
+                if (!in.I32(length) || !in.Bytes(length, entry.Bytes)) return false;
+                break;
+            case TFBKind::Float:
+                if (!in.Raw(entry.Float.data(), entry.Float.size())) return false;
+                break;
         }
     }
     return true;
@@ -232,13 +232,11 @@ int ParseInto(std::span<const std::uint8_t> bytes, TFBImage& image) {
     std::uint16_t reserved = 0;
     char title[32];
     if (!in.U16(reserved) || !in.F64(h.Created) || !in.F64(h.Saved) ||
-        !in.Raw(reinterpret_cast<std::uint8_t*>(title), sizeof title) || !in.I32(h.RootTag) ||
-        !in.Skip(2))
+        !in.Raw(reinterpret_cast<std::uint8_t*>(title), sizeof title) || !in.I32(h.RootTag) || !in.Skip(2))
         return kUnreadable;
     h.Title.assign(title, strnlen(title, sizeof title));
     if (h.Version == 2) {
-        if (!in.U32(h.HeaderCheck) || !in.U32(h.DataCheck) || !in.U32(h.IndexCheck) ||
-            !in.U32(h.IndexOffset))
+        if (!in.U32(h.HeaderCheck) || !in.U32(h.DataCheck) || !in.U32(h.IndexCheck) || !in.U32(h.IndexOffset))
             return kUnreadable;
         if (StoreCrc(bytes.first(kHeaderBytes)) != h.HeaderCheck) return kHeaderMismatch;
     }
@@ -258,7 +256,7 @@ int ParseInto(std::span<const std::uint8_t> bytes, TFBImage& image) {
 // Writing
 
 class Writer {
-public:
+  public:
     std::vector<std::uint8_t> Out;
     void U8(std::uint8_t v) { Out.push_back(v); }
     void U16(std::uint16_t v) {
@@ -315,21 +313,21 @@ void WriteEntries(Writer& w, const TFBEntry& root, std::vector<IndexRecord>& ind
         w.Raw(e.Name.data(), e.Name.size());
         w.I32(e.Tag);
         switch (e.Kind) {
-        case TFBKind::Node:
-            index.push_back({start, 1});
-            stack.push_back({&e, 0});  // invalidates top
-            continue;
-        case TFBKind::Integer:
-            w.I32(e.Integer);
-            break;
-        case TFBKind::String:
-        case TFBKind::Binary:
-            w.I32(Length32(e.Bytes));
-            w.Raw(e.Bytes.data(), e.Bytes.size());
-            break;
-        case TFBKind::Float:
-            w.Raw(e.Float.data(), e.Float.size());
-            break;
+            case TFBKind::Node:
+                index.push_back({start, 1});
+                stack.push_back({&e, 0});  // invalidates top
+                continue;
+            case TFBKind::Integer:
+                w.I32(e.Integer);
+                break;
+            case TFBKind::String:
+            case TFBKind::Binary:
+                w.I32(Length32(e.Bytes));
+                w.Raw(e.Bytes.data(), e.Bytes.size());
+                break;
+            case TFBKind::Float:
+                w.Raw(e.Float.data(), e.Float.size());
+                break;
         }
         index.push_back({start, static_cast<std::uint8_t>(e.Kind)});
     }
@@ -445,7 +443,8 @@ void TFreeBase::Open() {
         std::string bytes;
         try {
             bytes = xmlio::ReadFileBytes(FFileName);
-            FLastError = ParseStore({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FImage);
+            FLastError =
+                ParseStore({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FImage);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {  // any I/O failure, a folder in place of the file
@@ -492,13 +491,17 @@ void TFreeBase::Report() {
     }
 }
 
-std::string TFreeBase::Title() const { return FActive ? FImage.Root().Name : std::string(); }
+std::string TFreeBase::Title() const {
+    return FActive ? FImage.Root().Name : std::string();
+}
 
 void TFreeBase::SetTitle(std::string value) {
     if (FActive) FImage.Root().Name = std::move(value);
 }
 
-std::int32_t TFreeBase::RootTag() const { return FActive ? FImage.Root().Tag : 0; }
+std::int32_t TFreeBase::RootTag() const {
+    return FActive ? FImage.Root().Tag : 0;
+}
 
 TFBEntry* TFreeBase::FindEntry(const std::string& Path, TFBKind Kind, bool Create) {
     if (!FActive || Path.empty()) return nullptr;

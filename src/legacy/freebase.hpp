@@ -36,11 +36,11 @@ std::uint32_t StoreCrc(std::span<const std::uint8_t> bytes, std::uint32_t reg = 
 // One entry of the tree. The store owns every entry; a node lists its children in file order.
 struct TFBEntry {
     TFBKind Kind = TFBKind::Node;
-    std::string Name;       // bytes, compared without regard to ASCII letter case
+    std::string Name;  // bytes, compared without regard to ASCII letter case
     std::int32_t Tag = 0;
-    std::int32_t Integer = 0;  // kind Integer
-    std::string Bytes;         // kind String or Binary
-    TExtended Float{};         // kind Float
+    std::int32_t Integer = 0;         // kind Integer
+    std::string Bytes;                // kind String or Binary
+    TExtended Float{};                // kind Float
     std::vector<TFBEntry*> Children;  // kind Node (and the root)
 };
 
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> SerialiseStore(const TFBImage& image, int version, dou
 double StoreTimeNow();
 
 class TFreeBase {
-public:
+  public:
     using TFBErrorEvent = std::function<void(TFreeBase& Sender, int& ErrorCode)>;
 
     TFreeBase() = default;
@@ -105,7 +105,7 @@ public:
 
     std::uint64_t CurrentFileSize() const { return FCurrentFileSize; }
     int LastError() const { return FLastError; }
-    std::string Title() const;  // empty while inactive
+    std::string Title() const;         // empty while inactive
     void SetTitle(std::string value);  // ignored while inactive
     std::int32_t RootTag() const;
     const TFBHeader& Header() const { return FImage.Header; }
@@ -121,7 +121,7 @@ public:
     void WriteBinary(const std::string& Path, const std::string& value);
     void WriteFloat(const std::string& Path, long double value);
 
-private:
+  private:
     void Open();
     void Close();
     void NewStore();

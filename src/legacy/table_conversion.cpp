@@ -34,32 +34,32 @@ void WriteWindow(ElementBuilder root, const LegacyReader& L, int window) {
     w.Bool("UseET", L.IsOne(p + "UseET", 0));
     w.Bool("Visible", L.IsOne(std::string(kVisibilityNode[window]) + "\\Visible", 0));
     switch (window) {
-    case 0:
-        w.Int("Type", L.Int(p + "Type", 1));
-        WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {0, 1});
-        break;
-    case 1:
-        w.Int("Elongation", L.Int(p + "Elongation", 1));
-        WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {0, 1});
-        break;
-    case 2:
-    case 3:
-        WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {3, 4, 5, 6});
-        break;
-    case 4:
-        w.Int("AP", L.Int(p + "AP", 3));
-        WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_",
-                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-        break;
-    case 6:
-        w.Bool("EclipsesOnly", L.IsOne(p + "Eclipses only", 0));
-        WriteFlags(w.Group("Phases"), L, p + "Phases\\Phase ", "Phase_", {0, 1, 2, 3});
-        break;
-    case 7:
-        WriteFlags(w.Group("Bodies"), L, p + "Bodies\\BC ", "BC_", {1, 3, 4, 5, 13, 14, 15, 34, 35, 45});
-        break;
-    default:
-        break;
+        case 0:
+            w.Int("Type", L.Int(p + "Type", 1));
+            WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {0, 1});
+            break;
+        case 1:
+            w.Int("Elongation", L.Int(p + "Elongation", 1));
+            WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {0, 1});
+            break;
+        case 2:
+        case 3:
+            WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_", {3, 4, 5, 6});
+            break;
+        case 4:
+            w.Int("AP", L.Int(p + "AP", 3));
+            WriteFlags(w.Group("Bodies"), L, p + "Bodies\\Body ", "Body_",
+                       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+            break;
+        case 6:
+            w.Bool("EclipsesOnly", L.IsOne(p + "Eclipses only", 0));
+            WriteFlags(w.Group("Phases"), L, p + "Phases\\Phase ", "Phase_", {0, 1, 2, 3});
+            break;
+        case 7:
+            WriteFlags(w.Group("Bodies"), L, p + "Bodies\\BC ", "BC_", {1, 3, 4, 5, 13, 14, 15, 34, 35, 45});
+            break;
+        default:
+            break;
     }
 }
 
@@ -74,7 +74,8 @@ void WriteEclipseWindow(ElementBuilder root, bool solar) {
     w.Int("Position", 0);
     w.Float("T0", 1900);
     w.Float("T1", 2100);
-    w.Text("Title", solar ? "Five Millennium Canon of Solar Eclipses" : "Five Millennium Canon of Lunar Eclipses");
+    w.Text("Title",
+           solar ? "Five Millennium Canon of Solar Eclipses" : "Five Millennium Canon of Lunar Eclipses");
     w.Text("Order", "JD asc");
     w.Bool("UseET", false);
     w.Bool("Visible", false);

@@ -26,7 +26,7 @@ using legacy::test::Bytes;
 using legacy::test::TempDir;
 
 class ConverterWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(Dir.Path("bin"));
         Paths = legacy::SetUpZRPaths(Dir.Path("bin"));
@@ -98,9 +98,9 @@ TEST_F(ConverterWindow, StartReportsEveryLine) {
     form.SetOutputPath(QString::fromStdString(Dir.Path("out")));  // without the final separator
     ASSERT_TRUE(form.Start());
     const std::string out = Dir.Path("out") + "/";
-    EXPECT_EQ(form.ReportText().toStdString(), Dir.Path("doc.zr") + " converted to " + out + "doc.zrx\n" +
-                                                   Dir.Path("doc.zrt") + " converted to " + out + "doc.zrtx\n" +
-                                                   "Input file not found: " + Dir.Path("gone.qel"));
+    EXPECT_EQ(form.ReportText().toStdString(),
+              Dir.Path("doc.zr") + " converted to " + out + "doc.zrx\n" + Dir.Path("doc.zrt") +
+                  " converted to " + out + "doc.zrtx\n" + "Input file not found: " + Dir.Path("gone.qel"));
     EXPECT_TRUE(fs::exists(out + "doc.zrx"));
     EXPECT_TRUE(fs::exists(out + "doc.zrtx"));
 
@@ -133,12 +133,14 @@ TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
     const Case cases[] = {
         {dir.Path("My files") + "/Old Config.QEL", "Old Config.qlx",
          [](const std::string& p) {
-             legacy::test::MakeStore(p, "Release 1", [](TFreeBase& s) { s.WriteInteger("Form_02\\Visible", 1); });
+             legacy::test::MakeStore(p, "Release 1",
+                                     [](TFreeBase& s) { s.WriteInteger("Form_02\\Visible", 1); });
          },
          "QELDocument"},
         {dir.Path("My files") + "/chart.zr", "chart.zrx",
          [](const std::string& p) {
-             legacy::test::MakeEphemerisStore(p, [](TFreeBase& s) { s.WriteInteger("Ephemeris\\EphMode", 7); });
+             legacy::test::MakeEphemerisStore(p,
+                                              [](TFreeBase& s) { s.WriteInteger("Ephemeris\\EphMode", 7); });
          },
          "ZRDocument"},
     };
@@ -147,8 +149,8 @@ TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
         c.make(c.input);
         const auto before = Bytes(c.input);
         const auto stamp = fs::last_write_time(c.input);
-        const std::string commandLine = std::string(QEL_INSTALL_DIR) + "/zrx \"" + c.input + "\" \"" +
-                                        dir.Path("Temporary") + "/\"";
+        const std::string commandLine =
+            std::string(QEL_INSTALL_DIR) + "/zrx \"" + c.input + "\" \"" + dir.Path("Temporary") + "/\"";
         std::vector<std::string> args = SplitCommandLine(commandLine);
         ASSERT_EQ(args.size(), 3u);
         QStringList arguments;
@@ -180,7 +182,8 @@ TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
     const auto form02 = text.find("<Form_02>");
     EXPECT_NE(text.substr(form01, form02 - form01).find("<Visible>True</Visible>"), std::string::npos);
     const auto chart = Bytes(dir.Path("Temporary") + "/chart.zrx");
-    EXPECT_NE(std::string(chart.begin(), chart.end()).find("<EphemerisType>2</EphemerisType>"), std::string::npos);
+    EXPECT_NE(std::string(chart.begin(), chart.end()).find("<EphemerisType>2</EphemerisType>"),
+              std::string::npos);
 }
 
 }  // namespace

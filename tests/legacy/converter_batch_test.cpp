@@ -97,10 +97,14 @@ TEST(ConverterInputs, KindsAndDroppedFiles) {
         TInputKind kind;
     };
     const Case cases[] = {
-        {"/a/doc.zr", TInputKind::Ephemeris},         {"/a/doc.ZRT", TInputKind::Ephemeris},
-        {"/a/old.Qel", TInputKind::TableConfiguration}, {"/a/doc.qlx", TInputKind::Other},
-        {"/a/doc.zrx", TInputKind::Other},            {"/a/zr", TInputKind::Other},
-        {"/a.zr/doc", TInputKind::Other},             {"/a/doc.zr.txt", TInputKind::Other},
+        {"/a/doc.zr", TInputKind::Ephemeris},
+        {"/a/doc.ZRT", TInputKind::Ephemeris},
+        {"/a/old.Qel", TInputKind::TableConfiguration},
+        {"/a/doc.qlx", TInputKind::Other},
+        {"/a/doc.zrx", TInputKind::Other},
+        {"/a/zr", TInputKind::Other},
+        {"/a.zr/doc", TInputKind::Other},
+        {"/a/doc.zr.txt", TInputKind::Other},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InputKind(c.path), c.kind) << c.path;
@@ -112,7 +116,7 @@ TEST(ConverterInputs, KindsAndDroppedFiles) {
 }
 
 class ConverterBatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(Dir.Path("out"));
         fs::create_directories(Dir.Path("tmp"));
@@ -122,8 +126,9 @@ protected:
     }
     std::vector<std::string> Run(const std::vector<std::string>& lines, const std::string& folder) {
         std::vector<std::string> reports;
-        RunConversionBatch(lines, folder, Dir.Path("tmp") + "/", [] { return std::string("now"); },
-                           [&](const std::string& r) { reports.push_back(r); });
+        RunConversionBatch(
+            lines, folder, Dir.Path("tmp") + "/", [] { return std::string("now"); },
+            [&](const std::string& r) { reports.push_back(r); });
         return reports;
     }
     TempDir Dir;
@@ -131,8 +136,9 @@ protected:
 
 TEST_F(ConverterBatch, OneReportLinePerInput) {
     const std::string out = Dir.Path("out") + "/";
-    const auto reports = Run({Dir.Path("a.zr"), Dir.Path("notes.txt"), Dir.Path("b.qel"), Dir.Path("gone.zr")},
-                             Dir.Path("out"));  // without the final separator
+    const auto reports =
+        Run({Dir.Path("a.zr"), Dir.Path("notes.txt"), Dir.Path("b.qel"), Dir.Path("gone.zr")},
+            Dir.Path("out"));  // without the final separator
     EXPECT_EQ(reports, (std::vector<std::string>{
                            Dir.Path("a.zr") + " converted to " + out + "a.zrx",
                            "",
@@ -154,10 +160,10 @@ TEST_F(ConverterBatch, WriteErrorEndsTheBatch) {
     const std::string out = Dir.Path("out") + "/";
     fs::create_directory(out + "b.qlx");  // a folder where the output file should go
     std::vector<std::string> reports;
-    EXPECT_THROW(
-        RunConversionBatch({Dir.Path("a.zr"), Dir.Path("b.qel"), Dir.Path("c.zrt")}, out, Dir.Path("tmp") + "/",
-                           [] { return std::string("now"); }, [&](const std::string& r) { reports.push_back(r); }),
-        Error);
+    EXPECT_THROW(RunConversionBatch(
+                     {Dir.Path("a.zr"), Dir.Path("b.qel"), Dir.Path("c.zrt")}, out, Dir.Path("tmp") + "/",
+                     [] { return std::string("now"); }, [&](const std::string& r) { reports.push_back(r); }),
+                 Error);
     EXPECT_EQ(reports, (std::vector<std::string>{Dir.Path("a.zr") + " converted to " + out + "a.zrx"}));
     EXPECT_FALSE(fs::exists(out + "c.zrtx")) << "files after the failing one are not converted";
 }

@@ -18,7 +18,7 @@ using test::MakeEphemerisStore;
 using test::TempDir;
 
 class EphemerisConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(Dir.Path("in"));
         fs::create_directories(Dir.Path("out"));
@@ -31,7 +31,8 @@ protected:
     std::string OutDir() const { return Dir.Path("out") + "/"; }
 
     // Makes a legacy document, converts it and loads the result.
-    xmlio::XmlDocument Convert(const std::function<void(TFreeBase&)>& fill, const std::string& name = "doc.zr") {
+    xmlio::XmlDocument Convert(const std::function<void(TFreeBase&)>& fill,
+                               const std::string& name = "doc.zr") {
         fs::remove(Input(name));
         MakeEphemerisStore(Input(name), fill);
         const std::string report = ConvertEphemerisFile(Input(name), OutDir(), Context);
@@ -71,11 +72,12 @@ TEST_F(EphemerisConversion, DefaultsOfAnOtherwiseEmptyDocument) {
                                         "TimeDlg", "XYDiagram", "ParamDiagram", "OrbitDiagram", "StarChart",
                                         "Script", "Memo", "Docking"}));
     EXPECT_EQ(ChildNames(doc.Root().child("Ephemeris")),
-              (std::vector<std::string>{"AzimuthMode", "CorrectionMode", "DifferenceMode", "DataView",
-                                        "EphemerisType", "ReferenceFrame", "CoordinateCenter", "MagMode",
-                                        "MoonCorrection", "Nutation", "Refraction", "ShowCalendarDate",
-                                        "ReferenceBody", "LocalCalendar", "Bodies", "Quantities", "DateTimeList",
-                                        "Observer", "Format", "SmallBodies", "FixedStars"}));
+              (std::vector<std::string>{
+                  "AzimuthMode",    "CorrectionMode",   "DifferenceMode", "DataView",       "EphemerisType",
+                  "ReferenceFrame", "CoordinateCenter", "MagMode",        "MoonCorrection", "Nutation",
+                  "Refraction",     "ShowCalendarDate", "ReferenceBody",  "LocalCalendar",  "Bodies",
+                  "Quantities",     "DateTimeList",     "Observer",       "Format",         "SmallBodies",
+                  "FixedStars"}));
     EXPECT_EQ(ChildNames(doc.Root().child("TimeDlg")).back(), "Definition");
     EXPECT_EQ(ChildNames(doc.Root().child("DeltaT")),
               (std::vector<std::string>{"DeltaTFile", "UseInternalDeltaTTable"}));
@@ -171,26 +173,37 @@ TEST_F(EphemerisConversion, DefaultsOfAnOtherwiseEmptyDocument) {
         const char* star;
     };
     const ColorCase colorCases[] = {
-        {0, "16777215", "16777215"},  {16, "16777215", "16777215"}, {17, "0", "16777215"},
-        {50, "0", "16777215"},        {51, "12632256", "16777215"}, {60, "0", "16777215"},
-        {61, "0", "0"},               {140, "255", "255"},          {163, "8034025", "8034025"},
-        {162, "0", "0"},              {174, "8034025", "8034025"},  {180, "0", "0"},
+        {0, "16777215", "16777215"},
+        {16, "16777215", "16777215"},
+        {17, "0", "16777215"},
+        {50, "0", "16777215"},
+        {51, "12632256", "16777215"},
+        {60, "0", "16777215"},
+        {61, "0", "0"},
+        {140, "255", "255"},
+        {163, "8034025", "8034025"},
+        {162, "0", "0"},
+        {174, "8034025", "8034025"},
+        {180, "0", "0"},
     };
     for (const ColorCase& c : colorCases) {
-        EXPECT_EQ(std::string(orbitColors[c.entry].node().text().as_string()), c.orbit) << "orbit entry " << c.entry;
-        EXPECT_EQ(std::string(starColors[c.entry].node().text().as_string()), c.star) << "star entry " << c.entry;
+        EXPECT_EQ(std::string(orbitColors[c.entry].node().text().as_string()), c.orbit)
+            << "orbit entry " << c.entry;
+        EXPECT_EQ(std::string(starColors[c.entry].node().text().as_string()), c.star)
+            << "star entry " << c.entry;
     }
     EXPECT_EQ(doc.Root().first_element_by_path("StarChart/Flags").select_nodes("Flag").size(), 61u);
     EXPECT_EQ(doc.Root().first_element_by_path("StarChart/Series").select_nodes("Series").size(), 17u);
     EXPECT_EQ(doc.Root().first_element_by_path("OrbitDiagram/Series").select_nodes("Series").size(), 17u);
-    EXPECT_EQ(doc.Root().first_element_by_path("XYDiagram/AutoColors").select_nodes("Axis/Color").size(), 32u);
+    EXPECT_EQ(doc.Root().first_element_by_path("XYDiagram/AutoColors").select_nodes("Axis/Color").size(),
+              32u);
 
     // Missing fixed stars: three identical default stars.
     const auto stars = doc.Root().first_element_by_path("Ephemeris/FixedStars").select_nodes("FixedStar");
     ASSERT_EQ(stars.size(), 3u);
     for (const auto& star : stars) {
-        EXPECT_EQ(ChildNames(star.node()),
-                  (std::vector<std::string>{"Name", "RA2000", "DEC2000", "pmRA", "pmDEC", "Magnitude", "Cns", "HR"}));
+        EXPECT_EQ(ChildNames(star.node()), (std::vector<std::string>{"Name", "RA2000", "DEC2000", "pmRA",
+                                                                     "pmDEC", "Magnitude", "Cns", "HR"}));
         EXPECT_EQ(std::string(star.node().child_value("Name")), "Corvane");
         EXPECT_EQ(std::string(star.node().child_value("RA2000")), ".992591");
         EXPECT_EQ(std::string(star.node().child_value("pmDEC")), "-.046");
@@ -212,10 +225,26 @@ TEST_F(EphemerisConversion, ModeTableFramesAndQuantities) {
         std::set<int> bodies;
     };
     const Case cases[] = {
-        {"mode 7: orbital elements only", 7, {{0, 0}, {0, 1}, {3, 2}, {3, 3}, {4, 4}, {4, 5}, {4, 6}, {5, 11}},
-         10, "2", "0", "0", "10", {28, 29, 30, 31, 32, 33}, {0, 3, 4, 5}},
-        {"mode 0, selection only in columns 3 to 5", 0, {{3, 3}, {4, 4}, {5, 5}}, 10, "1", "1", "0", "13",
-         {1, 2, 3}, {3, 4, 5}},
+        {"mode 7: orbital elements only",
+         7,
+         {{0, 0}, {0, 1}, {3, 2}, {3, 3}, {4, 4}, {4, 5}, {4, 6}, {5, 11}},
+         10,
+         "2",
+         "0",
+         "0",
+         "10",
+         {28, 29, 30, 31, 32, 33},
+         {0, 3, 4, 5}},
+        {"mode 0, selection only in columns 3 to 5",
+         0,
+         {{3, 3}, {4, 4}, {5, 5}},
+         10,
+         "1",
+         "1",
+         "0",
+         "13",
+         {1, 2, 3},
+         {3, 4, 5}},
         {"mode 0, column 0 of Mars passes test A", 0, {{3, 0}}, 10, "0", "1", "0", "13", {8}, {3}},
         {"mode 0, the Moon's row fails test A", 0, {{9, 0}}, 13, "1", "1", "0", "13", {8}, {9}},
         {"mode 1, column 11", 1, {{0, 11}, {2, 10}}, 10, "0", "0", "0", "13", {15}, {0}},
@@ -226,7 +255,16 @@ TEST_F(EphemerisConversion, ModeTableFramesAndQuantities) {
         {"mode 9: physical ephemeris", 9, {{9, 0}, {9, 6}}, 10, "0", "1", "2", "10", {22, 27}, {9}},
         {"mode 265: the low byte is 9", 265, {{9, 0}}, 10, "0", "1", "2", "10", {22}, {9}},
         {"mode 12 writes no frame", 12, {{0, 0}}, 10, nullptr, nullptr, nullptr, "10", {}, {0}},
-        {"rows 2, 11 and 12 are no bodies", 0, {{2, 0}, {11, 0}, {12, 1}}, 10, "1", "1", "0", "13", {8, 9}, {}},
+        {"rows 2, 11 and 12 are no bodies",
+         0,
+         {{2, 0}, {11, 0}, {12, 1}},
+         10,
+         "1",
+         "1",
+         "0",
+         "13",
+         {8, 9},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,11 +272,13 @@ TEST_F(EphemerisConversion, ModeTableFramesAndQuantities) {
             s.WriteInteger("Ephemeris\\EphMode", c.mode);
             s.WriteInteger("Ephemeris\\RefObject", c.refObject);
             for (const auto& [r, col] : c.cells)
-                s.WriteInteger("Ephemeris\\DataSelection\\Item " + std::to_string(r) + "-" + std::to_string(col), 1);
+                s.WriteInteger(
+                    "Ephemeris\\DataSelection\\Item " + std::to_string(r) + "-" + std::to_string(col), 1);
         });
         const pugi::xml_node eph = doc.Root().child("Ephemeris");
-        for (const auto& [name, expected] : {std::pair{"EphemerisType", c.type}, std::pair{"ReferenceFrame", c.frame},
-                                            std::pair{"CoordinateCenter", c.center}}) {
+        for (const auto& [name, expected] :
+             {std::pair{"EphemerisType", c.type}, std::pair{"ReferenceFrame", c.frame},
+              std::pair{"CoordinateCenter", c.center}}) {
             if (expected == nullptr) {
                 EXPECT_FALSE(eph.child(name)) << name;
             } else {
@@ -253,7 +293,8 @@ TEST_F(EphemerisConversion, ModeTableFramesAndQuantities) {
 
 TEST_F(EphemerisConversion, AdditionalInformationFlagsAndLists) {
     const auto doc = Convert([](TFreeBase& s) {
-        for (int item : {3, 4, 9, 15}) s.WriteInteger("Ephemeris\\Additional Information\\Item " + std::to_string(item), 1);
+        for (int item : {3, 4, 9, 15})
+            s.WriteInteger("Ephemeris\\Additional Information\\Item " + std::to_string(item), 1);
         s.WriteInteger("Ephemeris\\DiffMode", 2);
         s.WriteInteger("Ephemeris\\Column", 4);
         s.WriteInteger("Ephemeris\\DateTimeList\\Count", 3);
@@ -333,9 +374,9 @@ TEST_F(EphemerisConversion, PlotSeriesAxesUnitsAndColours) {
         const char* id;
         const char* yAxis;
     };
-    const Expect expected[8] = {{"True", "3000", "0"},  {"True", "4028", "0"},  {"False", "-1", "0"},
-                                {"True", "5032", "1"},  {"False", "-1", "0"}, {"False", "-1", "0"},
-                                {"False", "-1", "0"}, {"False", "-1", "0"}};
+    const Expect expected[8] = {{"True", "3000", "0"}, {"True", "4028", "0"}, {"False", "-1", "0"},
+                                {"True", "5032", "1"}, {"False", "-1", "0"},  {"False", "-1", "0"},
+                                {"False", "-1", "0"},  {"False", "-1", "0"}};
     for (std::size_t k = 0; k < 8; ++k) {
         const pugi::xml_node n = series[k].node();
         EXPECT_EQ(std::string(n.child_value("HasData")), expected[k].hasData) << "series " << k;
@@ -354,7 +395,8 @@ TEST_F(EphemerisConversion, PlotSeriesAxesUnitsAndColours) {
     EXPECT_EQ(std::string(axes[1].node().child_value("Ticks")), "6");
     auto hasSeries = [&](std::size_t axis) {
         std::string flags;
-        for (pugi::xml_node n : axes[axis].node().child("HasSeries").children()) flags += n.text().as_string()[0];
+        for (pugi::xml_node n : axes[axis].node().child("HasSeries").children())
+            flags += n.text().as_string()[0];
         return flags;
     };
     EXPECT_EQ(hasSeries(0), "TTFFFFFF");
@@ -363,9 +405,11 @@ TEST_F(EphemerisConversion, PlotSeriesAxesUnitsAndColours) {
     EXPECT_EQ(At(doc, "XYDiagram/ShowLegend"), "False");
     EXPECT_EQ(At(doc, "StarChart/Colors/Color"), "16777215");
     const auto star = doc.Root().first_element_by_path("StarChart/Colors").select_nodes("Color");
-    EXPECT_EQ(std::string(star[5].node().text().as_string()), std::to_string(0x00332211)) << "red and blue exchanged";
+    EXPECT_EQ(std::string(star[5].node().text().as_string()), std::to_string(0x00332211))
+        << "red and blue exchanged";
     const auto orbit = doc.Root().first_element_by_path("OrbitDiagram/Colors").select_nodes("Color");
-    EXPECT_EQ(std::string(orbit[5].node().text().as_string()), std::to_string(0x00112233)) << "orbit colours stay";
+    EXPECT_EQ(std::string(orbit[5].node().text().as_string()), std::to_string(0x00112233))
+        << "orbit colours stay";
     EXPECT_EQ(At(doc, "ParamDiagram/PlotInfo/Series/IDX"), "4029");
     EXPECT_EQ(At(doc, "ParamDiagram/PlotInfo/Series/IDY"), "4030");
     EXPECT_EQ(At(doc, "ParamDiagram/PlotInfo/Series/LineStyle"), "5");
@@ -375,7 +419,8 @@ TEST_F(EphemerisConversion, PlotSeriesAxesUnitsAndColours) {
     struct UnitCase {
         int legacy, unit;
     };
-    const UnitCase units[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 6}, {4, 7}, {5, 5}, {6, 9}, {7, 10}, {8, 8}, {9, 0}};
+    const UnitCase units[] = {{-1, 0}, {0, 0}, {1, 1},  {2, 2}, {3, 6}, {4, 7},
+                              {5, 5},  {6, 9}, {7, 10}, {8, 8}, {9, 0}};
     for (const UnitCase& u : units) EXPECT_EQ(ConvertUnit(u.legacy), u.unit) << "legacy unit " << u.legacy;
 }
 
@@ -388,19 +433,23 @@ TEST_F(EphemerisConversion, LayoutFromTheStore) {
     // A layout document: its root is copied whole as the last child, through layout.tmp.
     const std::string layout =
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
-        "<DockLayout version=\"2\"><Site name=\"Gr\xF6\xDF" "e\">text<Pane id=\"1\"/></Site></DockLayout>";
+        "<DockLayout version=\"2\"><Site name=\"Gr\xF6\xDF"
+        "e\">text<Pane id=\"1\"/></Site></DockLayout>";
     doc = Convert([&](TFreeBase& s) { s.WriteString("Main\\Layout", layout); });
     const pugi::xml_node last = doc.Root().last_child();
     EXPECT_EQ(std::string(last.name()), "DockLayout");
     EXPECT_EQ(std::string(last.attribute("version").value()), "2");
-    EXPECT_EQ(std::string(last.child("Site").attribute("name").value()), "Gr\xC3\xB6\xC3\x9F" "e");
+    EXPECT_EQ(std::string(last.child("Site").attribute("name").value()),
+              "Gr\xC3\xB6\xC3\x9F"
+              "e");
     EXPECT_EQ(std::string(last.child("Site").text().as_string()), "text");
     EXPECT_TRUE(last.child("Site").child("Pane"));
     EXPECT_FALSE(doc.Root().child("Docking"));
     EXPECT_EQ(Bytes(Context.TemporaryDir + "layout.tmp").size(), layout.size()) << "layout.tmp stays";
 
     // A layout that is no well-formed XML fails the conversion with the parser's message.
-    MakeEphemerisStore(Input("broken.zr"), [](TFreeBase& s) { s.WriteString("Main\\Layout", "<Dock><open></Dock>"); });
+    MakeEphemerisStore(Input("broken.zr"),
+                       [](TFreeBase& s) { s.WriteString("Main\\Layout", "<Dock><open></Dock>"); });
     const auto before = Bytes(Input("broken.zr"));
     EXPECT_THROW(ConvertEphemerisFile(Input("broken.zr"), OutDir(), Context), Error);
     EXPECT_FALSE(fs::exists(OutDir() + "broken.zrx"));
@@ -419,12 +468,15 @@ TEST_F(EphemerisConversion, TextsAreEscapedAndKeepTheirCharacters) {
 
     const auto bytes = Bytes(OutDir() + "doc.zrx");
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n", 0), 0u)
+        << text.substr(0, 80);
     EXPECT_NE(text.find("<!--Converted from " + Input("doc.zr") + ", 12.12.2026 21:30:00-->\r\n<ZRDocument>"),
               std::string::npos);
-    EXPECT_NE(text.find("\r\n  <Major>4</Major>\r\n"), std::string::npos) << "one element per line, two blanks";
+    EXPECT_NE(text.find("\r\n  <Major>4</Major>\r\n"), std::string::npos)
+        << "one element per line, two blanks";
     EXPECT_NE(text.find("\r\n    <AzimuthMode>0</AzimuthMode>\r\n"), std::string::npos);
-    EXPECT_NE(text.find("M\xFCnchen &amp; &lt;Umgebung&gt;"), std::string::npos) << "single-byte text, escaped";
+    EXPECT_NE(text.find("M\xFCnchen &amp; &lt;Umgebung&gt;"), std::string::npos)
+        << "single-byte text, escaped";
     EXPECT_NE(text.find("line 1\r\nline 2 \x80"), std::string::npos);
 }
 
@@ -433,7 +485,8 @@ TEST_F(EphemerisConversion, OutputNamesReportsAndUntouchedInputs) {
     MakeEphemerisStore(Input("same.zr"), [](TFreeBase&) {});
     MakeEphemerisStore(Input("same.zrt"), [](TFreeBase&) {});
     MakeEphemerisStore(Input("Doc.Zr"), [](TFreeBase&) {});
-    test::MakeStore(Input("title.zr"), "Corvane Ephemeris Document", [](TFreeBase& s) { s.WriteInteger("Version\\Major", 3); });
+    test::MakeStore(Input("title.zr"), "Corvane Ephemeris Document",
+                    [](TFreeBase& s) { s.WriteInteger("Version\\Major", 3); });
     MakeEphemerisStore(Input("major.zr"), [](TFreeBase& s) { s.WriteInteger("Version\\Major", 4); });
     fs::copy_file(test::Fixture("bad-data-check.qel"), Input("corrupt.zr"));
     fs::copy_file(test::Fixture("huge-length.qel"), Input("huge.zr"));
@@ -444,7 +497,8 @@ TEST_F(EphemerisConversion, OutputNamesReportsAndUntouchedInputs) {
     };
     const std::string out = OutDir();
     const Case cases[] = {
-        {Input("Template.ZRT"), Input("Template.ZRT") + " converted to " + out + "Template.zrtx", "Template.zrtx"},
+        {Input("Template.ZRT"), Input("Template.ZRT") + " converted to " + out + "Template.zrtx",
+         "Template.zrtx"},
         {Input("same.zr"), Input("same.zr") + " converted to " + out + "same.zrx", "same.zrx"},
         {Input("same.zrt"), Input("same.zrt") + " converted to " + out + "same.zrtx", "same.zrtx"},
         {Input("Doc.Zr"), Input("Doc.Zr") + " converted to " + out + "Doc.zrx", "Doc.zrx"},

@@ -162,7 +162,8 @@ TEST(StoreReader, NegativeAndHugeLengths) {
         std::vector<std::uint8_t> b = Bytes(Fixture("empty-v1.zr"));
         b.resize(64);
         auto put32 = [&](std::int32_t v) {
-            for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         };
         b.push_back(3);
         put32(nameLength);
@@ -224,10 +225,18 @@ TEST(StorePath, LookupRules) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"Version\\Major", 3},      {"\\Version\\Major", 3},     {"\\\\\\Version\\Major", 3},
-        {"version\\MAJOR", 3},      {"Version\\Major\\", -1},    {"", -1},
-        {"\\\\", -1},               {"Version", -1},             {"Version\\Minor", -1},
-        {"Ephemeris\\observer\\height", 50}, {"Observer\\Height", -1}, {"Version\\\\Major", -1},
+        {"Version\\Major", 3},
+        {"\\Version\\Major", 3},
+        {"\\\\\\Version\\Major", 3},
+        {"version\\MAJOR", 3},
+        {"Version\\Major\\", -1},
+        {"", -1},
+        {"\\\\", -1},
+        {"Version", -1},
+        {"Version\\Minor", -1},
+        {"Ephemeris\\observer\\height", 50},
+        {"Observer\\Height", -1},
+        {"Version\\\\Major", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(store.ReadInteger(c.path, -1), c.expected) << '"' << c.path << '"';
     EXPECT_EQ(store.ReadString("VERSION\\major", ""), "three");

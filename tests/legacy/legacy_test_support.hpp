@@ -6,9 +6,9 @@
 #include "legacy/freebase.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -27,7 +27,7 @@ inline std::vector<std::uint8_t> Bytes(const std::string& path) {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device random;
         FPath = std::filesystem::temp_directory_path() /
@@ -44,7 +44,7 @@ public:
     std::string Path(const std::string& name) const { return (FPath / name).string(); }
     std::string Folder() const { return FPath.string() + "/"; }
 
-private:
+  private:
     std::filesystem::path FPath;
 };
 

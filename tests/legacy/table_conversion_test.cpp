@@ -16,7 +16,7 @@ using test::MakeStore;
 using test::TempDir;
 
 class TableConversion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(Dir.Path("out"));
         Context.TemporaryDir = Dir.Folder();
@@ -53,9 +53,9 @@ TEST_F(TableConversion, EmptyStoreGivesAllDefaults) {
     const auto doc = Convert([](TFreeBase&) {});
     EXPECT_EQ(std::string(doc.Root().name()), "QELDocument");
     EXPECT_EQ(ChildNames(doc.Root()),
-              (std::vector<std::string>{"Major", "Minor", "Content", "Format", "DeltaT", "UseET", "Form_00", "Form_01",
-                                        "Form_02", "Form_03", "Form_04", "Form_05", "Form_06", "Form_07", "Form_08",
-                                        "Form_09"}));
+              (std::vector<std::string>{"Major", "Minor", "Content", "Format", "DeltaT", "UseET", "Form_00",
+                                        "Form_01", "Form_02", "Form_03", "Form_04", "Form_05", "Form_06",
+                                        "Form_07", "Form_08", "Form_09"}));
     EXPECT_EQ(At(doc, "Major"), "2");
     EXPECT_EQ(At(doc, "Content"), "Corvane Astronomical Tables Document File");
     EXPECT_EQ(At(doc, "Format/DateTimeFmt"), "0");
@@ -78,27 +78,29 @@ TEST_F(TableConversion, EmptyStoreGivesAllDefaults) {
         }
     }
     EXPECT_EQ(ChildNames(doc.Root().child("Form_00")),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0", "T1",
-                                        "Title", "Order", "UseET", "Visible", "Type", "Bodies"}));
-    EXPECT_EQ(ChildNames(doc.Root().child("Form_06")),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0", "T1",
-                                        "Title", "Order", "UseET", "Visible", "EclipsesOnly", "Phases"}));
+              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0",
+                                        "T1", "Title", "Order", "UseET", "Visible", "Type", "Bodies"}));
+    EXPECT_EQ(
+        ChildNames(doc.Root().child("Form_06")),
+        (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0", "T1",
+                                  "Title", "Order", "UseET", "Visible", "EclipsesOnly", "Phases"}));
     EXPECT_EQ(ChildNames(doc.Root().child("Form_05")).back(), "Visible");
     EXPECT_EQ(ChildNames(doc.Root().child("Form_04").child("Bodies")).size(), 14u);
     EXPECT_EQ(ChildNames(doc.Root().child("Form_02").child("Bodies")),
               (std::vector<std::string>{"Body_3", "Body_4", "Body_5", "Body_6"}));
     EXPECT_EQ(ChildNames(doc.Root().child("Form_07").child("Bodies")),
-              (std::vector<std::string>{"BC_1", "BC_3", "BC_4", "BC_5", "BC_13", "BC_14", "BC_15", "BC_34", "BC_35",
-                                        "BC_45"}));
+              (std::vector<std::string>{"BC_1", "BC_3", "BC_4", "BC_5", "BC_13", "BC_14", "BC_15", "BC_34",
+                                        "BC_35", "BC_45"}));
     EXPECT_EQ(At(doc, "Form_00/Type"), "1");
     EXPECT_EQ(At(doc, "Form_01/Elongation"), "1");
     EXPECT_EQ(At(doc, "Form_04/AP"), "3");
     EXPECT_EQ(At(doc, "Form_04/Bodies/Body_13"), "False");
 
     // The eclipse windows are constant.
-    EXPECT_EQ(ChildNames(doc.Root().child("Form_08")),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0", "T1",
-                                        "Title", "Order", "UseET", "Visible", "EclipseTypes", "Saros"}));
+    EXPECT_EQ(
+        ChildNames(doc.Root().child("Form_08")),
+        (std::vector<std::string>{"Left", "Top", "Width", "Height", "WindowState", "Position", "T0", "T1",
+                                  "Title", "Order", "UseET", "Visible", "EclipseTypes", "Saros"}));
     EXPECT_EQ(At(doc, "Form_08/Width"), "600");
     EXPECT_EQ(At(doc, "Form_09/Height"), "500");
     EXPECT_EQ(At(doc, "Form_08/Title"), "Five Millennium Canon of Solar Eclipses");
@@ -119,7 +121,8 @@ TEST_F(TableConversion, VisibilityMapping) {
     };
     for (const auto& [legacyNode, window] : mapping) {
         SCOPED_TRACE(legacyNode);
-        const auto doc = Convert([&](TFreeBase& s) { s.WriteInteger(std::string(legacyNode) + "\\Visible", 1); });
+        const auto doc =
+            Convert([&](TFreeBase& s) { s.WriteInteger(std::string(legacyNode) + "\\Visible", 1); });
         for (int w = 0; w < 10; ++w) {
             const std::string form = "Form_0" + std::to_string(w);
             EXPECT_EQ(At(doc, form + "/Visible"), form == window ? "True" : "False") << form;
@@ -193,7 +196,8 @@ TEST_F(TableConversion, ReportsAndInputsThatAreNoStores) {
     const std::string corrupt = Dir.Path("Corrupt.QEL");
     fs::copy_file(test::Fixture("truncated.qel"), corrupt);
     const auto before = Bytes(corrupt);
-    EXPECT_EQ(ConvertTableConfigurationFile(corrupt, out, Context), corrupt + " converted to " + out + "Corrupt.qlx");
+    EXPECT_EQ(ConvertTableConfigurationFile(corrupt, out, Context),
+              corrupt + " converted to " + out + "Corrupt.qlx");
     EXPECT_EQ(Bytes(corrupt), before);
     const auto doc = xmlio::XmlDocument::Load(out + "Corrupt.qlx");
     EXPECT_EQ(At(doc, "Form_05/Order"), "Year asc");

@@ -19,8 +19,9 @@ namespace corvane::legacy::fuzz {
 
 inline const std::string& Folder() {
     static const std::string folder = [] {
-        const std::filesystem::path base =
-            std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         const auto dir = base / ("corvane-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir.string() + "/";
@@ -29,7 +30,8 @@ inline const std::string& Folder() {
 }
 
 template <typename Convert>
-int Run(const std::uint8_t* data, std::size_t size, const char* inputName, const char* outputName, Convert convert) {
+int Run(const std::uint8_t* data, std::size_t size, const char* inputName, const char* outputName,
+        Convert convert) {
     const std::string input = Folder() + inputName;
     {
         std::ofstream out(input, std::ios::binary | std::ios::trunc);

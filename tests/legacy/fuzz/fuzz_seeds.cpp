@@ -31,7 +31,9 @@ void Ephemeris(TFreeBase& s, int mode) {
     s.WriteInteger("Ephemeris\\EphMode", mode);
     s.WriteInteger("Ephemeris\\RefObject", 13);
     for (int r = 0; r < 20; r += 3)
-        for (int c = 0; c < 12; c += 2) s.WriteInteger("Ephemeris\\DataSelection\\Item " + std::to_string(r) + "-" + std::to_string(c), 1);
+        for (int c = 0; c < 12; c += 2)
+            s.WriteInteger("Ephemeris\\DataSelection\\Item " + std::to_string(r) + "-" + std::to_string(c),
+                           1);
     s.WriteInteger("Ephemeris\\DateTimeList\\Count", 2);
     s.WriteFloat("Ephemeris\\DateTimeList\\Items\\Item 0", 2451544.5L);
     s.WriteFloat("Ephemeris\\DateTimeList\\Items\\Item 1", 2451545.25L);
@@ -55,7 +57,8 @@ void Ephemeris(TFreeBase& s, int mode) {
     s.WriteInteger("ParamPlot\\PlotInfo\\HasData", 1);
     s.WriteInteger("ParamPlot\\Series\\Style", 3);
     s.WriteString("Memo\\Text", "notes & <more>");
-    s.WriteString("Main\\Layout", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Dock a=\"1\"><Site>x</Site></Dock>");
+    s.WriteString("Main\\Layout",
+                  "<?xml version=\"1.0\" encoding=\"windows-1252\"?><Dock a=\"1\"><Site>x</Site></Dock>");
 }
 
 void Table(TFreeBase& s) {
@@ -84,11 +87,14 @@ int main(int argc, char** argv) {
     const std::string root = argv[1];
     for (const char* sub : {"store", "ephemeris", "table"}) fs::create_directories(root + "/" + sub);
     const std::string title = "Corvane Ephemeris Document File";
-    for (const auto& [version, tag] : {std::pair{TSaveAsVersion::Version1, "v1"}, std::pair{TSaveAsVersion::Version2, "v2"}}) {
+    for (const auto& [version, tag] :
+         {std::pair{TSaveAsVersion::Version1, "v1"}, std::pair{TSaveAsVersion::Version2, "v2"}}) {
         for (const int mode : {0, 3, 7, 8}) {
             const std::string name = std::string("doc-") + tag + "-mode" + std::to_string(mode);
-            Make(root + "/ephemeris/" + name + ".zr", title, version, [&](TFreeBase& s) { Ephemeris(s, mode); });
-            fs::copy_file(root + "/ephemeris/" + name + ".zr", root + "/store/" + name, fs::copy_options::overwrite_existing);
+            Make(root + "/ephemeris/" + name + ".zr", title, version,
+                 [&](TFreeBase& s) { Ephemeris(s, mode); });
+            fs::copy_file(root + "/ephemeris/" + name + ".zr", root + "/store/" + name,
+                          fs::copy_options::overwrite_existing);
         }
         Make(root + "/table/" + std::string("config-") + tag + ".qel", "Release 1", version, Table);
         fs::copy_file(root + "/table/" + std::string("config-") + tag + ".qel", root + "/store/config-" + tag,
