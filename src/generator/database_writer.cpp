@@ -15,9 +15,12 @@ namespace {
 
 const char* TypeName(ColumnType t) {
     switch (t) {
-        case ColumnType::Integer: return "INTEGER";
-        case ColumnType::Real: return "REAL";
-        case ColumnType::Text: return "TEXT";
+        case ColumnType::Integer:
+            return "INTEGER";
+        case ColumnType::Real:
+            return "REAL";
+        case ColumnType::Text:
+            return "TEXT";
     }
     return "TEXT";
 }
@@ -27,8 +30,8 @@ std::filesystem::path MakeTemporary(const std::filesystem::path& target) {
     std::string pattern = target.string() + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        throw Error("Cannot create a new file beside \"" + target.string() + "\": " +
-                    std::error_code(errno, std::generic_category()).message() + ".");
+        throw Error("Cannot create a new file beside \"" + target.string() +
+                    "\": " + std::error_code(errno, std::generic_category()).message() + ".");
     }
     ::close(fd);
     return pattern;
@@ -94,7 +97,8 @@ void DatabaseWriter::Insert(int table, const std::vector<Row>& rows) {
     Check(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), sql);
     try {
         for (const Row& row : rows) {
-            if (row.size() != schema.columns.size()) throw Error(schema.name + ": a row has the wrong number of fields.");
+            if (row.size() != schema.columns.size())
+                throw Error(schema.name + ": a row has the wrong number of fields.");
             for (std::size_t i = 0; i < row.size(); ++i) {
                 const int col = static_cast<int>(i) + 1;
                 const Cell& c = row[i];
@@ -120,7 +124,9 @@ void DatabaseWriter::Insert(int table, const std::vector<Row>& rows) {
 
 void DatabaseWriter::SetInfo(const std::string& key, const std::string& value) {
     sqlite3_stmt* stmt = nullptr;
-    Check(sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO Info (key, value) VALUES (?, ?)", -1, &stmt, nullptr), "Info");
+    Check(
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO Info (key, value) VALUES (?, ?)", -1, &stmt, nullptr),
+        "Info");
     sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, value.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(stmt);

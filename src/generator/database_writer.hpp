@@ -14,7 +14,7 @@ namespace corvane::generator {
 // renames it over the target, so an interrupted or failed run never leaves a broken database
 // (the destructor removes the unfinished file).
 class DatabaseWriter {
-public:
+  public:
     explicit DatabaseWriter(std::filesystem::path target);
     ~DatabaseWriter();
     DatabaseWriter(const DatabaseWriter&) = delete;
@@ -33,7 +33,7 @@ public:
 
     const std::filesystem::path& TemporaryPath() const { return temp_; }
 
-private:
+  private:
     void Check(int rc, const std::string& what);
 
     std::filesystem::path target_;

@@ -20,104 +20,85 @@ std::vector<Stretch> SplitSpan(const Span& span, int yearsPerStretch) {
 
 namespace {
 
-std::string Subject(const std::string& what, const Stretch& s) {
-    return what + " " + std::to_string(s.fromYear) + ".." + std::to_string(s.toYear);
-}
+// Computes one subject (a body, a pair, the Sun or the Moon) over one stretch into `out`.
+using StretchFunction = std::function<void(const SweSession&, const Stretch&, TaskOutput&)>;
 
-// Cost estimates per 1000 years (seconds on one core), for the time-left display only.
-double Years(const Stretch& s) { return (s.toYear - s.fromYear + 1) / 1000.0; }
+struct Subject {
+    std::string name;
+    double weight;  // estimated seconds of one core per 1000 years, for the time-left display
+    StretchFunction compute;
+};
+
+// A job whose tasks are its subjects times the stretches of the span, subject by subject, so
+// that each body is processed chronologically.
+TableJob SubjectJob(std::vector<int> tables, std::string caption, std::vector<Subject> subjects) {
+    auto plan = [caption, subjects](const Span& span) {
+        std::vector<Task> tasks;
+        for (const auto& subject : subjects) {
+            for (const auto& s : SplitSpan(span)) {
+                const double years = (s.toYear - s.fromYear + 1) / 1000.0;
+                const StretchFunction compute = subject.compute;
+                tasks.push_back(
+                    {caption,
+                     subject.name + " " + std::to_string(s.fromYear) + ".." + std::to_string(s.toYear),
+                     subject.weight * years, [compute, s](const SweSession& swe) {
+                         TaskOutput out;
+                         compute(swe, s, out);
+                         return out;
+                     }});
+            }
+        }
+        return tasks;
+    };
+    return TableJob{std::move(tables), plan};
+}
 
 }  // namespace
 
 JobList PlanetJobs() {
+    std::vector<Subject> inner, outer, apsides, pairs;
+    for (int code : {0, 1}) {
+        // Table_00 and Table_01 share the conjunctions: one task fills both.
+        inner.push_back({Body(code).name, code == 0 ? 6.0 : 2.5,
+                         [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                             ComputeInnerPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
+                         }});
+    }
+    for (int code : {3, 4, 5, 6, 7}) {
+        outer.push_back(
+            {Body(code).name, 1.4, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                 ComputeOuterPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
+             }});
+    }
+    for (int code : {0, 1, 13, 3, 4, 5, 6, 7}) {
+        apsides.push_back({Body(code).name, code == 0 ? 1.5 : 0.5,
+                           [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                               ComputeApsides(swe, code, s.jdFrom, s.jdTo, out);
+                           }});
+    }
+    constexpr int kPairs[10][2] = {{0, 1}, {0, 3}, {0, 4}, {0, 5}, {1, 3},
+                                   {1, 4}, {1, 5}, {3, 4}, {3, 5}, {4, 5}};
+    for (const auto& pair : kPairs) {
+        const int a = pair[0], b = pair[1];
+        pairs.push_back({std::string(Body(a).name) + "-" + Body(b).name, 0.9,
+                         [a, b](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                             ComputePairConjunctions(swe, a, b, s.jdFrom, s.jdTo, out);
+                         }});
+    }
+    const Subject sun{"Sun", 0.3, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                          ComputeSeasons(swe, s.fromYear, s.toYear, out);
+                      }};
+    const Subject moon{"Moon", 3.0, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                           ComputeMoonPhases(swe, s.jdFrom, s.jdTo, out);
+                       }};
+
     JobList list;
-    // Table_00 and Table_01 share the conjunctions: one job fills both.
-    list.jobs.push_back({{0, 1}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             for (int code : {0, 1}) {
-                                 for (const auto& s : SplitSpan(span)) {
-                                     tasks.push_back({"Table_00, Table_01", Subject(Body(code).name, s),
-                                                      (code == 0 ? 6.0 : 2.5) * Years(s),
-                                                      [code, s](const SweSession& swe) {
-                                                          TaskOutput out;
-                                                          ComputeInnerPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
-                                                          return out;
-                                                      }});
-                                 }
-                             }
-                             return tasks;
-                         }});
-    list.jobs.push_back({{2, 3}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             for (int code : {3, 4, 5, 6, 7}) {
-                                 for (const auto& s : SplitSpan(span)) {
-                                     tasks.push_back({"Table_02, Table_03", Subject(Body(code).name, s), 1.4 * Years(s),
-                                                      [code, s](const SweSession& swe) {
-                                                          TaskOutput out;
-                                                          ComputeOuterPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
-                                                          return out;
-                                                      }});
-                                 }
-                             }
-                             return tasks;
-                         }});
-    list.jobs.push_back({{4}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             for (int code : {0, 1, 13, 3, 4, 5, 6, 7}) {
-                                 for (const auto& s : SplitSpan(span)) {
-                                     tasks.push_back({"Table_04", Subject(Body(code).name, s),
-                                                      (code == 0 ? 1.5 : 0.5) * Years(s),
-                                                      [code, s](const SweSession& swe) {
-                                                          TaskOutput out;
-                                                          ComputeApsides(swe, code, s.jdFrom, s.jdTo, out);
-                                                          return out;
-                                                      }});
-                                 }
-                             }
-                             return tasks;
-                         }});
-    list.jobs.push_back({{5}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             for (const auto& s : SplitSpan(span)) {
-                                 tasks.push_back({"Table_05", Subject("Sun", s), 0.3 * Years(s),
-                                                  [s](const SweSession& swe) {
-                                                      TaskOutput out;
-                                                      ComputeSeasons(swe, s.fromYear, s.toYear, out);
-                                                      return out;
-                                                  }});
-                             }
-                             return tasks;
-                         }});
-    list.jobs.push_back({{6}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             for (const auto& s : SplitSpan(span)) {
-                                 tasks.push_back({"Table_06", Subject("Moon", s), 3.0 * Years(s),
-                                                  [s](const SweSession& swe) {
-                                                      TaskOutput out;
-                                                      ComputeMoonPhases(swe, s.jdFrom, s.jdTo, out);
-                                                      return out;
-                                                  }});
-                             }
-                             return tasks;
-                         }});
-    list.jobs.push_back({{7}, [](const Span& span) {
-                             std::vector<Task> tasks;
-                             constexpr int kPairs[10][2] = {{0, 1}, {0, 3}, {0, 4}, {0, 5}, {1, 3},
-                                                            {1, 4}, {1, 5}, {3, 4}, {3, 5}, {4, 5}};
-                             for (const auto& pair : kPairs) {
-                                 const int a = pair[0], b = pair[1];
-                                 for (const auto& s : SplitSpan(span)) {
-                                     tasks.push_back({"Table_07",
-                                                      Subject(std::string(Body(a).name) + "-" + Body(b).name, s),
-                                                      0.9 * Years(s), [a, b, s](const SweSession& swe) {
-                                                          TaskOutput out;
-                                                          ComputePairConjunctions(swe, a, b, s.jdFrom, s.jdTo, out);
-                                                          return out;
-                                                      }});
-                                 }
-                             }
-                             return tasks;
-                         }});
+    list.jobs.push_back(SubjectJob({0, 1}, "Table_00, Table_01", inner));
+    list.jobs.push_back(SubjectJob({2, 3}, "Table_02, Table_03", outer));
+    list.jobs.push_back(SubjectJob({4}, "Table_04", apsides));
+    list.jobs.push_back(SubjectJob({5}, "Table_05", {sun}));
+    list.jobs.push_back(SubjectJob({6}, "Table_06", {moon}));
+    list.jobs.push_back(SubjectJob({7}, "Table_07", pairs));
     return list;
 }
 

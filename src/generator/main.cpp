@@ -127,21 +127,24 @@ int Run(const Options& options) {
     writer.SetInfo("swiss_ephemeris", SweVersion());
     writer.SetInfo("ephemeris", "JPL DE431 (Swiss Ephemeris files)");
     writer.SetInfo("ephemeris_files", fileList);
-    writer.SetInfo("ephemeris_range", "years " + std::to_string(YearOfJd(first)) + " to " + std::to_string(YearOfJd(last)) +
-                                          " (checked -4800 to 4800)");
-    writer.SetInfo("delta_t_model",
-                   "Swiss Ephemeris default: Stephenson, Morrison and Hohenkerk 2016 (with its long-term parabola) "
-                   "before 1955, IERS values since, adjusted to the lunar tidal acceleration of DE431; "
-                   "dJD = TT - UT in seconds");
+    writer.SetInfo("ephemeris_range", "years " + std::to_string(YearOfJd(first)) + " to " +
+                                          std::to_string(YearOfJd(last)) + " (checked -4800 to 4800)");
+    writer.SetInfo(
+        "delta_t_model",
+        "Swiss Ephemeris default: Stephenson, Morrison and Hohenkerk 2016 (with its long-term parabola) "
+        "before 1955, IERS values since, adjusted to the lunar tidal acceleration of DE431; "
+        "dJD = TT - UT in seconds");
     writer.SetInfo("time_scale", "JD fields are Julian days in TT (TD)");
-    writer.SetInfo("span", std::to_string(options.span.fromYear) + " to " + std::to_string(options.span.toYear));
+    writer.SetInfo("span",
+                   std::to_string(options.span.fromYear) + " to " + std::to_string(options.span.toYear));
     writer.SetInfo("tables", tableList);
     writer.SetInfo("created", CreationTime());
     writer.Commit();
     g_unfinished[0] = '\0';
 
     std::string counts;
-    for (int t : tables) counts += " " + TableName(t) + "=" + std::to_string(summary.rows[static_cast<std::size_t>(t)]);
+    for (int t : tables)
+        counts += " " + TableName(t) + "=" + std::to_string(summary.rows[static_cast<std::size_t>(t)]);
     std::printf("wrote %s:%s\nwall %s s, CPU %s s, %d job(s)\n", options.out.c_str(), counts.c_str(),
                 Decimal(summary.wallSeconds).c_str(), Decimal(CpuSeconds()).c_str(), options.jobs);
     return 0;

@@ -9,7 +9,7 @@
 namespace corvane::generator {
 
 struct Options {
-    std::string out;          // target database file
+    std::string out;  // target database file
     Span span;
     std::vector<int> tables;  // empty: every table the program knows
     int jobs = 2;
@@ -19,7 +19,7 @@ struct Options {
 
 // A bad command line; main prints the message on one line and exits with status 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

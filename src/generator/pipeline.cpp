@@ -21,7 +21,9 @@ struct PlannedTask {
     std::vector<int> tables;  // selected tables that this task fills
 };
 
-bool Selected(const std::vector<int>& tables, int t) { return std::find(tables.begin(), tables.end(), t) != tables.end(); }
+bool Selected(const std::vector<int>& tables, int t) {
+    return std::find(tables.begin(), tables.end(), t) != tables.end();
+}
 
 std::vector<PlannedTask> Plan(const JobList& jobs, const Span& span, const std::vector<int>& tables) {
     std::vector<PlannedTask> planned;
@@ -48,7 +50,8 @@ std::vector<int> KnownTables(const JobList& jobs) {
     return {known.begin(), known.end()};
 }
 
-RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWriter& writer, ProgressSink* progress) {
+RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWriter& writer,
+                    ProgressSink* progress) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<PlannedTask> tasks = Plan(jobs, settings.span, settings.tables);
     const std::size_t n = tasks.size();
@@ -108,7 +111,8 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
     auto state = [&](std::size_t waitingFor) {
         ProgressState s;
         std::lock_guard lock(mutex);
-        const std::size_t shown = running.empty() ? waitingFor : *std::min_element(running.begin(), running.end());
+        const std::size_t shown =
+            running.empty() ? waitingFor : *std::min_element(running.begin(), running.end());
         if (shown < n) {
             s.table = tasks[shown].task.table;
             s.subject = tasks[shown].task.subject;
@@ -126,7 +130,8 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
             for (;;) {
                 {
                     std::unique_lock lock(mutex);
-                    ready.wait_for(lock, std::chrono::milliseconds(200), [&] { return results[i].has_value() || failure; });
+                    ready.wait_for(lock, std::chrono::milliseconds(200),
+                                   [&] { return results[i].has_value() || failure; });
                     if (failure) std::rethrow_exception(failure);
                     if (results[i]) {
                         out = std::move(*results[i]);
@@ -179,7 +184,8 @@ std::array<std::vector<Row>, kTableCount> ComputeRows(const JobList& jobs, const
         for (auto& t : out.tables) {
             if (!Selected(p.tables, t.table)) continue;
             auto& dest = rows[static_cast<std::size_t>(t.table)];
-            dest.insert(dest.end(), std::make_move_iterator(t.rows.begin()), std::make_move_iterator(t.rows.end()));
+            dest.insert(dest.end(), std::make_move_iterator(t.rows.begin()),
+                        std::make_move_iterator(t.rows.end()));
         }
     }
     return rows;

@@ -22,7 +22,9 @@ struct Vec3 {
     double x, y, z;
 };
 
-double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3 Direction(double lon, double lat) {
     const double l = lon * kRad, b = lat * kRad;
@@ -42,7 +44,7 @@ double CosSeparationRate(const Position& a, const Position& b) {
 }
 
 struct Station {
-    double jd = 0;   // 0 when there is none
+    double jd = 0;  // 0 when there is none
     double lon = 0;
     double lat = 0;
 };
@@ -74,7 +76,10 @@ void SetExtremeDistance(const SweSession& swe, int se, double jd, double step, d
     }
     const Position p = swe.Apparent(*t1, se);
     const Position g = swe.Geometric(*t1, se);
-    row.Set("JD1", *t1).Set("l1", EncodeLongitude(p.lon)).Set("b1", EncodeAngle(p.lat)).Set("r1", EncodeDistance(g.dist));
+    row.Set("JD1", *t1)
+        .Set("l1", EncodeLongitude(p.lon))
+        .Set("b1", EncodeAngle(p.lat))
+        .Set("r1", EncodeDistance(g.dist));
 }
 
 // Longitude of a planet minus that of the Sun minus theta, wrapped, with its rate.
@@ -90,7 +95,9 @@ ScanSettings SunScan(const BodyInfo& body) {
     return ScanSettings{(body.maxRate + kSunMaxRate) * kRateMargin, 1.0, 1e-8};
 }
 
-bool InRange(double t, double from, double to) { return t >= from && t < to; }
+bool InRange(double t, double from, double to) {
+    return t >= from && t < to;
+}
 
 // Greatest elongation between two consecutive conjunctions: the maximum of the great-circle
 // angle between planet and Sun (not of the longitude difference).
@@ -134,11 +141,12 @@ double Separation(double lon1, double lat1, double lon2, double lat2) {
     return std::atan2(std::sqrt(Dot(c, c)), Dot(a, b)) / kRad;
 }
 
-void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double jdTo, bool table00, bool table01,
-                        TaskOutput& out) {
+void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double jdTo, bool table00,
+                        bool table01, TaskOutput& out) {
     const BodyInfo& body = Body(code);
     const double margin = body.synodic + 5.0;
-    const auto roots = FindRoots(SunDifference(swe, body.se, 0.0), jdFrom - margin, jdTo + margin, SunScan(body));
+    const auto roots =
+        FindRoots(SunDifference(swe, body.se, 0.0), jdFrom - margin, jdTo + margin, SunScan(body));
     struct Conjunction {
         double jd;
         bool inferior;
@@ -157,7 +165,9 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
             const Position g = swe.Geometric(c.jd, body.se);
             RowBuilder row(0);
             row.Set("Body", std::int64_t{code}).Set("JD", c.jd).Set("l", EncodeLongitude(p.lon));
-            row.Set("b", EncodeAngle(p.lat)).Set("r", EncodeDistance(g.dist)).Set("dJD", swe.DeltaTSeconds(c.jd));
+            row.Set("b", EncodeAngle(p.lat))
+                .Set("r", EncodeDistance(g.dist))
+                .Set("dJD", swe.DeltaTSeconds(c.jd));
             SetExtremeDistance(swe, body.se, c.jd, 5.0, 25.0, c.inferior, row);
             Station s1, s2;
             if (c.inferior && p.dlon < 0) {
@@ -179,7 +189,9 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
             const Position g = swe.Geometric(*t, body.se);
             RowBuilder row(1);
             row.Set("Body", std::int64_t{code}).Set("JD", *t).Set("l", EncodeLongitude(p.lon));
-            row.Set("b", EncodeAngle(p.lat)).Set("r", EncodeDistance(g.dist)).Set("dJD", swe.DeltaTSeconds(*t));
+            row.Set("b", EncodeAngle(p.lat))
+                .Set("r", EncodeDistance(g.dist))
+                .Set("dJD", swe.DeltaTSeconds(*t));
             row.Set("mag", EncodeMagnitude(swe.Magnitude(*t, body.se)));
             row.Set("Elongation", EncodeAngle(Separation(p.lon, p.lat, s.lon, s.lat)));
             row.Set("Dir", std::string(WrapDegrees(p.lon - s.lon) > 0 ? "E" : "W"));
@@ -188,8 +200,8 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
     }
 }
 
-void ComputeOuterPlanet(const SweSession& swe, int code, double jdFrom, double jdTo, bool table02, bool table03,
-                        TaskOutput& out) {
+void ComputeOuterPlanet(const SweSession& swe, int code, double jdFrom, double jdTo, bool table02,
+                        bool table03, TaskOutput& out) {
     const BodyInfo& body = Body(code);
     const double reach = code == 3 ? 60.0 : 120.0;
     const double stationStep = code == 3 ? 2.0 : 4.0;
@@ -205,7 +217,9 @@ void ComputeOuterPlanet(const SweSession& swe, int code, double jdFrom, double j
             const Position g = swe.Geometric(t, body.se);
             RowBuilder row(table);
             row.Set("Body", std::int64_t{code}).Set("JD", t).Set("l", EncodeLongitude(p.lon));
-            row.Set("b", EncodeAngle(p.lat)).Set("r", EncodeDistance(g.dist)).Set("dJD", swe.DeltaTSeconds(t));
+            row.Set("b", EncodeAngle(p.lat))
+                .Set("r", EncodeDistance(g.dist))
+                .Set("dJD", swe.DeltaTSeconds(t));
             SetExtremeDistance(swe, body.se, t, 10.0, reach, opposition, row);
             if (opposition) {
                 row.Set("mag", EncodeMagnitude(swe.Magnitude(t, body.se)));
@@ -318,7 +332,8 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
         row.Set("JD", t).Set("Body1", std::int64_t{code1}).Set("Body2", std::int64_t{code2});
         row.Set("l", EncodeLongitude(p1.lon)).Set("b1", EncodeAngle(p1.lat)).Set("b2", EncodeAngle(p2.lat));
         row.Set("r1", EncodeDistance(g1.dist)).Set("r2", EncodeDistance(g2.dist));
-        row.Set("mag1", EncodeMagnitude(swe.Magnitude(t, b1.se))).Set("mag2", EncodeMagnitude(swe.Magnitude(t, b2.se)));
+        row.Set("mag1", EncodeMagnitude(swe.Magnitude(t, b1.se)))
+            .Set("mag2", EncodeMagnitude(swe.Magnitude(t, b2.se)));
         const auto closest = FindSignChangeNear(approach, t, 0.5, 5.0, false, 1e-6);
         if (closest) {
             const Position q1 = swe.Apparent(*closest, b1.se), q2 = swe.Apparent(*closest, b2.se);

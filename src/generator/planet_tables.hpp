@@ -12,13 +12,13 @@ namespace corvane::generator {
 
 // Table_00 (conjunctions of Mercury or Venus with the Sun, nearest/furthest instant, stations
 // around inferior conjunctions) and Table_01 (greatest elongations), as selected.
-void ComputeInnerPlanet(const SweSession& swe, int body, double jdFrom, double jdTo, bool table00, bool table01,
-                        TaskOutput& out);
+void ComputeInnerPlanet(const SweSession& swe, int body, double jdFrom, double jdTo, bool table00,
+                        bool table01, TaskOutput& out);
 
 // Table_02 (conjunctions of Mars..Neptune with the Sun and the furthest instant) and Table_03
 // (oppositions with magnitude, nearest instant and stations), as selected.
-void ComputeOuterPlanet(const SweSession& swe, int body, double jdFrom, double jdTo, bool table02, bool table03,
-                        TaskOutput& out);
+void ComputeOuterPlanet(const SweSession& swe, int body, double jdFrom, double jdTo, bool table02,
+                        bool table03, TaskOutput& out);
 
 // Table_04: aphelia and perihelia, the extrema of the geometric heliocentric distance.
 void ComputeApsides(const SweSession& swe, int body, double jdFrom, double jdTo, TaskOutput& out);

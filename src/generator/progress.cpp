@@ -38,8 +38,8 @@ void ConsoleProgress::Update(const ProgressState& state) {
     const int filled = static_cast<int>(std::lround(std::clamp(state.fraction, 0.0, 1.0) * kWidth));
     std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                        std::string(static_cast<std::size_t>(kWidth - filled), '-') + "] " +
-                       std::to_string(std::lround(state.fraction * 100)) + "%  " + state.table + " " + state.subject +
-                       "  events " + std::to_string(state.events) + "  time left " +
+                       std::to_string(std::lround(state.fraction * 100)) + "%  " + state.table + " " +
+                       state.subject + "  events " + std::to_string(state.events) + "  time left " +
                        (state.secondsLeft < 0 ? std::string("?") : FormatDuration(state.secondsLeft));
     std::fputs(line.c_str(), out_);
     std::fputs("\033[K", out_);

@@ -21,7 +21,9 @@ double Norm360(double a) {
 
 namespace {
 
-bool Negative(double v) { return v < 0; }
+bool Negative(double v) {
+    return v < 0;
+}
 
 }  // namespace
 
@@ -137,15 +139,16 @@ std::vector<double> FindRoots(const EventFunction& fn, double t0, double t1, con
     return roots;
 }
 
-std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor, double direction, double step,
-                                         double maxDistance, double tolerance) {
+std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor, double direction,
+                                         double step, double maxDistance, double tolerance) {
     double t = anchor;
     double gt = g(t);
     for (double dist = step; dist <= maxDistance + 1e-9; dist += step) {
         const double tn = anchor + direction * dist;
         const double gn = g(tn);
         if (Negative(gt) != Negative(gn)) {
-            return direction > 0 ? BrentZero(g, t, gt, tn, gn, tolerance) : BrentZero(g, tn, gn, t, gt, tolerance);
+            return direction > 0 ? BrentZero(g, t, gt, tn, gn, tolerance)
+                                 : BrentZero(g, tn, gn, t, gt, tolerance);
         }
         t = tn;
         gt = gn;
@@ -153,8 +156,8 @@ std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor,
     return std::nullopt;
 }
 
-std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step, double maxDistance,
-                                         bool rising, double tolerance) {
+std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step,
+                                         double maxDistance, bool rising, double tolerance) {
     const double g0 = g(anchor);
     double fwdT = anchor, fwdG = g0, backT = anchor, backG = g0;
     for (double dist = step; dist <= maxDistance + 1e-9; dist += step) {

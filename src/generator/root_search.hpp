@@ -41,13 +41,13 @@ double BrentZero(const ScalarFunction& g, double a, double ga, double b, double 
 // A zero of g near anchor where g changes sign in the given direction (rising: from negative to
 // positive with increasing time). Scans outwards from the anchor in steps of `step`, alternately
 // forwards and backwards, up to maxDistance; returns the zero nearest to the anchor.
-std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step, double maxDistance,
-                                         bool rising, double tolerance);
+std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step,
+                                         double maxDistance, bool rising, double tolerance);
 
 // A zero of g scanning from the anchor in one direction (+1 later, -1 earlier) in steps of
 // `step`, up to maxDistance: the first place where g changes sign.
-std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor, double direction, double step,
-                                         double maxDistance, double tolerance);
+std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor, double direction,
+                                         double step, double maxDistance, double tolerance);
 
 // Wraps an angle to (-180, 180].
 double WrapDegrees(double a);

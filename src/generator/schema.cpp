@@ -31,8 +31,8 @@ std::vector<TableSchema> MakeTables() {
                     {"JD1", R},  {"l1", I}, {"b1", I}, {"r1", I}, {"dJD", R}};
     t[2].indexes = {{"JD"}, {"Body"}};
 
-    t[3].columns = {{"Body", I}, {"JD", R},  {"l", I},  {"b", I},  {"r", I},  {"mag", I},
-                    {"JD1", R},  {"l1", I},  {"b1", I}, {"r1", I}, {"dJD", R}};
+    t[3].columns = {{"Body", I}, {"JD", R}, {"l", I},  {"b", I},  {"r", I},  {"mag", I},
+                    {"JD1", R},  {"l1", I}, {"b1", I}, {"r1", I}, {"dJD", R}};
     t[3].columns.insert(t[3].columns.end(), stations.begin(), stations.end());
     t[3].indexes = {{"JD"}, {"Body"}};
 
@@ -43,21 +43,24 @@ std::vector<TableSchema> MakeTables() {
     t[5].columns = {{"Year", R}, {"JDSpring", R}, {"JDSummer", R}, {"JDAutumn", R}, {"JDWinter", R}};
     t[5].indexes = {{"Year"}};
 
-    t[6].columns = {{"JD", R}, {"Type", I}, {"l", I}, {"b", I}, {"r", I}, {"dJD", R}, {"Eclipse", T}, {"Eclipse_mag", I}};
+    t[6].columns = {{"JD", R}, {"Type", I}, {"l", I},       {"b", I},
+                    {"r", I},  {"dJD", R},  {"Eclipse", T}, {"Eclipse_mag", I}};
     t[6].indexes = {{"JD"}, {"Type"}};
 
-    t[7].columns = {{"JD", R},   {"Body1", I}, {"Body2", I}, {"l", I},          {"b1", I},          {"b2", I},  {"r1", I},
-                    {"r2", I},   {"mag1", I},  {"mag2", I},  {"Separation", I}, {"Elongation", I}, {"dJD", R}};
+    t[7].columns = {{"JD", R},         {"Body1", I},      {"Body2", I}, {"l", I},    {"b1", I},
+                    {"b2", I},         {"r1", I},         {"r2", I},    {"mag1", I}, {"mag2", I},
+                    {"Separation", I}, {"Elongation", I}, {"dJD", R}};
     t[7].indexes = {{"JD"}, {"Body1", "Body2"}};
 
-    t[8].columns = {{"CatNo", I},    {"JD", R},       {"deltaT", I},    {"LunaNum", I},   {"SarosNum", I},
-                    {"EclType", T},  {"Gamma", R},    {"Mag", R},       {"Latitude", I},  {"Longitude", I},
-                    {"SunAlt", I},   {"SunAz", I},    {"PathWidth", T}, {"CentralDur", T}};
+    t[8].columns = {{"CatNo", I},   {"JD", R},    {"deltaT", I},    {"LunaNum", I},   {"SarosNum", I},
+                    {"EclType", T}, {"Gamma", R}, {"Mag", R},       {"Latitude", I},  {"Longitude", I},
+                    {"SunAlt", I},  {"SunAz", I}, {"PathWidth", T}, {"CentralDur", T}};
     t[8].indexes = {{"JD"}, {"EclType"}, {"SarosNum"}};
 
-    t[9].columns = {{"CatNo", I},       {"JD", R},          {"deltaT", I},     {"LunaNum", I},     {"SarosNum", I},
-                    {"EclType", T},     {"Gamma", R},       {"Latitude", I},   {"Longitude", I},   {"QSE", T},
-                    {"MagPen", R},      {"MagUmbra", R},    {"DurationPen", T}, {"DurationPar", T}, {"DurationTot", T}};
+    t[9].columns = {{"CatNo", I},       {"JD", R},          {"deltaT", I},     {"LunaNum", I},
+                    {"SarosNum", I},    {"EclType", T},     {"Gamma", R},      {"Latitude", I},
+                    {"Longitude", I},   {"QSE", T},         {"MagPen", R},     {"MagUmbra", R},
+                    {"DurationPen", T}, {"DurationPar", T}, {"DurationTot", T}};
     t[9].indexes = {{"JD"}, {"EclType"}, {"SarosNum"}};
     return t;
 }
@@ -76,7 +79,8 @@ const std::vector<TableSchema>& EventTables() {
 }
 
 const TableSchema& EventTable(int number) {
-    if (number < 0 || number >= kTableCount) throw Error("There is no event table " + std::to_string(number) + ".");
+    if (number < 0 || number >= kTableCount)
+        throw Error("There is no event table " + std::to_string(number) + ".");
     return EventTables()[static_cast<std::size_t>(number)];
 }
 

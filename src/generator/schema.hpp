@@ -40,12 +40,12 @@ namespace corvane::generator {
 // Fills one row of a table by field name; a value whose kind does not match the field's
 // declared type is refused, so a mix-up shows at once instead of in the database.
 class RowBuilder {
-public:
+  public:
     explicit RowBuilder(int table);
     RowBuilder& Set(std::string_view column, Cell value);
     Row Take() { return std::move(row_); }
 
-private:
+  private:
     const TableSchema& schema_;
     Row row_;
 };

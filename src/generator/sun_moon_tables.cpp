@@ -56,7 +56,8 @@ double SolvePhase(const SweSession& swe, int phase, double guess) {
     }
     // Newton strayed: use the bracketing search around the mean instant.
     const FnValue a = fn(guess - 2.0), b = fn(guess + 2.0);
-    if ((a.f < 0) == (b.f < 0)) throw Error("The phase of the Moon near JD " + std::to_string(guess) + " was not found.");
+    if ((a.f < 0) == (b.f < 0))
+        throw Error("The phase of the Moon near JD " + std::to_string(guess) + " was not found.");
     return RefineRoot(fn, guess - 2.0, a.f, guess + 2.0, b.f, 1e-8);
 }
 
@@ -74,7 +75,8 @@ void ComputeMoonPhases(const SweSession& swe, double jdFrom, double jdTo, TaskOu
             const Position g = swe.Geometric(jd, kSeMoon);
             RowBuilder row(6);
             row.Set("JD", jd).Set("Type", std::int64_t{phase}).Set("l", EncodeLongitude(m.lon));
-            row.Set("b", EncodeAngle(m.lat)).Set("r", static_cast<std::int64_t>(std::llround(g.dist * kKmPerAu)));
+            row.Set("b", EncodeAngle(m.lat))
+                .Set("r", static_cast<std::int64_t>(std::llround(g.dist * kKmPerAu)));
             row.Set("dJD", swe.DeltaTSeconds(jd));
             // Eclipse and Eclipse_mag stay NULL until the eclipse canons fill them.
             rows.push_back(row.Take());

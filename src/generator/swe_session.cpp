@@ -29,7 +29,9 @@ std::string JdText(double tjd) {
 }
 
 // True when the call was answered from the ephemeris files and not by a fallback.
-bool FromFiles(int ret) { return ret >= 0 && (ret & SEFLG_SWIEPH) != 0; }
+bool FromFiles(int ret) {
+    return ret >= 0 && (ret & SEFLG_SWIEPH) != 0;
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ SweSession::SweSession(std::string epheDir) : epheDir_(std::move(epheDir)) {
     swe_set_ephe_path(epheDir_.c_str());
 }
 
-SweSession::~SweSession() { swe_close(); }
+SweSession::~SweSession() {
+    swe_close();
+}
 
 Position SweSession::Calc(double tjd, int ipl, int flags) const {
     double xx[6] = {};
@@ -47,7 +51,9 @@ Position SweSession::Calc(double tjd, int ipl, int flags) const {
     return Position{xx[0], xx[1], xx[2], xx[3], xx[4], xx[5]};
 }
 
-Position SweSession::Apparent(double tjd, int ipl) const { return Calc(tjd, ipl, SEFLG_SPEED); }
+Position SweSession::Apparent(double tjd, int ipl) const {
+    return Calc(tjd, ipl, SEFLG_SPEED);
+}
 
 Position SweSession::Geometric(double tjd, int ipl) const {
     return Calc(tjd, ipl, SEFLG_SPEED | SEFLG_TRUEPOS);
@@ -103,10 +109,12 @@ std::vector<EphemerisFile> SweSession::CheckFiles(double jdFrom, double jdTo) co
             double start = 0, end = 0;
             int denum = 0;
             const char* path = swe_get_current_file_data(body == kSeMoon ? 1 : 0, &start, &end, &denum);
-            const bool ok = FromFiles(ret) && path != nullptr && start <= probe && probe <= end && denum == 431;
+            const bool ok =
+                FromFiles(ret) && path != nullptr && start <= probe && probe <= end && denum == 431;
             if (!ok) {
                 const std::string date = JdText(probe);
-                missing.push_back(std::string(body == kSeMoon ? "Moon " : "planets ") + date.substr(0, date.find('-', 1)));
+                missing.push_back(std::string(body == kSeMoon ? "Moon " : "planets ") +
+                                  date.substr(0, date.find('-', 1)));
                 continue;
             }
             bool seen = false;
@@ -116,8 +124,10 @@ std::vector<EphemerisFile> SweSession::CheckFiles(double jdFrom, double jdTo) co
     }
     if (!missing.empty()) {
         std::string which = missing.front();
-        if (missing.size() > 1) which += " to " + missing.back() + ", " + std::to_string(missing.size()) + " checks failed";
-        throw Error("The Swiss Ephemeris DE431 files are missing in \"" + epheDir_ + "\" (no answer for " + which +
+        if (missing.size() > 1)
+            which += " to " + missing.back() + ", " + std::to_string(missing.size()) + " checks failed";
+        throw Error("The Swiss Ephemeris DE431 files are missing in \"" + epheDir_ + "\" (no answer for " +
+                    which +
                     "). Install the Debian package swe-standard-data or name the folder with --ephe.");
     }
     return files;

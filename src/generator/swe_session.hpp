@@ -31,7 +31,7 @@ inline constexpr int kSeEarth = 14;
 // Every call checks that the DE431 files answered: a missing file makes the library fall back
 // silently to its low-precision analytic theory, which must never reach the database.
 class SweSession {
-public:
+  public:
     explicit SweSession(std::string epheDir);
     ~SweSession();
     SweSession(const SweSession&) = delete;
@@ -60,7 +60,7 @@ public:
 
     const std::string& EpheDir() const { return epheDir_; }
 
-private:
+  private:
     std::string epheDir_;
 };
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 constexpr const char* kEphe = "/usr/share/libswe/ephe";
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "qelgen-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
@@ -29,7 +29,7 @@ public:
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -76,31 +76,44 @@ TEST(Database, TenTablesWithTheStoredFieldsAndTypes) {
     }
     // Spot checks of names, order and declared types per table, including the empty canons.
     const std::map<std::string, std::string> expected = {
-        {"Table_00", "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER dJD:REAL JD1:REAL l1:INTEGER b1:INTEGER r1:INTEGER "
-                     "JDS1:REAL JDS2:REAL dJDS1:REAL dJDS2:REAL lS1:INTEGER bS1:INTEGER lS2:INTEGER bS2:INTEGER"},
-        {"Table_01", "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER dJD:REAL mag:INTEGER Elongation:INTEGER Dir:TEXT"},
-        {"Table_04", "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER l_J2000:INTEGER b_J2000:INTEGER dJD:REAL Type:TEXT"},
+        {"Table_00",
+         "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER dJD:REAL JD1:REAL l1:INTEGER b1:INTEGER "
+         "r1:INTEGER "
+         "JDS1:REAL JDS2:REAL dJDS1:REAL dJDS2:REAL lS1:INTEGER bS1:INTEGER lS2:INTEGER bS2:INTEGER"},
+        {"Table_01",
+         "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER dJD:REAL mag:INTEGER Elongation:INTEGER "
+         "Dir:TEXT"},
+        {"Table_04",
+         "Body:INTEGER JD:REAL l:INTEGER b:INTEGER r:INTEGER l_J2000:INTEGER b_J2000:INTEGER dJD:REAL "
+         "Type:TEXT"},
         {"Table_05", "Year:REAL JDSpring:REAL JDSummer:REAL JDAutumn:REAL JDWinter:REAL"},
-        {"Table_06", "JD:REAL Type:INTEGER l:INTEGER b:INTEGER r:INTEGER dJD:REAL Eclipse:TEXT Eclipse_mag:INTEGER"},
-        {"Table_08", "CatNo:INTEGER JD:REAL deltaT:INTEGER LunaNum:INTEGER SarosNum:INTEGER EclType:TEXT Gamma:REAL "
-                     "Mag:REAL Latitude:INTEGER Longitude:INTEGER SunAlt:INTEGER SunAz:INTEGER PathWidth:TEXT "
-                     "CentralDur:TEXT"},
-        {"Table_09", "CatNo:INTEGER JD:REAL deltaT:INTEGER LunaNum:INTEGER SarosNum:INTEGER EclType:TEXT Gamma:REAL "
-                     "Latitude:INTEGER Longitude:INTEGER QSE:TEXT MagPen:REAL MagUmbra:REAL DurationPen:TEXT "
-                     "DurationPar:TEXT DurationTot:TEXT"},
+        {"Table_06",
+         "JD:REAL Type:INTEGER l:INTEGER b:INTEGER r:INTEGER dJD:REAL Eclipse:TEXT Eclipse_mag:INTEGER"},
+        {"Table_08",
+         "CatNo:INTEGER JD:REAL deltaT:INTEGER LunaNum:INTEGER SarosNum:INTEGER EclType:TEXT Gamma:REAL "
+         "Mag:REAL Latitude:INTEGER Longitude:INTEGER SunAlt:INTEGER SunAz:INTEGER PathWidth:TEXT "
+         "CentralDur:TEXT"},
+        {"Table_09",
+         "CatNo:INTEGER JD:REAL deltaT:INTEGER LunaNum:INTEGER SarosNum:INTEGER EclType:TEXT Gamma:REAL "
+         "Latitude:INTEGER Longitude:INTEGER QSE:TEXT MagPen:REAL MagUmbra:REAL DurationPen:TEXT "
+         "DurationPar:TEXT DurationTot:TEXT"},
     };
     for (const auto& [table, columns] : expected) {
         std::string got;
-        for (const auto& r : Query(target, "PRAGMA table_info(" + table + ")")) got += (got.empty() ? "" : " ") + r[1] + ":" + r[2];
+        for (const auto& r : Query(target, "PRAGMA table_info(" + table + ")"))
+            got += (got.empty() ? "" : " ") + r[1] + ":" + r[2];
         EXPECT_EQ(got, columns) << table;
     }
-    EXPECT_EQ(Query(target, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name LIKE 'Table_0%'")[0][0], "10");
+    EXPECT_EQ(
+        Query(target, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name LIKE 'Table_0%'")[0][0],
+        "10");
     // The statements of the tables program run on the empty tables (names match without regard to case).
-    for (const char* sql : {"SELECT * FROM Table_07 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (((BODY1=4) AND "
-                            "(BODY2=5)) OR (BODY1=-1)) ORDER BY JD asc",
-                            "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE "
-                            "'T%') OR (ECLTYPE LIKE 'A%'))  ORDER BY JD asc",
-                            "SELECT * FROM Table_05 WHERE ((YEAR>=1900) AND  (YEAR<=2100))  ORDER BY Year asc"}) {
+    for (const char* sql :
+         {"SELECT * FROM Table_07 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (((BODY1=4) AND "
+          "(BODY2=5)) OR (BODY1=-1)) ORDER BY JD asc",
+          "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE "
+          "'T%') OR (ECLTYPE LIKE 'A%'))  ORDER BY JD asc",
+          "SELECT * FROM Table_05 WHERE ((YEAR>=1900) AND  (YEAR<=2100))  ORDER BY Year asc"}) {
         EXPECT_TRUE(Query(target, sql).empty()) << sql;
     }
     const auto indexes = Query(target, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name");
@@ -155,8 +168,8 @@ TEST(Options, ParsesAndRefuses) {
     EXPECT_EQ(d.epheDir, "/usr/share/libswe/ephe");
     EXPECT_TRUE(d.tables.empty());
 
-    const Options o = ParseOptions({"--out", "x.mdb", "--from", "-500", "--to=+20", "--tables", "07,1,Table_06,1",
-                                    "--jobs", "1", "--ephe", "/e"},
+    const Options o = ParseOptions({"--out", "x.mdb", "--from", "-500", "--to=+20", "--tables",
+                                    "07,1,Table_06,1", "--jobs", "1", "--ephe", "/e"},
                                    def);
     EXPECT_EQ(o.out, "x.mdb");
     EXPECT_EQ(o.span.fromYear, -500);

@@ -60,8 +60,8 @@ GoldenFile ParseGolden(const std::string& text) {
 }
 
 std::string GoldenFileName(const GoldenCase& c) {
-    return "table_0" + std::to_string(c.table) + "_" + std::to_string(c.fromYear) + "_" + std::to_string(c.toYear) +
-           ".tsv";
+    return "table_0" + std::to_string(c.table) + "_" + std::to_string(c.fromYear) + "_" +
+           std::to_string(c.toYear) + ".tsv";
 }
 
 }  // namespace corvane::generator::testing

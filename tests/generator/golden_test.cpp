@@ -27,7 +27,8 @@ double Number(const std::string& s) {
 class GoldenTest : public ::testing::TestWithParam<testing::GoldenCase> {};
 
 TEST_P(GoldenTest, RowsMatchCommittedRows) {
-    if (!std::filesystem::exists(std::string(kEphe) + "/sepl_18.se1")) GTEST_SKIP() << "no Swiss Ephemeris files";
+    if (!std::filesystem::exists(std::string(kEphe) + "/sepl_18.se1"))
+        GTEST_SKIP() << "no Swiss Ephemeris files";
     const testing::GoldenCase c = GetParam();
     const std::string path = std::string(QEL_TEST_FIXTURES) + "/generator/" + testing::GoldenFileName(c);
     std::ifstream in(path, std::ios::binary);

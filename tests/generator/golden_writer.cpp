@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
     const SweSession swe("/usr/share/libswe/ephe");
     for (const auto& c : testing::kGoldenCases) {
         const auto rows = ComputeRows(PlanetJobs(), Span{c.fromYear, c.toYear}, {c.table}, swe);
-        const std::string comment = TableName(c.table) + ", events of the years " + std::to_string(c.fromYear) +
-                                    " to " + std::to_string(c.toYear) + " as qel-gen stores them (JD in TT)";
+        const std::string comment = TableName(c.table) + ", events of the years " +
+                                    std::to_string(c.fromYear) + " to " + std::to_string(c.toYear) +
+                                    " as qel-gen stores them (JD in TT)";
         const std::string path = folder + "/" + testing::GoldenFileName(c);
-        std::ofstream(path, std::ios::binary) << testing::FormatGolden(c.table, comment, rows[static_cast<std::size_t>(c.table)]);
+        std::ofstream(path, std::ios::binary)
+            << testing::FormatGolden(c.table, comment, rows[static_cast<std::size_t>(c.table)]);
         std::printf("%s: %zu rows\n", path.c_str(), rows[static_cast<std::size_t>(c.table)].size());
     }
     return 0;

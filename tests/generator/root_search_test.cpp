@@ -16,8 +16,8 @@ constexpr double kPi = std::numbers::pi;
 TEST(RootSearch, WrapAndNormalise) {
     struct Case {
         double in, wrapped, norm;
-    } cases[] = {{0, 0, 0}, {180, 180, 180}, {-180, 180, 180}, {190, -170, 190}, {-190, 170, 170},
-                 {720.5, 0.5, 0.5}, {-0.25, -0.25, 359.75}, {359.9999, -0.0001, 359.9999}};
+    } cases[] = {{0, 0, 0},        {180, 180, 180},   {-180, 180, 180},       {190, -170, 190},
+                 {-190, 170, 170}, {720.5, 0.5, 0.5}, {-0.25, -0.25, 359.75}, {359.9999, -0.0001, 359.9999}};
     for (const auto& c : cases) {
         EXPECT_NEAR(WrapDegrees(c.in), c.wrapped, 1e-9) << c.in;
         EXPECT_NEAR(Norm360(c.in), c.norm, 1e-9) << c.in;
@@ -33,7 +33,8 @@ TEST(RootSearch, LinearAngleFindsZerosButNotWraps) {
     };
     const auto roots = FindRoots(fn, 1.0, 150.0, ScanSettings{12.0, 1.0, 1e-10});
     ASSERT_EQ(roots.size(), 4u);
-    for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], 36.0 * static_cast<double>(i + 1), 1e-9);
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        EXPECT_NEAR(roots[i], 36.0 * static_cast<double>(i + 1), 1e-9);
     // Far from the roots the steps are long: far fewer calls than a 1-day scan's 150.
     EXPECT_LT(calls, 100);
 }

@@ -21,9 +21,10 @@ double Jd(int y, int m, int d, int hh, int mm, double ss) {
 }
 
 class WorkedExamples : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(kEphe) + "/sepl_18.se1")) GTEST_SKIP() << "no Swiss Ephemeris files";
+        if (!std::filesystem::exists(std::string(kEphe) + "/sepl_18.se1"))
+            GTEST_SKIP() << "no Swiss Ephemeris files";
         swe_ = std::make_unique<SweSession>(kEphe);
     }
     std::vector<Row> Rows(int table, int from, int to) {
@@ -42,7 +43,8 @@ protected:
     static const Row* Nearest(int table, const std::vector<Row>& rows, double jd, const char* jdCol = "JD") {
         const Row* best = nullptr;
         for (const auto& r : rows) {
-            if (!best || std::fabs(Real(table, r, jdCol) - jd) < std::fabs(Real(table, *best, jdCol) - jd)) best = &r;
+            if (!best || std::fabs(Real(table, r, jdCol) - jd) < std::fabs(Real(table, *best, jdCol) - jd))
+                best = &r;
         }
         return best;
     }
@@ -63,7 +65,8 @@ TEST_F(WorkedExamples, MarsOpposition2003) {
     const Row& mars = rows[0];
     EXPECT_NEAR(Ut(3, mars), Jd(2003, 8, 28, 17, 58, 47), 3 * kSecond);
     EXPECT_EQ(Int(3, mars, "mag"), -294);
-    EXPECT_NEAR(Real(3, mars, "JD1") - Real(3, mars, "dJD") * kSecond, Jd(2003, 8, 27, 9, 51, 12), 3 * kSecond);
+    EXPECT_NEAR(Real(3, mars, "JD1") - Real(3, mars, "dJD") * kSecond, Jd(2003, 8, 27, 9, 51, 12),
+                3 * kSecond);
     EXPECT_NEAR(static_cast<double>(Int(3, mars, "r1")) * 1e-7 * kKmPerAu, 55758006.0, 20.0);
     // Stations on both sides of the opposition, retrograde in between.
     EXPECT_LT(Real(3, mars, "dJDS1"), -20.0);
@@ -114,7 +117,9 @@ TEST_F(WorkedExamples, GreatConjunction2020) {
     EXPECT_NEAR(Ut(7, *js), Jd(2020, 12, 21, 18, 20, 36), 3 * kSecond);
     const double db = static_cast<double>(Int(7, *js, "b1") - Int(7, *js, "b2")) / 1e4 * 60.0;
     EXPECT_NEAR(std::fabs(db), 6.1, 0.05);
-    const double sep = static_cast<double>(std::get<std::int64_t>(js->at(ColumnIndex(EventTable(7), "Separation")))) / 1e4 * 60.0;
+    const double sep =
+        static_cast<double>(std::get<std::int64_t>(js->at(ColumnIndex(EventTable(7), "Separation")))) / 1e4 *
+        60.0;
     EXPECT_NEAR(sep, 6.1, 0.05);
     EXPECT_LE(sep, std::fabs(db) + 0.006);
     // Evening sky: the pair stood east of the Sun.
@@ -183,9 +188,10 @@ TEST_F(WorkedExamples, Seasons) {
     const auto rows = Rows(5, 2023, 2024);
     ASSERT_EQ(rows.size(), 2u);
     const char* cols[] = {"JDSpring", "JDSummer", "JDAutumn", "JDWinter"};
-    const double expected[2][4] = {
-        {Jd(2023, 3, 20, 21, 24, 27), Jd(2023, 6, 21, 14, 57, 50), Jd(2023, 9, 23, 6, 50, 0), Jd(2023, 12, 22, 3, 27, 22)},
-        {Jd(2024, 3, 20, 3, 6, 24), Jd(2024, 6, 20, 20, 51, 0), Jd(2024, 9, 22, 12, 43, 40), Jd(2024, 12, 21, 9, 20, 34)}};
+    const double expected[2][4] = {{Jd(2023, 3, 20, 21, 24, 27), Jd(2023, 6, 21, 14, 57, 50),
+                                    Jd(2023, 9, 23, 6, 50, 0), Jd(2023, 12, 22, 3, 27, 22)},
+                                   {Jd(2024, 3, 20, 3, 6, 24), Jd(2024, 6, 20, 20, 51, 0),
+                                    Jd(2024, 9, 22, 12, 43, 40), Jd(2024, 12, 21, 9, 20, 34)}};
     for (int y = 0; y < 2; ++y) {
         EXPECT_EQ(Real(5, rows[static_cast<std::size_t>(y)], "Year"), 2023.0 + y);
         for (int k = 0; k < 4; ++k) {
