@@ -196,6 +196,10 @@ def validate(kind, ours, canon, list_max):
         return -lon_w
 
     if lunar:
+        qse_diff = [(o, c) for o, c in pairs if o["QSE"] != c["qse"]]
+        print(f"  QSE equal: {100.0 * (len(pairs) - len(qse_diff)) / n:.3f} % ({len(qse_diff)} differ)")
+        for o, c in qse_diff[:list_max]:
+            print(f"    {c['year']}-{c['month']}-{c['day']} ours {o['QSE']} canon {c['qse']}")
         stats_line("penumbral magnitude", [o["MagPen"] / 1e4 - float(c["pen_mag"]) for o, c in pairs], "")
         stats_line("umbral magnitude", [o["MagUmbra"] / 1e4 - float(c["um_mag"]) for o, c in pairs], "")
         stats_line("latitude of the Moon in the zenith", [o["Latitude"] - float(c["lat_deg"]) for o, c in pairs], "deg", "{:.1f}")
