@@ -124,6 +124,12 @@ void Workspace::OpenFile(const std::string& path) {
         LoadDocument(path);
         activeFileName_ = path;
     } else if (extension == ".qel") {
+        // The converter's argument rules cannot carry a double quote; one in the name would end the
+        // argument early and pass the rest as further arguments.
+        if (path.find('"') != std::string::npos) {
+            throw Error("The file \"" + path +
+                        "\" cannot be converted: its name contains a double quote character.");
+        }
         RunProcess(ConverterCommandLine(path), true);
         const std::string converted = fs::path(path).stem().string() + ".qlx";
         LoadDocument(paths_.TemporaryDir + converted);
@@ -167,7 +173,9 @@ TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
     h.Formats.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
     h.Formats.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
     const pugi::xml_node dt = GetChildNode(root, "DeltaT");
-    h.DeltaTFile = ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS");
+    // The value names a file in DeltaTDir; a folder part would reach files elsewhere, so only the
+    // file name counts.
+    h.DeltaTFile = fs::path(ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS")).filename().string();
     h.UseInternalDeltaTTable = ReadBoolNode(dt, "UseInternalDeltaTTable", true);
     h.UseET = ReadBoolNode(root, "UseET", false);
     return h;

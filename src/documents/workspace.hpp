@@ -36,7 +36,7 @@ inline constexpr std::string_view DocumentContent = "Corvane Astronomical Tables
 // What a document's "Format", "DeltaT" and "UseET" elements say, with their defaults.
 struct TDocumentHeader {
     TDisplayFormats Formats;                  // stored as read, also outside the enumerations
-    std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir
+    std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir (any folder part dropped)
     bool UseInternalDeltaTTable = true;
     bool UseET = false;
 };

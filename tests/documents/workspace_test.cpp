@@ -369,6 +369,23 @@ TEST_F(WorkspaceTest, MissingDeltaTFileStopsAfterTheFormats) {
     EXPECT_EQ(progress.events, (std::vector<std::string>{"show Opening file. Please wait.", "0", "close"}));
 }
 
+TEST_F(WorkspaceTest, DeltaTFileIsOnlyLookedUpInTheDeltaTFolder) {
+    // A folder part in the document cannot reach a file outside DeltaT/.
+    testing::WriteFile(Path("Outside series"), std::string("1950.0 : 29.2\n2050.0 : 93.0\n"));
+    const std::string file = Path("outside.qlx");
+    WriteFile(file, "<QELDocument><DeltaT><DeltaTFile>../../Outside series</DeltaTFile></DeltaT></QELDocument>");
+    try {
+        ws_->LoadDocument(file);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Error reading delta-T table:\r\nFile not found:\r\n" + ws_->Paths().DeltaTDir + "Outside series");
+    }
+    WriteFile(file, "<QELDocument><DeltaT><DeltaTFile>/anywhere/Other series</DeltaTFile></DeltaT></QELDocument>");
+    ws_->LoadDocument(file);
+    EXPECT_EQ(ws_->DeltaT().DeltaTTable().FileName, ws_->Paths().DeltaTDir + "Other series");
+}
+
 TEST_F(WorkspaceTest, FailingTableStopsAtThatWindow) {
     auto ws = MakeWorkspace();
     Arrange(*ws);
@@ -455,6 +472,14 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     EXPECT_EQ(ws->FActiveFileName(), "");
 
     fs::copy_file(QEL_FAKE_CONVERTER, ws->Paths().InstallationDir + "zrx");
+    // A double quote in the name would split the argument; such a file is refused, nothing runs.
+    const std::string quoted = legacy_folder + "x\" \"elsewhere.qel";
+    testing::WriteFile(quoted, std::string("<QELDocument/>"));
+    ASSERT_TRUE(fs::exists(quoted));
+    EXPECT_THROW(ws->OpenFile(quoted), Error);
+    EXPECT_FALSE(fs::exists(ws->Paths().TemporaryDir + "args.txt"));
+    EXPECT_EQ(ws->FActiveFileName(), "");
+
     EXPECT_EQ(ws->ConverterCommandLine(legacy),
               ws->Paths().InstallationDir + "zrx \"" + legacy + "\" \"" + ws->Paths().TemporaryDir + "\"");
     ws->OpenFile(legacy);
