@@ -2,7 +2,8 @@
 // same rows through SQLite's C API.
 //
 // The database is $QEL_BENCH_DB when set (a generated qel.mdb); otherwise a synthetic Table_06 of
-// 297,000 rows (-3000 to 3000, one phase every 7.38 days) is built in the temporary folder.
+// 297,000 rows (-3000 to 3000, one phase every 7.38 days, indexed like the generator's) is built in
+// the temporary folder.
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -64,7 +65,8 @@ std::filesystem::path BuildSynthetic() {
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
-    Exec(db, "COMMIT;");
+    // The indexes the generator writes for this table.
+    Exec(db, "CREATE INDEX idx_Table_06_JD ON Table_06(JD); CREATE INDEX idx_Table_06_Type ON Table_06(Type); COMMIT;");
     sqlite3_close(db);
     return path;
 }
