@@ -49,7 +49,8 @@ std::vector<std::string> ListItems(std::string_view option, std::string_view lis
     std::size_t begin = 0;
     while (true) {
         const std::size_t comma = list.find(',', begin);
-        const std::string_view item = Trim(list.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
+        const std::string_view item =
+            Trim(list.substr(begin, comma == std::string_view::npos ? comma : comma - begin));
         if (item.empty()) throw CliUsageError(std::string(option) + ": the list has an empty item");
         items.emplace_back(item);
         if (comma == std::string_view::npos) break;
@@ -66,13 +67,16 @@ std::optional<int> SmallInteger(std::string_view text) {
 
 long double Year(std::string_view option, std::string_view text) {
     long double y = 0;
-    if (!ParseNumber(text, y)) throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is not a number");
+    if (!ParseNumber(text, y))
+        throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is not a number");
     if (!(y >= -3000.0L && y <= 3000.0L))
         throw CliUsageError(std::string(option) + ": the year must lie between -3000 and 3000");
     return y;
 }
 
-std::string TableText(int table) { return "table " + std::to_string(table); }
+std::string TableText(int table) {
+    return "table " + std::to_string(table);
+}
 
 TBodies ParseBodies(const TTableSpec& spec, std::string_view list) {
     TBodies bodies;
@@ -90,13 +94,15 @@ TBodies ParseBodies(const TTableSpec& spec, std::string_view list) {
 
 int ParseKind(const TTableSpec& spec, std::string_view text) {
     // The two words of each table's kind, first and second box.
-    static const std::map<TSelectionKind, std::pair<std::vector<std::string>, std::vector<std::string>>> words{
-        {TSelectionKind::BodiesConjType, {{"inferior"}, {"superior"}}},
-        {TSelectionKind::BodiesSide, {{"eastern", "east", "e"}, {"western", "west", "w"}}},
-        {TSelectionKind::BodiesAP, {{"aphelia", "aphelion", "a"}, {"perihelia", "perihelion", "p"}}},
-    };
+    static const std::map<TSelectionKind, std::pair<std::vector<std::string>, std::vector<std::string>>>
+        words{
+            {TSelectionKind::BodiesConjType, {{"inferior"}, {"superior"}}},
+            {TSelectionKind::BodiesSide, {{"eastern", "east", "e"}, {"western", "west", "w"}}},
+            {TSelectionKind::BodiesAP, {{"aphelia", "aphelion", "a"}, {"perihelia", "perihelion", "p"}}},
+        };
     const auto found = words.find(spec.Selection);
-    if (found == words.end()) throw CliUsageError("--kind: " + TableText(spec.Number) + " has no kind to choose");
+    if (found == words.end())
+        throw CliUsageError("--kind: " + TableText(spec.Number) + " has no kind to choose");
     const std::string word = Lower(text);
     const auto& [first, second] = found->second;
     if (std::find(first.begin(), first.end(), word) != first.end()) return 1;
@@ -114,7 +120,8 @@ TPhases ParsePhases(std::string_view list) {
     for (const std::string& item : ListItems("--phases", list)) {
         std::optional<int> code = SmallInteger(item);
         for (std::size_t i = 0; i < names.size() && !code; ++i)
-            if (std::find(names[i].begin(), names[i].end(), Lower(item)) != names[i].end()) code = static_cast<int>(i);
+            if (std::find(names[i].begin(), names[i].end(), Lower(item)) != names[i].end())
+                code = static_cast<int>(i);
         if (!code || *code < 0 || *code > 3) throw CliUsageError("--phases: \"" + item + "\" is not a phase");
         phases.Include(*code);
     }
@@ -147,9 +154,10 @@ TEclTypes ParseTypes(const TTableSpec& spec, std::string_view list) {
     for (char c : list) {
         if (c == ',' || c == ' ') continue;
         const auto found = letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        if (found == letters.end() ||
-            std::find(spec.EclTypeItems.begin(), spec.EclTypeItems.end(), found->second) == spec.EclTypeItems.end())
-            throw CliUsageError("--types: \"" + std::string(1, c) + "\" is not an eclipse type of " + TableText(spec.Number));
+        if (found == letters.end() || std::find(spec.EclTypeItems.begin(), spec.EclTypeItems.end(),
+                                                found->second) == spec.EclTypeItems.end())
+            throw CliUsageError("--types: \"" + std::string(1, c) + "\" is not an eclipse type of " +
+                                TableText(spec.Number));
         types.Include(found->second);
         any = true;
     }
@@ -166,30 +174,37 @@ int ParseSaros(std::string_view text) {
 // Options seen on the command line, by name, with their texts.
 using RawOptions = std::map<std::string, std::string>;
 
-bool Has(const RawOptions& raw, const char* name) { return raw.count(name) != 0; }
+bool Has(const RawOptions& raw, const char* name) {
+    return raw.count(name) != 0;
+}
 
-void RequireSelection(const TTableSpec& spec, const char* option, std::initializer_list<TSelectionKind> kinds) {
+void RequireSelection(const TTableSpec& spec, const char* option,
+                      std::initializer_list<TSelectionKind> kinds) {
     if (std::find(kinds.begin(), kinds.end(), spec.Selection) == kinds.end())
         throw CliUsageError(std::string(option) + " does not apply to " + TableText(spec.Number));
 }
 
 }  // namespace
 
-const char* CliUsage() { return kUsage; }
+const char* CliUsage() {
+    return kUsage;
+}
 
 TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     TCliOptions o;
     if (args.empty()) throw CliUsageError("no command given (export or sql)");
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") return o;
-    if (command == "export") o.Command = TCliCommand::ccExport;
-    else if (command == "sql") o.Command = TCliCommand::ccSql;
-    else throw CliUsageError("unknown command \"" + command + "\" (export or sql)");
+    if (command == "export")
+        o.Command = TCliCommand::ccExport;
+    else if (command == "sql")
+        o.Command = TCliCommand::ccSql;
+    else
+        throw CliUsageError("unknown command \"" + command + "\" (export or sql)");
 
-    static const std::vector<std::string> withValue{"--table", "--db",     "--from",   "--to",     "--bodies",
-                                                    "--kind",  "--phases", "--pairs",  "--types",  "--saros",
-                                                    "--order", "--angles", "--dates",  "--deltat", "--format",
-                                                    "--out"};
+    static const std::vector<std::string> withValue{
+        "--table", "--db",    "--from",  "--to",     "--bodies", "--kind",   "--phases", "--pairs",
+        "--types", "--saros", "--order", "--angles", "--dates",  "--deltat", "--format", "--out"};
     static const std::vector<std::string> flags{"--td", "--ut", "--no-internal-deltat", "--help", "-h"};
     RawOptions raw;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -218,14 +233,16 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     if (o.Command == TCliCommand::ccExport) {
         if (!Has(raw, "--format")) throw CliUsageError("--format is required (csv, txt, html or xlsx)");
         o.Format = ExportFormatFromName(raw["--format"]);
-        if (!o.Format) throw CliUsageError("--format: \"" + raw["--format"] + "\" is not csv, txt, html or xlsx");
+        if (!o.Format)
+            throw CliUsageError("--format: \"" + raw["--format"] + "\" is not csv, txt, html or xlsx");
         if (Has(raw, "--out")) {
             o.Out = raw["--out"];
             if (o.Out.empty()) throw CliUsageError("--out: the file name is empty");
         }
     } else {
         for (const char* exportOnly : {"--format", "--out"})
-            if (Has(raw, exportOnly)) throw CliUsageError(std::string(exportOnly) + " belongs to the export command");
+            if (Has(raw, exportOnly))
+                throw CliUsageError(std::string(exportOnly) + " belongs to the export command");
     }
 
     if (Has(raw, "--db")) {
@@ -240,9 +257,12 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
 
     if (Has(raw, "--angles")) {
         const std::string v = Lower(raw["--angles"]);
-        if (v == "sexagesimal") o.Formats.AngleFormat = afmSexagesimal;
-        else if (v == "decimal") o.Formats.AngleFormat = afmDecimal;
-        else throw CliUsageError("--angles: \"" + raw["--angles"] + "\" is not sexagesimal or decimal");
+        if (v == "sexagesimal")
+            o.Formats.AngleFormat = afmSexagesimal;
+        else if (v == "decimal")
+            o.Formats.AngleFormat = afmDecimal;
+        else
+            throw CliUsageError("--angles: \"" + raw["--angles"] + "\" is not sexagesimal or decimal");
     }
     if (Has(raw, "--dates")) {
         static const std::map<std::string, TDateTimeFmt> dates{
@@ -285,7 +305,8 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     if (Has(raw, "--order")) {
         // Only the table's own sort orders reach a statement.
         if (!IsSafeOrder(spec, raw["--order"]))
-            throw CliUsageError("--order: \"" + raw["--order"] + "\" is not a sort order of " + TableText(spec.Number));
+            throw CliUsageError("--order: \"" + raw["--order"] + "\" is not a sort order of " +
+                                TableText(spec.Number));
         s.Order = raw["--order"];
     }
     return o;
@@ -301,10 +322,17 @@ void ApplySelection(const TCliSelection& s, const TTableSpec& spec, TTableState&
     if (s.Bodies) state.Bodies = *s.Bodies;
     if (s.Kind) {
         switch (spec.Selection) {
-            case TSelectionKind::BodiesConjType: state.ConjType = *s.Kind; break;
-            case TSelectionKind::BodiesSide: state.Elongation = *s.Kind; break;
-            case TSelectionKind::BodiesAP: state.AP = *s.Kind; break;
-            default: break;
+            case TSelectionKind::BodiesConjType:
+                state.ConjType = *s.Kind;
+                break;
+            case TSelectionKind::BodiesSide:
+                state.Elongation = *s.Kind;
+                break;
+            case TSelectionKind::BodiesAP:
+                state.AP = *s.Kind;
+                break;
+            default:
+                break;
         }
     }
     if (s.Phases) state.Phases = *s.Phases;

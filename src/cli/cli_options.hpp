@@ -14,7 +14,7 @@ namespace corvane {
 
 // A command line that qel-cli cannot run: the one-line message, exit status 2.
 class CliUsageError : public std::runtime_error {
-public:
+  public:
     explicit CliUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
@@ -39,11 +39,11 @@ struct TCliOptions {
     int Table = -1;
     TCliSelection Selection;
     std::optional<std::filesystem::path> Database;  // default: qel.mdb beside the program
-    TDisplayFormats Formats;                         // sexagesimal angles, date and time
+    TDisplayFormats Formats;                        // sexagesimal angles, date and time
     std::optional<std::filesystem::path> DeltaTFile;
     bool NoInternalDeltaT = false;
-    std::optional<TExportFormat> Format;             // export only, required there
-    std::string Out = "-";                           // export only; "-" is standard output
+    std::optional<TExportFormat> Format;  // export only, required there
+    std::string Out = "-";                // export only; "-" is standard output
 };
 
 // Reads the arguments after the program name. Throws CliUsageError for anything it cannot take:

@@ -12,14 +12,14 @@ inline constexpr std::string_view kMessageDlgCaption = "Corvane Astronomical Tab
 
 // The control that gets the focus when a dialog refuses OK (or when it is shown).
 enum class TDialogFocus {
-    dfUnchanged,   // the focus stays where it was
-    dfStartEdit,   // "Start" edit, its text selected
-    dfBodyList,    // "Bodies" check list
-    dfKindList,    // the second check list (conjunction kind, elongation side, passage kind)
-    dfPhaseList,   // "Phases" check list
-    dfPairList,    // "Conjunctions" check list
-    dfTypeList,    // eclipse type check list
-    dfEpochEdit,   // "Year Number" edit of the go-to dialog, its text selected
+    dfUnchanged,  // the focus stays where it was
+    dfStartEdit,  // "Start" edit, its text selected
+    dfBodyList,   // "Bodies" check list
+    dfKindList,   // the second check list (conjunction kind, elongation side, passage kind)
+    dfPhaseList,  // "Phases" check list
+    dfPairList,   // "Conjunctions" check list
+    dfTypeList,   // eclipse type check list
+    dfEpochEdit,  // "Year Number" edit of the go-to dialog, its text selected
 };
 
 // Why OK did not close a dialog: the text for the message dialog and where the focus goes.
@@ -43,7 +43,7 @@ struct TCheckItem {
 // (Read) converts it with "." as separator: a text that is no number keeps the previous value, a
 // year outside -3000 .. 3000 is ignored (the edit keeps the typed text, the value stays).
 class TYearEdit {
-public:
+  public:
     // Accepts x within -3000 .. 3000 inclusive and shows it with two decimals; ignores any other x.
     void SetValue(double x);
     double Value() const { return value_; }
@@ -52,14 +52,14 @@ public:
     void SetText(std::string_view text) { text_ = text; }
     void Read();
 
-private:
+  private:
     double value_ = 0.0;
     std::string text_;
 };
 
 // The time-range dialog TTimeRangeDlg ("Time Range") of the equinox window.
 class TTimeRangeDlgRules {
-public:
+  public:
     static constexpr std::string_view kCaption = "Time Range";
     void SetStart(double x) { start_.SetValue(x); }
     void SetStop(double x) { stop_.SetValue(x); }
@@ -71,13 +71,13 @@ public:
     // Reads both edits and puts start and stop in order; never refuses.
     TDialogOutcome OK();
 
-private:
+  private:
     TYearEdit start_, stop_;
 };
 
 // The go-to dialog TGotoDlg ("Go To") with its "Year Number" edit.
 class TGotoDlgRules {
-public:
+  public:
     static constexpr std::string_view kCaption = "Go To";
     // Like SetStart: only -3000 .. 3000 is accepted.
     void SetEpoch(double x) { epoch_.SetValue(x); }
@@ -87,7 +87,7 @@ public:
     // Reads the edit; never refuses. The window then moves to Epoch().
     TDialogOutcome OK();
 
-private:
+  private:
     TYearEdit epoch_;
 };
 

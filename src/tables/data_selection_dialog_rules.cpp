@@ -12,8 +12,8 @@ namespace corvane {
 namespace {
 
 // The order in which the body check list shows the valid bodies.
-constexpr std::array<int, 11> kBodyListOrder{bcSun,    bcMercury, bcVenus,  bcEarth,   bcMoon, bcMars,
-                                             bcJupiter, bcSaturn, bcUranus, bcNeptune, bcPluto};
+constexpr std::array<int, 11> kBodyListOrder{bcSun,     bcMercury, bcVenus,  bcEarth,   bcMoon, bcMars,
+                                             bcJupiter, bcSaturn,  bcUranus, bcNeptune, bcPluto};
 
 TDialogRefusal Refuse(std::string_view message, TDialogFocus focus) {
     return TDialogRefusal{std::string(message), focus};
@@ -80,7 +80,9 @@ void TTwoBoxCheckList::Click(std::size_t index, bool checked) {
     Rebuild();
 }
 
-void TTwoBoxCheckList::Rebuild() { value_ = (items_[0].Checked ? 1 : 0) + (items_[1].Checked ? 2 : 0); }
+void TTwoBoxCheckList::Rebuild() {
+    value_ = (items_[0].Checked ? 1 : 0) + (items_[1].Checked ? 2 : 0);
+}
 
 // ---- dialogs 1, 2, 4, 5 ----
 
@@ -215,7 +217,8 @@ TDialogOutcome TEclipseSelectionRules::CheckCriteria() const {
 }
 
 TDataSelectionDlg8Rules::TDataSelectionDlg8Rules()
-    : TEclipseSelectionRules({etTotal, etAnnular, etHybrid, etPartial}, {"Total", "Annular", "Hybrid", "Partial"}) {}
+    : TEclipseSelectionRules({etTotal, etAnnular, etHybrid, etPartial},
+                             {"Total", "Annular", "Hybrid", "Partial"}) {}
 
 TDataSelectionDlg9Rules::TDataSelectionDlg9Rules()
     : TEclipseSelectionRules({etTotal, etPartial, etPenumbral}, {"Total", "Partial", "Penumbral"}) {}

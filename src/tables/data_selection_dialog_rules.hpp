@@ -17,7 +17,7 @@ namespace corvane {
 
 // Common part: the "Start" and "Stop" edits, the largest span and the order of the checks.
 class TDataSelectionRules {
-public:
+  public:
     static constexpr std::string_view kCaption = "Data Selection";
 
     virtual ~TDataSelectionRules() = default;
@@ -39,7 +39,7 @@ public:
     // order; the first failure is returned (the dialog stays open), no failure closes it.
     TDialogOutcome OK();
 
-protected:
+  protected:
     explicit TDataSelectionRules(double maxTimeRange) : maxTimeRange_(maxTimeRange) {}
     // Reads edits other than start and stop (the Saros number).
     virtual void ReadOtherEdits() {}
@@ -48,14 +48,14 @@ protected:
     // The span that limits stop minus start at OK, or 0 when none applies.
     virtual double ApplicableSpan() const { return maxTimeRange_; }
 
-private:
+  private:
     TYearEdit start_, stop_;
     double maxTimeRange_;
 };
 
 // The "Bodies" check list of dialogs 1, 2, 4 and 5.
 class TBodyCheckList {
-public:
+  public:
     // Fills the list with the names of the valid bodies in the fixed order Sun, Mercury, Venus, Earth,
     // Moon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto.
     void SetValidBodies(const TBodies& bodies);
@@ -67,7 +67,7 @@ public:
     const TBodies& ValidBodies() const { return valid_; }
     const std::vector<TCheckItem>& Items() const { return items_; }
 
-private:
+  private:
     TBodies valid_, bodies_;
     std::vector<TCheckItem> items_;
     std::vector<int> codes_;  // body code of each item
@@ -75,7 +75,7 @@ private:
 
 // A check list of two boxes whose value is 1 for the first plus 2 for the second.
 class TTwoBoxCheckList {
-public:
+  public:
     TTwoBoxCheckList(std::string_view first, std::string_view second);
     // Checks the first box for 1 or 3 and the second for 2 or 3 (any other value checks none).
     void SetValue(int value);
@@ -83,7 +83,7 @@ public:
     int Value() const { return value_; }
     const std::vector<TCheckItem>& Items() const { return items_; }
 
-private:
+  private:
     void Rebuild();
     std::vector<TCheckItem> items_;
     int value_ = 0;
@@ -91,21 +91,21 @@ private:
 
 // Dialog 1 (windows 02, 03): bodies; its span applies only when Mercury is selected.
 class TDataSelectionDlg1Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg1Rules() : TDataSelectionRules(6000.0) {}
     TBodyCheckList BodyList;
     void SetValidBodies(const TBodies& b) { BodyList.SetValidBodies(b); }
     void SetBodies(const TBodies& b) { BodyList.SetBodies(b); }
     const TBodies& Bodies() const { return BodyList.Bodies(); }
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
     double ApplicableSpan() const override;
 };
 
 // Dialog 2 (window 01): bodies and the elongation side ("Eastern", "Western").
 class TDataSelectionDlg2Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg2Rules() : TDataSelectionRules(1000.0), SideList("Eastern", "Western") {}
     TBodyCheckList BodyList;
     TTwoBoxCheckList SideList;
@@ -115,30 +115,30 @@ public:
     const TBodies& Bodies() const { return BodyList.Bodies(); }
     int Elongation() const { return SideList.Value(); }
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
 };
 
 // Dialog 3 (window 06): the four phases; largest span 500 years.
 class TDataSelectionDlg3Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg3Rules();
     void SetPhases(const TPhases& phases);
     void ClickPhase(std::size_t index, bool checked);
     const TPhases& Phases() const { return phases_; }
     const std::vector<TCheckItem>& PhaseItems() const { return items_; }
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
 
-private:
+  private:
     TPhases phases_;
     std::vector<TCheckItem> items_;
 };
 
 // Dialog 4 (window 00): bodies and the conjunction kind ("Inferior", "Superior").
 class TDataSelectionDlg4Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg4Rules() : TDataSelectionRules(1000.0), KindList("Inferior", "Superior") {}
     TBodyCheckList BodyList;
     TTwoBoxCheckList KindList;
@@ -148,14 +148,14 @@ public:
     const TBodies& Bodies() const { return BodyList.Bodies(); }
     int ConjType() const { return KindList.Value(); }
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
 };
 
 // Dialog 5 (window 04): bodies and the passage kind ("Aphelia", "Perihelia"); its span applies
 // only when Mercury is selected.
 class TDataSelectionDlg5Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg5Rules() : TDataSelectionRules(2000.0), KindList("Aphelia", "Perihelia") {}
     TBodyCheckList BodyList;
     TTwoBoxCheckList KindList;
@@ -165,14 +165,14 @@ public:
     const TBodies& Bodies() const { return BodyList.Bodies(); }
     int AP() const { return KindList.Value(); }
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
     double ApplicableSpan() const override;
 };
 
 // Dialog 6 (window 07): the ten pairs; the span follows the checked pairs.
 class TDataSelectionDlg6Rules : public TDataSelectionRules {
-public:
+  public:
     TDataSelectionDlg6Rules();
     void SetBodies(const TBodyCombinations& pairs);
     void ClickPair(std::size_t index, bool checked);
@@ -181,18 +181,18 @@ public:
     // 2000 with a Mercury pair checked, else 3000 with a Venus pair, else 6000.
     static double SpanForPairs(const TBodyCombinations& pairs);
 
-protected:
+  protected:
     TDialogOutcome CheckCriteria() const override;
     double ApplicableSpan() const override { return SpanForPairs(pairs_); }
 
-private:
+  private:
     TBodyCombinations pairs_;
     std::vector<TCheckItem> items_;
 };
 
 // Dialogs 8 and 9 (windows 08, 09): eclipse types and the Saros number; largest span 6000 years.
 class TEclipseSelectionRules : public TDataSelectionRules {
-public:
+  public:
     void SetEclTypes(const TEclTypes& types);
     void ClickType(std::size_t index, bool checked);
     const TEclTypes& EclTypes() const { return types_; }
@@ -207,12 +207,12 @@ public:
     // previous number.
     void ReadSarosEdit();
 
-protected:
+  protected:
     TEclipseSelectionRules(std::vector<TEclTypeItems> boxes, std::vector<std::string_view> captions);
     void ReadOtherEdits() override { ReadSarosEdit(); }
     TDialogOutcome CheckCriteria() const override;
 
-private:
+  private:
     std::vector<TEclTypeItems> boxes_;  // type of each box
     std::vector<TCheckItem> items_;
     TEclTypes types_;
@@ -222,13 +222,13 @@ private:
 
 // Dialog 8: "Total", "Annular", "Hybrid", "Partial".
 class TDataSelectionDlg8Rules : public TEclipseSelectionRules {
-public:
+  public:
     TDataSelectionDlg8Rules();
 };
 
 // Dialog 9: "Total", "Partial", "Penumbral"; a click keeps only these lunar members.
 class TDataSelectionDlg9Rules : public TEclipseSelectionRules {
-public:
+  public:
     TDataSelectionDlg9Rules();
 };
 

@@ -11,9 +11,12 @@ namespace {
 
 TCellAlignment ToCellAlignment(TAlignment a) {
     switch (a) {
-        case TAlignment::Centre: return TCellAlignment::caCentre;
-        case TAlignment::Right: return TCellAlignment::caRight;
-        case TAlignment::Left: break;
+        case TAlignment::Centre:
+            return TCellAlignment::caCentre;
+        case TAlignment::Right:
+            return TCellAlignment::caRight;
+        case TAlignment::Left:
+            break;
     }
     return TCellAlignment::caLeft;
 }
@@ -79,8 +82,8 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
     return grid;
 }
 
-std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats, TExportFormat format,
-                                             const std::filesystem::path& path) {
+std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,
+                                             TExportFormat format, const std::filesystem::path& path) {
     if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) return refusal;
     const TAngleFormat remembered = formats.AngleFormat;
     formats.AngleFormat = afmDecimal;

@@ -23,8 +23,8 @@ namespace {
 
 // Number of characters (code points) of a UTF-8 text, for column alignment: "°" counts once.
 std::size_t DisplayWidth(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string IntText(std::size_t n) {
@@ -106,11 +106,20 @@ std::string HtmlEscape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -118,9 +127,12 @@ std::string HtmlEscape(std::string_view text) {
 
 const char* HtmlAlign(TCellAlignment a) {
     switch (a) {
-        case TCellAlignment::caRight: return "right";
-        case TCellAlignment::caCentre: return "center";
-        case TCellAlignment::caLeft: break;
+        case TCellAlignment::caRight:
+            return "right";
+        case TCellAlignment::caCentre:
+            return "center";
+        case TCellAlignment::caLeft:
+            break;
     }
     return "left";
 }
@@ -167,7 +179,8 @@ void WriteXlsxFile(const TGridSnapshot& grid, const std::filesystem::path& path)
                                            XlsxAlignFormat(book, TCellAlignment::caCentre, false),
                                            XlsxAlignFormat(book, TCellAlignment::caRight, false)};
     if (grid.Header.size() + grid.Rows.size() > LXW_ROW_MAX || columns > LXW_COL_MAX)
-        throw Error("Cannot write the workbook \"" + path.string() + "\": the table is too large for a worksheet.");
+        throw Error("Cannot write the workbook \"" + path.string() +
+                    "\": the table is too large for a worksheet.");
 
     for (std::size_t r = 0; r < grid.Header.size(); ++r)
         for (std::size_t c = 0; c < columns; ++c) {
@@ -190,7 +203,8 @@ void WriteXlsxFile(const TGridSnapshot& grid, const std::filesystem::path& path)
             if (text.empty()) continue;
             // Texts stay texts, so the workbook shows exactly what the grid showed ("1900.00", "23° 26' ").
             Check(worksheet_write_string(sheet, static_cast<lxw_row_t>(first + r), static_cast<lxw_col_t>(c),
-                                         text.c_str(), cellFormats[static_cast<std::size_t>(grid.Alignment(c))]),
+                                         text.c_str(),
+                                         cellFormats[static_cast<std::size_t>(grid.Alignment(c))]),
                   path);
         }
     const std::vector<std::size_t> widths = TextColumnWidths(grid, 0);
@@ -283,10 +297,17 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::file
 
 void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out) {
     switch (format) {
-        case TExportFormat::efCsv: WriteCsv(grid, out); return;
-        case TExportFormat::efText: WriteText(grid, out); return;
-        case TExportFormat::efHtml: WriteHtml(grid, out); return;
-        case TExportFormat::efXlsx: break;
+        case TExportFormat::efCsv:
+            WriteCsv(grid, out);
+            return;
+        case TExportFormat::efText:
+            WriteText(grid, out);
+            return;
+        case TExportFormat::efHtml:
+            WriteHtml(grid, out);
+            return;
+        case TExportFormat::efXlsx:
+            break;
     }
     // A workbook is a zip archive that the library writes to a named file; copy it into the stream.
     std::string pattern = (std::filesystem::temp_directory_path() / "qel-export-XXXXXX").string();
@@ -318,10 +339,14 @@ std::optional<TExportFormat> ExportFormatFromName(std::string_view name) {
 
 std::string_view ExportFormatExtension(TExportFormat format) {
     switch (format) {
-        case TExportFormat::efXlsx: return "xlsx";
-        case TExportFormat::efHtml: return "html";
-        case TExportFormat::efText: return "txt";
-        case TExportFormat::efCsv: return "csv";
+        case TExportFormat::efXlsx:
+            return "xlsx";
+        case TExportFormat::efHtml:
+            return "html";
+        case TExportFormat::efText:
+            return "txt";
+        case TExportFormat::efCsv:
+            return "csv";
     }
     return "";
 }

@@ -10,7 +10,7 @@ namespace corvane {
 // The sort dialog TSortDlg ("Sort Table"): a list of captions with a parallel list of field names, and
 // the two direction buttons "ascending" and "descending".
 class TSortDlgRules {
-public:
+  public:
     static constexpr std::string_view kCaption = "Sort Table";
 
     void Clear();
@@ -39,7 +39,7 @@ public:
     // statement in " ORDER BY " and nothing after it).
     std::optional<std::string> OK() const;
 
-private:
+  private:
     void Rebuild();
     std::vector<std::string> captions_, fields_;
     int selected_ = -1;

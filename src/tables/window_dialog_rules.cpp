@@ -10,8 +10,10 @@ template <class Dlg>
 std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique_ptr<Dlg> dlg) {
     const TTableState& s = table.State();
     const TTableSpec& spec = table.Spec();
-    if constexpr (std::is_same_v<Dlg, TDataSelectionDlg1Rules> || std::is_same_v<Dlg, TDataSelectionDlg2Rules> ||
-                  std::is_same_v<Dlg, TDataSelectionDlg4Rules> || std::is_same_v<Dlg, TDataSelectionDlg5Rules>) {
+    if constexpr (std::is_same_v<Dlg, TDataSelectionDlg1Rules> ||
+                  std::is_same_v<Dlg, TDataSelectionDlg2Rules> ||
+                  std::is_same_v<Dlg, TDataSelectionDlg4Rules> ||
+                  std::is_same_v<Dlg, TDataSelectionDlg5Rules>) {
         dlg->SetValidBodies(spec.ValidBodies);
         dlg->SetBodies(s.Bodies);
         dlg->SetMaxTimeRange(spec.MaxTimeRange);  // the window sets the span of these four
@@ -35,15 +37,24 @@ std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique
 
 std::unique_ptr<TDataSelectionRules> MakeDataSelectionDialog(const EventTable& table) {
     switch (table.Spec().Selection) {
-        case TSelectionKind::Bodies: return Filled(table, std::make_unique<TDataSelectionDlg1Rules>());
-        case TSelectionKind::BodiesSide: return Filled(table, std::make_unique<TDataSelectionDlg2Rules>());
-        case TSelectionKind::Phases: return Filled(table, std::make_unique<TDataSelectionDlg3Rules>());
-        case TSelectionKind::BodiesConjType: return Filled(table, std::make_unique<TDataSelectionDlg4Rules>());
-        case TSelectionKind::BodiesAP: return Filled(table, std::make_unique<TDataSelectionDlg5Rules>());
-        case TSelectionKind::Pairs: return Filled(table, std::make_unique<TDataSelectionDlg6Rules>());
-        case TSelectionKind::SolarEclipses: return Filled(table, std::make_unique<TDataSelectionDlg8Rules>());
-        case TSelectionKind::LunarEclipses: return Filled(table, std::make_unique<TDataSelectionDlg9Rules>());
-        case TSelectionKind::TimeRange: break;
+        case TSelectionKind::Bodies:
+            return Filled(table, std::make_unique<TDataSelectionDlg1Rules>());
+        case TSelectionKind::BodiesSide:
+            return Filled(table, std::make_unique<TDataSelectionDlg2Rules>());
+        case TSelectionKind::Phases:
+            return Filled(table, std::make_unique<TDataSelectionDlg3Rules>());
+        case TSelectionKind::BodiesConjType:
+            return Filled(table, std::make_unique<TDataSelectionDlg4Rules>());
+        case TSelectionKind::BodiesAP:
+            return Filled(table, std::make_unique<TDataSelectionDlg5Rules>());
+        case TSelectionKind::Pairs:
+            return Filled(table, std::make_unique<TDataSelectionDlg6Rules>());
+        case TSelectionKind::SolarEclipses:
+            return Filled(table, std::make_unique<TDataSelectionDlg8Rules>());
+        case TSelectionKind::LunarEclipses:
+            return Filled(table, std::make_unique<TDataSelectionDlg9Rules>());
+        case TSelectionKind::TimeRange:
+            break;
     }
     return nullptr;
 }

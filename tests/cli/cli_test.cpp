@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,41 +43,40 @@ TEST_P(CliUsage, IsRefusedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CliUsage,
-    ::testing::Values(
-        UsageCase{"no_command", {}},
-        UsageCase{"unknown_command", {"print", "--table", "0"}},
-        UsageCase{"unknown_option", {"sql", "--table", "0", "--colour", "red"}},
-        UsageCase{"missing_value", {"sql", "--table"}},
-        UsageCase{"missing_table", {"sql", "--from", "1900"}},
-        UsageCase{"table_out_of_range", {"sql", "--table", "10"}},
-        UsageCase{"table_not_a_number", {"sql", "--table", "x"}},
-        UsageCase{"year_not_a_number", {"sql", "--table", "0", "--from", "19OO"}},
-        UsageCase{"year_with_comma", {"sql", "--table", "0", "--from", "1900,5"}},
-        UsageCase{"year_beyond_3000", {"sql", "--table", "0", "--to", "3500"}},
-        UsageCase{"bodies_on_equinox_table", {"sql", "--table", "5", "--bodies", "Mars"}},
-        UsageCase{"body_not_offered", {"sql", "--table", "0", "--bodies", "Mars"}},
-        UsageCase{"body_code_not_offered", {"sql", "--table", "2", "--bodies", "9"}},
-        UsageCase{"empty_body_item", {"sql", "--table", "0", "--bodies", "Venus,"}},
-        UsageCase{"kind_on_table_without_kind", {"sql", "--table", "2", "--kind", "both"}},
-        UsageCase{"kind_word_of_another_table", {"sql", "--table", "0", "--kind", "eastern"}},
-        UsageCase{"phase_unknown", {"sql", "--table", "6", "--phases", "half"}},
-        UsageCase{"phase_code_4", {"sql", "--table", "6", "--phases", "4"}},
-        UsageCase{"pair_not_listed", {"sql", "--table", "7", "--pairs", "Mars-Uranus"}},
-        UsageCase{"pairs_on_table_0", {"sql", "--table", "0", "--pairs", "45"}},
-        UsageCase{"lunar_type_on_solar_table", {"sql", "--table", "8", "--types", "N"}},
-        UsageCase{"solar_type_on_lunar_table", {"sql", "--table", "9", "--types", "A"}},
-        UsageCase{"empty_types", {"sql", "--table", "9", "--types", ","}},
-        UsageCase{"saros_not_whole", {"sql", "--table", "8", "--saros", "1.5"}},
-        UsageCase{"order_of_another_table", {"sql", "--table", "0", "--order", "Type asc"}},
-        UsageCase{"order_with_statement_text", {"sql", "--table", "0", "--order", "JD asc; DROP TABLE Table_00"}},
-        UsageCase{"order_without_direction", {"sql", "--table", "0", "--order", "JD"}},
-        UsageCase{"angles_unknown", {"sql", "--table", "0", "--angles", "radians"}},
-        UsageCase{"dates_unknown", {"sql", "--table", "0", "--dates", "julian"}},
-        UsageCase{"both_time_scales", {"sql", "--table", "0", "--td", "--ut"}},
-        UsageCase{"export_without_format", {"export", "--table", "0"}},
-        UsageCase{"export_format_xls", {"export", "--table", "0", "--format", "xls"}},
-        UsageCase{"sql_with_format", {"sql", "--table", "0", "--format", "csv"}},
-        UsageCase{"sql_with_out", {"sql", "--table", "0", "--out", "x.sql"}}),
+    ::testing::Values(UsageCase{"no_command", {}}, UsageCase{"unknown_command", {"print", "--table", "0"}},
+                      UsageCase{"unknown_option", {"sql", "--table", "0", "--colour", "red"}},
+                      UsageCase{"missing_value", {"sql", "--table"}},
+                      UsageCase{"missing_table", {"sql", "--from", "1900"}},
+                      UsageCase{"table_out_of_range", {"sql", "--table", "10"}},
+                      UsageCase{"table_not_a_number", {"sql", "--table", "x"}},
+                      UsageCase{"year_not_a_number", {"sql", "--table", "0", "--from", "19OO"}},
+                      UsageCase{"year_with_comma", {"sql", "--table", "0", "--from", "1900,5"}},
+                      UsageCase{"year_beyond_3000", {"sql", "--table", "0", "--to", "3500"}},
+                      UsageCase{"bodies_on_equinox_table", {"sql", "--table", "5", "--bodies", "Mars"}},
+                      UsageCase{"body_not_offered", {"sql", "--table", "0", "--bodies", "Mars"}},
+                      UsageCase{"body_code_not_offered", {"sql", "--table", "2", "--bodies", "9"}},
+                      UsageCase{"empty_body_item", {"sql", "--table", "0", "--bodies", "Venus,"}},
+                      UsageCase{"kind_on_table_without_kind", {"sql", "--table", "2", "--kind", "both"}},
+                      UsageCase{"kind_word_of_another_table", {"sql", "--table", "0", "--kind", "eastern"}},
+                      UsageCase{"phase_unknown", {"sql", "--table", "6", "--phases", "half"}},
+                      UsageCase{"phase_code_4", {"sql", "--table", "6", "--phases", "4"}},
+                      UsageCase{"pair_not_listed", {"sql", "--table", "7", "--pairs", "Mars-Uranus"}},
+                      UsageCase{"pairs_on_table_0", {"sql", "--table", "0", "--pairs", "45"}},
+                      UsageCase{"lunar_type_on_solar_table", {"sql", "--table", "8", "--types", "N"}},
+                      UsageCase{"solar_type_on_lunar_table", {"sql", "--table", "9", "--types", "A"}},
+                      UsageCase{"empty_types", {"sql", "--table", "9", "--types", ","}},
+                      UsageCase{"saros_not_whole", {"sql", "--table", "8", "--saros", "1.5"}},
+                      UsageCase{"order_of_another_table", {"sql", "--table", "0", "--order", "Type asc"}},
+                      UsageCase{"order_with_statement_text",
+                                {"sql", "--table", "0", "--order", "JD asc; DROP TABLE Table_00"}},
+                      UsageCase{"order_without_direction", {"sql", "--table", "0", "--order", "JD"}},
+                      UsageCase{"angles_unknown", {"sql", "--table", "0", "--angles", "radians"}},
+                      UsageCase{"dates_unknown", {"sql", "--table", "0", "--dates", "julian"}},
+                      UsageCase{"both_time_scales", {"sql", "--table", "0", "--td", "--ut"}},
+                      UsageCase{"export_without_format", {"export", "--table", "0"}},
+                      UsageCase{"export_format_xls", {"export", "--table", "0", "--format", "xls"}},
+                      UsageCase{"sql_with_format", {"sql", "--table", "0", "--format", "csv"}},
+                      UsageCase{"sql_with_out", {"sql", "--table", "0", "--out", "x.sql"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
@@ -125,9 +124,13 @@ TEST(CliOptions, ListsOfPhasesPairsTypesAndSaros) {
     };
     const std::vector<Case> cases{
         {{"sql", "--table", "6", "--phases", "full,New Moon,3"},
-         [](const TTableState& s) { EXPECT_EQ(s.Phases, (TPhases{0, 2, 3})); }},
+         [](const TTableState& s) {
+             EXPECT_EQ(s.Phases, (TPhases{0, 2, 3}));
+         }},
         {{"sql", "--table", "7", "--pairs", "Mercury - Venus,35,jupiter-saturn"},
-         [](const TTableState& s) { EXPECT_EQ(s.Pairs, (TBodyCombinations{1, 35, 45})); }},
+         [](const TTableState& s) {
+             EXPECT_EQ(s.Pairs, (TBodyCombinations{1, 35, 45}));
+         }},
         {{"sql", "--table", "9", "--types", "tn", "--saros", "-13"},
          [](const TTableState& s) {
              EXPECT_EQ(s.EclTypes, (TEclTypes{etTotal, etPenumbral}));
@@ -157,14 +160,13 @@ struct RunResult {
 };
 
 class CliProgram : public ::testing::Test {
-protected:
+  protected:
     static fs::path Program() { return fs::path(QEL_INSTALL_DIR) / "qel-cli"; }
 
     void SetUp() override {
         if (!fs::exists(Program())) GTEST_SKIP() << "qel-cli is not built: " << Program();
-        dir_ = fs::temp_directory_path() /
-               ("qel-cli-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("qel-cli-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         db_ = dir_ / "fixture.mdb";
         sqlite3* db = nullptr;
@@ -210,13 +212,20 @@ TEST_F(CliProgram, SqlPrintsTheWindowsStatementsForTheInitialSelections) {
     };
     // The statements of the windows' initial selections (string literals in single quotes).
     const Case cases[] = {
-        {"0", "SELECT * FROM Table_00 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (1))  ORDER BY JD asc"},
+        {"0",
+         "SELECT * FROM Table_00 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (1))  ORDER BY JD "
+         "asc"},
         {"5", "SELECT * FROM Table_05 WHERE ((YEAR>=1900) AND  (YEAR<=2100))  ORDER BY Year asc"},
-        {"6", "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (0,1,2,3)) ORDER BY JD asc"},
-        {"7", "SELECT * FROM Table_07 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (((BODY1=4) AND (BODY2=5)) OR "
-              "(BODY1=-1)) ORDER BY JD asc"},
-        {"8", "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE 'T%') OR "
-              "(ECLTYPE LIKE 'A%') OR (ECLTYPE LIKE 'H%') OR (ECLTYPE LIKE 'P%'))  ORDER BY JD asc"},
+        {"6",
+         "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (0,1,2,3)) ORDER "
+         "BY JD asc"},
+        {"7",
+         "SELECT * FROM Table_07 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (((BODY1=4) AND (BODY2=5)) "
+         "OR "
+         "(BODY1=-1)) ORDER BY JD asc"},
+        {"8",
+         "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE 'T%') OR "
+         "(ECLTYPE LIKE 'A%') OR (ECLTYPE LIKE 'H%') OR (ECLTYPE LIKE 'P%'))  ORDER BY JD asc"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run({"sql", "--table", c.table});
@@ -233,7 +242,8 @@ TEST_F(CliProgram, SqlFollowsTheSelectionOptions) {
     };
     const Case cases[] = {
         {{"--table", "1", "--bodies", "Venus,Mercury", "--kind", "western", "--order", "mag desc"},
-         "SELECT * FROM Table_01 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (0,1)) AND (Dir='W')  "
+         "SELECT * FROM Table_01 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (0,1)) AND "
+         "(Dir='W')  "
          "ORDER BY mag desc"},
         {{"--table", "9", "--types", "T,N", "--saros", "-13", "--from", "2000", "--to", "1900"},
          "SELECT * FROM Table_09 WHERE ((JD>=2415020.5) AND  (JD<=2451544.5)) AND ((ECLTYPE LIKE 'T%') OR "
@@ -242,7 +252,8 @@ TEST_F(CliProgram, SqlFollowsTheSelectionOptions) {
          "SELECT * FROM Table_08 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND ((ECLTYPE LIKE 'T%') OR "
          "(ECLTYPE LIKE 'A%') OR (ECLTYPE LIKE 'H%') OR (ECLTYPE LIKE 'P%'))  ORDER BY SarosNum,JD desc"},
         {{"--table", "6", "--phases", "full"},
-         "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (2)) ORDER BY JD asc"},
+         "SELECT * FROM Table_06 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5))  AND (TYPE IN (2)) ORDER BY JD "
+         "asc"},
         {{"--table", "5", "--from", "-3000", "--to", "3000", "--order", "Year desc"},
          "SELECT * FROM Table_05 WHERE ((YEAR>=-3000) AND  (YEAR<=3000))  ORDER BY Year desc"},
     };
@@ -284,19 +295,24 @@ TEST_F(CliProgram, TheDatabaseDefaultsToQelMdbBesideTheProgram) {
     const fs::path install = dir_ / "install";
     fs::create_directories(install);
     fs::copy_file(Program(), install / "qel-cli");
-    const std::string command = Quote((install / "qel-cli").string()) + " export --table 6 --td --format csv >" +
-                                Quote((dir_ / "out").string()) + " 2>" + Quote((dir_ / "err").string());
+    const std::string command = Quote((install / "qel-cli").string()) +
+                                " export --table 6 --td --format csv >" + Quote((dir_ / "out").string()) +
+                                " 2>" + Quote((dir_ / "err").string());
     ASSERT_NE(std::system(command.c_str()), 0);  // no database there yet
-    EXPECT_NE(ReadFile(dir_ / "err").find((install / "qel.mdb").string()), std::string::npos) << ReadFile(dir_ / "err");
+    EXPECT_NE(ReadFile(dir_ / "err").find((install / "qel.mdb").string()), std::string::npos)
+        << ReadFile(dir_ / "err");
     fs::copy_file(db_, install / "qel.mdb");
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir_ / "err");
-    EXPECT_EQ(ReadFile(dir_ / "out").rfind("Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\nNew Moon,2451550.5000,", 0), 0u)
+    EXPECT_EQ(ReadFile(dir_ / "out")
+                  .rfind("Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\nNew Moon,2451550.5000,", 0),
+              0u)
         << ReadFile(dir_ / "out");
 }
 
 TEST_F(CliProgram, AnUnwritableOutputGivesStatus1AndNamesTheFile) {
     const fs::path out = dir_ / "no-such-folder" / "t.csv";
-    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--format", "csv", "--out", out.string()});
+    const RunResult r =
+        Run({"export", "--table", "6", "--db", db_.string(), "--format", "csv", "--out", out.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(out.string()), std::string::npos) << r.err;
 }
@@ -324,20 +340,22 @@ TEST_F(CliProgram, DatabaseErrorsGiveStatus1AndNameTheFile) {
 }
 
 TEST_F(CliProgram, CsvExportShowsWhatTheWindowShows) {
-    const RunResult r = Run({"export", "--table", "7", "--db", db_.string(), "--pairs", "1,45", "--td", "--format", "csv"});
+    const RunResult r =
+        Run({"export", "--table", "7", "--db", db_.string(), "--pairs", "1,45", "--td", "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Bodies (1-2),JD,Date/Time,dT,Longitude,Lat (1),Dist (1),Mag (1),Lat (2),Dist (2),Mag (2),Separat.,"
-              "Elong.,\r\n"
-              "Mercury-Venus,2459000.5000,2020-05-31  00h ,69.00,70° 00' ,1° 00' ,1.000000,0.10,2° 00' ,0.500000,"
-              "-4.20,1° 30' ,20,W\r\n"
-              "Jupiter-Saturn,2459205.2500,2020-12-21  18h ,69.40,355° 00' ,0° 12' ,5.860000,-1.97,0° 02' ,"
-              "10.050000,0.63,,90,E\r\n");
+    EXPECT_EQ(
+        r.out,
+        "Bodies (1-2),JD,Date/Time,dT,Longitude,Lat (1),Dist (1),Mag (1),Lat (2),Dist (2),Mag (2),Separat.,"
+        "Elong.,\r\n"
+        "Mercury-Venus,2459000.5000,2020-05-31  00h ,69.00,70° 00' ,1° 00' ,1.000000,0.10,2° 00' ,0.500000,"
+        "-4.20,1° 30' ,20,W\r\n"
+        "Jupiter-Saturn,2459205.2500,2020-12-21  18h ,69.40,355° 00' ,0° 12' ,5.860000,-1.97,0° 02' ,"
+        "10.050000,0.63,,90,E\r\n");
 }
 
 TEST_F(CliProgram, CsvExportHonoursFormatsAndOrder) {
-    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--td", "--angles", "decimal", "--dates",
-                             "date", "--order", "r desc", "--format", "csv"});
+    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--td", "--angles", "decimal",
+                             "--dates", "date", "--order", "r desc", "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\n"
@@ -348,8 +366,8 @@ TEST_F(CliProgram, CsvExportHonoursFormatsAndOrder) {
 
 TEST_F(CliProgram, TwoRowHeadersAndHiddenStationColumns) {
     // Superior conjunctions only: the station columns are hidden and the second group is captioned.
-    const RunResult r = Run({"export", "--table", "0", "--db", db_.string(), "--kind", "superior", "--td",
-                             "--format", "csv"});
+    const RunResult r = Run(
+        {"export", "--table", "0", "--db", db_.string(), "--kind", "superior", "--td", "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::string upper, lower;
@@ -364,17 +382,21 @@ TEST_F(CliProgram, EveryTableExportsEveryFormat) {
         const char* table;
         int rows;  // fixture rows of the initial selection
     };
-    const Case cases[] = {{"0", 2}, {"1", 2}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 2}, {"6", 3}, {"7", 1}, {"8", 2}, {"9", 1}};
+    const Case cases[] = {{"0", 2}, {"1", 2}, {"2", 1}, {"3", 1}, {"4", 1},
+                          {"5", 2}, {"6", 3}, {"7", 1}, {"8", 2}, {"9", 1}};
     for (const Case& c : cases) {
         const RunResult csv = Run({"export", "--table", c.table, "--db", db_.string(), "--format", "csv"});
         EXPECT_EQ(csv.status, 0) << "table " << c.table << ": " << csv.err;
-        const int headerRows = (std::string(c.table) == "0" || std::string(c.table) == "2" || std::string(c.table) == "3") ? 2 : 1;
-        EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), headerRows + c.rows) << "table " << c.table << "\n"
-                                                                                        << csv.out;
+        const int headerRows =
+            (std::string(c.table) == "0" || std::string(c.table) == "2" || std::string(c.table) == "3") ? 2
+                                                                                                        : 1;
+        EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), headerRows + c.rows)
+            << "table " << c.table << "\n"
+            << csv.out;
         for (const char* format : {"txt", "html", "xlsx"}) {
             const fs::path file = dir_ / (std::string("t") + c.table + "." + format);
-            const RunResult r = Run({"export", "--table", c.table, "--db", db_.string(), "--format", format, "--out",
-                                     file.string()});
+            const RunResult r = Run({"export", "--table", c.table, "--db", db_.string(), "--format", format,
+                                     "--out", file.string()});
             EXPECT_EQ(r.status, 0) << "table " << c.table << " " << format << ": " << r.err;
             EXPECT_EQ(r.out, "");
             ASSERT_TRUE(fs::exists(file)) << file;
@@ -385,8 +407,8 @@ TEST_F(CliProgram, EveryTableExportsEveryFormat) {
 }
 
 TEST_F(CliProgram, NoRowsStillWritesTheHeader) {
-    const RunResult r = Run({"export", "--table", "2", "--db", db_.string(), "--from", "-3000", "--to", "-2900",
-                             "--format", "csv"});
+    const RunResult r = Run({"export", "--table", "2", "--db", db_.string(), "--from", "-3000", "--to",
+                             "-2900", "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
 }
@@ -394,7 +416,8 @@ TEST_F(CliProgram, NoRowsStillWritesTheHeader) {
 TEST_F(CliProgram, AFaultyDeltaTFileGivesStatus1) {
     const fs::path file = dir_ / "broken.txt";
     { std::ofstream(file) << "1900 : 1.0\nno colon here\n"; }
-    const RunResult r = Run({"export", "--table", "6", "--db", db_.string(), "--deltat", file.string(), "--format", "csv"});
+    const RunResult r =
+        Run({"export", "--table", "6", "--db", db_.string(), "--deltat", file.string(), "--format", "csv"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Error reading delta-T table:"), std::string::npos) << r.err;
@@ -435,7 +458,8 @@ TEST_F(CliProgram, ExportsAGeneratedDatabaseRowForRowAsItsStatementSelects) {
     if (std::system(command.c_str()) != 0 || !fs::exists(generated))
         GTEST_SKIP() << "qel-gen could not compute a database here (ephemeris files missing?)";
     for (int table = 0; table < 10; ++table) {
-        const std::vector<std::string> selection{"--table", std::to_string(table), "--from", "2000", "--to", "2002"};
+        const std::vector<std::string> selection{"--table", std::to_string(table), "--from", "2000", "--to",
+                                                 "2002"};
         std::vector<std::string> sql{"sql"};
         sql.insert(sql.end(), selection.begin(), selection.end());
         const RunResult statement = Run(sql);

@@ -68,17 +68,41 @@ const std::vector<OkCase>& OkCases() {
     using F = TDialogFocus;
     static const std::vector<OkCase> cases{
         {"dlg4_span_of_exactly_1000_years_is_accepted",
-         [] { auto d = Dlg4({1}, 3, 1000, 2000); return Outcome(d); }, kAccepted},
+         [] {
+             auto d = Dlg4({1}, 3, 1000, 2000);
+             return Outcome(d);
+         },
+         kAccepted},
         {"dlg4_longer_span_is_refused_with_1000_in_the_message",
-         [] { auto d = Dlg4({1}, 3, 1000, 2000.01); return Outcome(d); }, {Span(1000), F::dfStartEdit}},
+         [] {
+             auto d = Dlg4({1}, 3, 1000, 2000.01);
+             return Outcome(d);
+         },
+         {Span(1000), F::dfStartEdit}},
         {"dlg4_empty_body_set_goes_to_the_body_list",
-         [] { auto d = Dlg4({}, 3, 1900, 2100); return Outcome(d); }, {std::string(kMsgNoBody), F::dfBodyList}},
+         [] {
+             auto d = Dlg4({}, 3, 1900, 2100);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoBody), F::dfBodyList}},
         {"dlg4_body_check_comes_before_kind_and_span",
-         [] { auto d = Dlg4({}, 0, -3000, 3000); return Outcome(d); }, {std::string(kMsgNoBody), F::dfBodyList}},
+         [] {
+             auto d = Dlg4({}, 0, -3000, 3000);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoBody), F::dfBodyList}},
         {"dlg4_no_kind_goes_to_the_kind_list",
-         [] { auto d = Dlg4({0}, 0, 1900, 2100); return Outcome(d); }, {std::string(kMsgNoConjType), F::dfKindList}},
+         [] {
+             auto d = Dlg4({0}, 0, 1900, 2100);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoConjType), F::dfKindList}},
         {"dlg4_kind_check_comes_before_span",
-         [] { auto d = Dlg4({0}, 0, -3000, 3000); return Outcome(d); }, {std::string(kMsgNoConjType), F::dfKindList}},
+         [] {
+             auto d = Dlg4({0}, 0, -3000, 3000);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoConjType), F::dfKindList}},
         {"dlg2_empty_body_set_goes_to_the_body_list",
          [] {
              TDataSelectionDlg2Rules d;
@@ -139,13 +163,29 @@ const std::vector<OkCase>& OkCases() {
          },
          {Span(100), F::dfStartEdit}},
         {"dlg5_mercury_with_2500_years_is_refused",
-         [] { auto d = Dlg5({0, 3}, 3, -500, 2000); return Outcome(d); }, {Span(2000), F::dfStartEdit}},
+         [] {
+             auto d = Dlg5({0, 3}, 3, -500, 2000);
+             return Outcome(d);
+         },
+         {Span(2000), F::dfStartEdit}},
         {"dlg5_same_span_without_mercury_is_accepted",
-         [] { auto d = Dlg5({1, 3}, 3, -500, 2000); return Outcome(d); }, kAccepted},
+         [] {
+             auto d = Dlg5({1, 3}, 3, -500, 2000);
+             return Outcome(d);
+         },
+         kAccepted},
         {"dlg5_empty_body_set_leaves_the_focus",
-         [] { auto d = Dlg5({}, 3, 1900, 2100); return Outcome(d); }, {std::string(kMsgNoBody), F::dfUnchanged}},
+         [] {
+             auto d = Dlg5({}, 3, 1900, 2100);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoBody), F::dfUnchanged}},
         {"dlg5_no_passage_kind_goes_to_the_kind_list",
-         [] { auto d = Dlg5({3}, 0, 1900, 2100); return Outcome(d); }, {std::string(kMsgNoAP), F::dfKindList}},
+         [] {
+             auto d = Dlg5({3}, 0, 1900, 2100);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoAP), F::dfKindList}},
         {"dlg3_empty_phases_go_to_the_phase_list",
          [] {
              TDataSelectionDlg3Rules d;
@@ -163,15 +203,35 @@ const std::vector<OkCase>& OkCases() {
          },
          {Span(500), F::dfStartEdit}},
         {"dlg6_mercury_venus_limits_to_2000",
-         [] { auto d = Dlg6({1, 45}, 0, 2000.5); return Outcome(d); }, {Span(2000), F::dfStartEdit}},
+         [] {
+             auto d = Dlg6({1, 45}, 0, 2000.5);
+             return Outcome(d);
+         },
+         {Span(2000), F::dfStartEdit}},
         {"dlg6_venus_mars_alone_limits_to_3000",
-         [] { auto d = Dlg6({13}, -1000, 2000.5); return Outcome(d); }, {Span(3000), F::dfStartEdit}},
+         [] {
+             auto d = Dlg6({13}, -1000, 2000.5);
+             return Outcome(d);
+         },
+         {Span(3000), F::dfStartEdit}},
         {"dlg6_venus_mars_alone_accepts_3000",
-         [] { auto d = Dlg6({13}, -1000, 2000); return Outcome(d); }, kAccepted},
+         [] {
+             auto d = Dlg6({13}, -1000, 2000);
+             return Outcome(d);
+         },
+         kAccepted},
         {"dlg6_mars_saturn_alone_accepts_6000",
-         [] { auto d = Dlg6({35}, -3000, 3000); return Outcome(d); }, kAccepted},
+         [] {
+             auto d = Dlg6({35}, -3000, 3000);
+             return Outcome(d);
+         },
+         kAccepted},
         {"dlg6_no_pair_goes_to_the_pair_list",
-         [] { auto d = Dlg6({}, 1900, 2100); return Outcome(d); }, {std::string(kMsgNoPair), F::dfPairList}},
+         [] {
+             auto d = Dlg6({}, 1900, 2100);
+             return Outcome(d);
+         },
+         {std::string(kMsgNoPair), F::dfPairList}},
         {"dlg8_no_type_goes_to_the_type_list",
          [] {
              TDataSelectionDlg8Rules d;
@@ -203,8 +263,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DataSelectionOk, ::testing::ValuesIn(OkCases()
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DataSelectionMessages, PrintTheSpanAsTheShortestNumber) {
-    EXPECT_EQ(TimeRangeExceedsMessage(1000), "The selected time range exceeds the maximum value of 1000 years.");
-    EXPECT_EQ(TimeRangeExceedsMessage(1500.5), "The selected time range exceeds the maximum value of 1500.5 years.");
+    EXPECT_EQ(TimeRangeExceedsMessage(1000),
+              "The selected time range exceeds the maximum value of 1000 years.");
+    EXPECT_EQ(TimeRangeExceedsMessage(1500.5),
+              "The selected time range exceeds the maximum value of 1500.5 years.");
 }
 
 TEST(YearEdits, AcceptOnlyYearsWithinTheSpanAndShowTwoDecimals) {
@@ -227,12 +289,12 @@ TEST(YearEdits, LeavingAnEditReadsPointDecimalsAndKeepsTheValueOnBadText) {
         double value;
     };
     const Case cases[] = {
-        {"1950.5", 1950.5},  // read
+        {"1950.5", 1950.5},    // read
         {" 1950.5 ", 1950.5},  // blanks around it
-        {"1950,5", 1900},    // the comma is no decimal separator: previous value
-        {"abc", 1900},       // not a number: previous value
+        {"1950,5", 1900},      // the comma is no decimal separator: previous value
+        {"abc", 1900},         // not a number: previous value
         {"", 1900},
-        {"3500", 1900},      // out of range: ignored
+        {"3500", 1900},  // out of range: ignored
         {"-2999.75", -2999.75},
     };
     for (const Case& c : cases) {
@@ -287,12 +349,13 @@ std::vector<bool> Checks(const std::vector<TCheckItem>& items) {
 TEST(BodyCheckList, ListsValidBodiesInFixedOrderAndRebuildsTheSetOnClick) {
     TBodyCheckList list;
     list.SetValidBodies({13, 7, 6, 5, 4, 3, 1, 0});
-    EXPECT_EQ(Captions(list.Items()),
-              (std::vector<std::string>{"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"}));
+    EXPECT_EQ(Captions(list.Items()), (std::vector<std::string>{"Mercury", "Venus", "Earth", "Mars",
+                                                                "Jupiter", "Saturn", "Uranus", "Neptune"}));
     list.SetBodies({3, 9});  // 9 is not listed: kept in the set, no box for it
-    EXPECT_EQ(Checks(list.Items()), (std::vector<bool>{false, false, false, true, false, false, false, false}));
+    EXPECT_EQ(Checks(list.Items()),
+              (std::vector<bool>{false, false, false, true, false, false, false, false}));
     EXPECT_TRUE(list.Bodies().Contains(9));
-    list.Click(2, true);  // Earth
+    list.Click(2, true);                         // Earth
     EXPECT_EQ(list.Bodies(), (TBodies{3, 13}));  // rebuilt from the boxes: 9 is gone
     list.Click(3, false);
     EXPECT_EQ(list.Bodies(), (TBodies{13}));
@@ -310,7 +373,7 @@ TEST(TwoBoxCheckLists, ValueChecksBitsAndClicksRebuildIt) {
         bool first, second;
         int stored;
     };
-    const Case cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2},
+    const Case cases[] = {{0, false, false, 0}, {1, true, false, 1},  {2, false, true, 2},
                           {3, true, true, 3},   {4, false, false, 0}, {-1, false, false, 0}};
     for (const Case& c : cases) {
         TTwoBoxCheckList l("Inferior", "Superior");
@@ -369,8 +432,8 @@ TEST(SarosEdit, BlankSelectsAllSeriesAndBadTextKeepsTheNumber) {
         const char* shown;
     };
     const Case cases[] = {
-        {"", -100, ""},          {"   ", -100, ""},      {"abc", 117, "abc"}, {"12.5", 117, "12.5"},
-        {" 42 ", 42, "42"},      {"-13", -13, "-13"},    {"-14", -14, ""},    {"99999999999", 117, "99999999999"},
+        {"", -100, ""},     {"   ", -100, ""},   {"abc", 117, "abc"}, {"12.5", 117, "12.5"},
+        {" 42 ", 42, "42"}, {"-13", -13, "-13"}, {"-14", -14, ""},    {"99999999999", 117, "99999999999"},
     };
     for (const Case& c : cases) {
         TDataSelectionDlg8Rules d;
@@ -440,14 +503,13 @@ TEST(SortDialog, SetOrderSelectsCaptionAndDirection) {
         bool ascending, descending;
     };
     const Case cases[] = {
-        {"Type asc", -1, true, false},   // the phase code is not in the list
-        {"JD asc", 0, true, false},
-        {"l desc", 2, false, true},
-        {"L DESC", 2, false, true},      // fields and direction compare upper-cased
+        {"Type asc", -1, true, false},  // the phase code is not in the list
+        {"JD asc", 0, true, false},       {"l desc", 2, false, true},
+        {"L DESC", 2, false, true},        // fields and direction compare upper-cased
         {"r descending", 4, false, true},  // at most four characters of the direction
-        {"b  asc", 3, true, false},      // the four characters " asc", trimmed
-        {"b   asc", 3, false, false},    // "  as": the direction is cut after four characters
-        {"dJD", 1, false, false},        // no blank: no direction
+        {"b  asc", 3, true, false},        // the four characters " asc", trimmed
+        {"b   asc", 3, false, false},      // "  as": the direction is cut after four characters
+        {"dJD", 1, false, false},          // no blank: no direction
         {"", -1, false, false},
     };
     for (const Case& c : cases) {

@@ -41,11 +41,10 @@ std::string ReadFile(const fs::path& p) {
 }
 
 class ExportFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qel-export-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("qel-export-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -153,7 +152,8 @@ TEST(ExportRecordLimit, TenThousandRowsPassMoreAreRefused) {
 }
 
 TEST(ExportFormatNames, CommandLineNamesMapBothWays) {
-    for (TExportFormat f : {TExportFormat::efXlsx, TExportFormat::efHtml, TExportFormat::efText, TExportFormat::efCsv})
+    for (TExportFormat f :
+         {TExportFormat::efXlsx, TExportFormat::efHtml, TExportFormat::efText, TExportFormat::efCsv})
         EXPECT_EQ(ExportFormatFromName(ExportFormatExtension(f)), f);
     EXPECT_EQ(ExportFormatFromName("xls"), std::nullopt);
     EXPECT_EQ(ExportFormatFromName("CSV"), std::nullopt);
@@ -218,7 +218,8 @@ TEST_F(ExportFiles, WorkbookReadsBackWithTheSameTextsAndMerges) {
              "out.write(';'.join(sorted(str(r) for r in ws.merged_cells.ranges)) + '\\n')\n";
     }
     const fs::path dump = dir_ / "dump.txt";
-    const std::string command = python + " '" + script.string() + "' '" + book.string() + "' '" + dump.string() + "'";
+    const std::string command =
+        python + " '" + script.string() + "' '" + book.string() + "' '" + dump.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(ReadFile(dump),
               "Body|Conjunction|\n"

@@ -41,11 +41,10 @@ INSERT INTO Table_01 VALUES (1, 2453000.0, 3000000, -10000, 7000000, 64.3, -440,
 )";
 
 class WindowRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qel-window-rules-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("qel-window-rules-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         const fs::path file = dir_ / "qel.mdb";
         sqlite3* raw = nullptr;
@@ -83,7 +82,8 @@ TEST_F(WindowRules, EachWindowOpensItsDialogWithItsLargestSpan) {
         int table;
         double span;  // the dialog's FMaxTimeRange
     };
-    const Case cases[] = {{0, 1000}, {1, 1000}, {2, 6000}, {3, 6000}, {4, 2000}, {6, 500}, {7, 6000}, {8, 6000}, {9, 6000}};
+    const Case cases[] = {{0, 1000}, {1, 1000}, {2, 6000}, {3, 6000}, {4, 2000},
+                          {6, 500},  {7, 6000}, {8, 6000}, {9, 6000}};
     for (const Case& c : cases) {
         EventTable t = Table(c.table);
         std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
@@ -153,7 +153,8 @@ TEST_F(WindowRules, SortDialogAfterAPhaseHeaderClickSelectsNoCaption) {
     ASSERT_EQ(t.FOrder(), "Type asc");
     std::optional<TSortDlgRules> d = MakeSortDialog(t);
     ASSERT_TRUE(d.has_value());
-    EXPECT_EQ(d->Captions(), (std::vector<std::string>{"Date/Time", "dT", "Longitude", "Latitude", "Distance"}));
+    EXPECT_EQ(d->Captions(),
+              (std::vector<std::string>{"Date/Time", "dT", "Longitude", "Latitude", "Distance"}));
     EXPECT_EQ(d->Selected(), -1);
     EXPECT_TRUE(d->Ascending());
     EXPECT_FALSE(MakeSortDialog(Table(5)).has_value());
@@ -185,7 +186,8 @@ TEST_F(WindowRules, SnapshotHidesStationColumnsByTheBodiesOfWindow03) {
     EXPECT_EQ(both.Rows[0][12], " ");
     EXPECT_NE(both.Rows[1][12], " ");
     bool bodyOverBothRows = false;
-    for (const TGridMerge& m : both.Merges) bodyOverBothRows |= m.Row == 0 && m.Column == 0 && m.RowCount == 2;
+    for (const TGridMerge& m : both.Merges)
+        bodyOverBothRows |= m.Row == 0 && m.Column == 0 && m.RowCount == 2;
     EXPECT_TRUE(bodyOverBothRows);
 }
 
