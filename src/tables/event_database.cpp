@@ -29,7 +29,7 @@ std::string DatabaseMessage(sqlite3* db) { return sqlite3_errmsg(db); }
 EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
     const std::string name = path.string();
     const auto fail = [&](const std::string& why) {
-        if (db_ != nullptr) sqlite3_close(db_);
+        if (db_ != nullptr) sqlite3_close_v2(db_);  // v2: also when a statement is still open
         db_ = nullptr;
         throw Error("Error opening database \"" + name + "\": " + why);
     };
@@ -52,7 +52,7 @@ EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
 }
 
 EventDatabase::~EventDatabase() {
-    if (db_ != nullptr) sqlite3_close(db_);
+    if (db_ != nullptr) sqlite3_close_v2(db_);  // v2: also when a statement is still open
 }
 
 TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStoredField> fields) const {
