@@ -40,9 +40,10 @@ std::filesystem::path BuildSynthetic() {
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     if (sqlite3_open(path.string().c_str(), &db) != SQLITE_OK) throw Error("cannot create " + path.string());
-    Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
-             "CREATE TABLE Table_06 (JD REAL, Type INTEGER, l INTEGER, b INTEGER, r INTEGER, dJD REAL,"
-             " Eclipse TEXT, Eclipse_mag INTEGER);");
+    Exec(db,
+         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+         "CREATE TABLE Table_06 (JD REAL, Type INTEGER, l INTEGER, b INTEGER, r INTEGER, dJD REAL,"
+         " Eclipse TEXT, Eclipse_mag INTEGER);");
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Table_06 VALUES (?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     const double first = static_cast<double>(DecimalYearToJD(-3000.0L)) + 3.0;
@@ -66,7 +67,9 @@ std::filesystem::path BuildSynthetic() {
     }
     sqlite3_finalize(ins);
     // The indexes the generator writes for this table.
-    Exec(db, "CREATE INDEX idx_Table_06_JD ON Table_06(JD); CREATE INDEX idx_Table_06_Type ON Table_06(Type); COMMIT;");
+    Exec(db,
+         "CREATE INDEX idx_Table_06_JD ON Table_06(JD); CREATE INDEX idx_Table_06_Type ON Table_06(Type); "
+         "COMMIT;");
     sqlite3_close(db);
     return path;
 }
@@ -112,8 +115,10 @@ void BM_RawSqliteRead(benchmark::State& state) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             const int n = sqlite3_column_count(stmt);
             for (int c = 0; c < n; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) sum += sqlite3_column_bytes(stmt, c);
-                else sum += sqlite3_column_double(stmt, c);
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    sum += sqlite3_column_bytes(stmt, c);
+                else
+                    sum += sqlite3_column_double(stmt, c);
             }
             ++rows;
         }

@@ -13,7 +13,8 @@ namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -22,7 +23,9 @@ struct StatementCloser {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-std::string DatabaseMessage(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string DatabaseMessage(sqlite3* db) {
+    return sqlite3_errmsg(db);
+}
 
 }  // namespace
 
@@ -100,7 +103,8 @@ TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStore
                     break;
                 case TFieldType::Text: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), c));
-                    if (text != nullptr) col.text.append(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c)));
+                    if (text != nullptr)
+                        col.text.append(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), c)));
                     col.offsets.push_back(static_cast<std::uint32_t>(col.text.size()));
                     break;
                 }

@@ -16,7 +16,7 @@ namespace corvane {
 // The whole result of one statement, held column by column in the types the window reads
 // (reals, integers, texts in one buffer), in the order of the requested fields.
 class TEventResult {
-public:
+  public:
     int RowCount() const { return rows_; }
     int FieldCount() const { return static_cast<int>(columns_.size()); }
 
@@ -30,7 +30,7 @@ public:
     }
     bool IsNull(int field, int row) const { return columns_[field].nulls[row]; }
 
-private:
+  private:
     friend class EventDatabase;
     struct Column {
         TFieldType type = TFieldType::Real;
@@ -46,7 +46,7 @@ private:
 
 // The event database: one SQLite file opened read-only, shared by the ten tables.
 class EventDatabase {
-public:
+  public:
     // Opens the file read-only. A missing, unreadable or non-database file raises corvane::Error
     // with a message naming the path; nothing is created or written.
     explicit EventDatabase(const std::filesystem::path& path);
@@ -61,7 +61,7 @@ public:
     // raises corvane::Error with the database's message.
     TEventResult Query(const std::string& sql, std::span<const TStoredField> fields) const;
 
-private:
+  private:
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
 };

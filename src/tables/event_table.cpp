@@ -12,7 +12,9 @@ namespace {
 constexpr std::string_view kCaptionPrefix = "Corvane Astronomical Tables: ";
 
 // Round to the nearest integer, an exact half to the even one (the FPU's default mode).
-long double RoundHalfEven(long double x) { return std::nearbyintl(x); }
+long double RoundHalfEven(long double x) {
+    return std::nearbyintl(x);
+}
 
 }  // namespace
 
@@ -22,10 +24,17 @@ EventTable::EventTable(int number, const TDisplayFormats& formats, const TDeltaT
     state_.Order = std::string(spec_->InitialOrder);
     state_.Bodies = spec_->InitialBodies;
     switch (spec_->Selection) {
-        case TSelectionKind::BodiesConjType: state_.ConjType = spec_->InitialKind; break;
-        case TSelectionKind::BodiesSide: state_.Elongation = spec_->InitialKind; break;
-        case TSelectionKind::BodiesAP: state_.AP = spec_->InitialKind; break;
-        default: break;
+        case TSelectionKind::BodiesConjType:
+            state_.ConjType = spec_->InitialKind;
+            break;
+        case TSelectionKind::BodiesSide:
+            state_.Elongation = spec_->InitialKind;
+            break;
+        case TSelectionKind::BodiesAP:
+            state_.AP = spec_->InitialKind;
+            break;
+        default:
+            break;
     }
     state_.Phases = spec_->InitialPhases;
     state_.Pairs = spec_->InitialPairs;
@@ -68,13 +77,17 @@ void EventTable::SetPairs(const TBodyCombinations& pairs) {
     Calculate();
 }
 
-void EventTable::SetConjType(int value) { state_.ConjType = value; }
+void EventTable::SetConjType(int value) {
+    state_.ConjType = value;
+}
 
 void EventTable::SetElongation(int value) {
     if (value < 4) state_.Elongation = value;
 }
 
-void EventTable::SetAP(int value) { state_.AP = value; }
+void EventTable::SetAP(int value) {
+    state_.AP = value;
+}
 
 void EventTable::SetPhases(const TPhases& phases) {
     state_.Phases = phases;
@@ -96,9 +109,13 @@ void EventTable::SetUseET(bool useET) {
     Calculate();
 }
 
-void EventTable::SetTitle(std::string_view title) { title_ = std::string(title); }
+void EventTable::SetTitle(std::string_view title) {
+    title_ = std::string(title);
+}
 
-std::string EventTable::Caption() const { return std::string(kCaptionPrefix) + title_; }
+std::string EventTable::Caption() const {
+    return std::string(kCaptionPrefix) + title_;
+}
 
 void EventTable::SetPosition(double year) {
     position_ = year;
@@ -118,10 +135,11 @@ std::string EventTable::BuildStatement() const {
     sql += s.TableName;
     sql += " WHERE ";
     if (s.Number == 5) {
-        sql += "((YEAR>=" + FormatGeneral(state_.Start, 15) + ") AND  (YEAR<=" + FormatGeneral(state_.Stop, 15) + ")) ";
+        sql += "((YEAR>=" + FormatGeneral(state_.Start, 15) +
+               ") AND  (YEAR<=" + FormatGeneral(state_.Stop, 15) + ")) ";
     } else {
-        sql += "((JD>=" + FormatGeneral(DecimalYearToJD(state_.Start), 15) + ") AND  (JD<=" +
-               FormatGeneral(DecimalYearToJD(state_.Stop), 15) + ")) ";
+        sql += "((JD>=" + FormatGeneral(DecimalYearToJD(state_.Start), 15) +
+               ") AND  (JD<=" + FormatGeneral(DecimalYearToJD(state_.Stop), 15) + ")) ";
     }
 
     if (s.BodyCodeLow >= 0) {
@@ -136,17 +154,23 @@ std::string EventTable::BuildStatement() const {
 
     switch (s.Number) {
         case 0:
-            if (state_.ConjType == 1) sql += "AND (r < 10000000) ";
-            else if (state_.ConjType == 2) sql += "AND (r > 10000000) ";
+            if (state_.ConjType == 1)
+                sql += "AND (r < 10000000) ";
+            else if (state_.ConjType == 2)
+                sql += "AND (r > 10000000) ";
             break;
         case 1:
             // String literals in single quotes, as SQLite reads them.
-            if (state_.Elongation == 1) sql += "AND (Dir='E') ";
-            else if (state_.Elongation == 2) sql += "AND (Dir='W') ";
+            if (state_.Elongation == 1)
+                sql += "AND (Dir='E') ";
+            else if (state_.Elongation == 2)
+                sql += "AND (Dir='W') ";
             break;
         case 4:
-            if (state_.AP == 1) sql += "AND (TYPE='A') ";
-            else if (state_.AP == 2) sql += "AND (TYPE='P') ";
+            if (state_.AP == 1)
+                sql += "AND (TYPE='A') ";
+            else if (state_.AP == 2)
+                sql += "AND (TYPE='P') ";
             break;
         case 6:
             if (!state_.Phases.Empty()) {
@@ -162,7 +186,8 @@ std::string EventTable::BuildStatement() const {
             sql += "AND (";
             for (const auto& pair : kBodyPairs)
                 if (state_.Pairs.Contains(pair.Code))
-                    sql += "((BODY1=" + std::to_string(pair.Body1) + ") AND (BODY2=" + std::to_string(pair.Body2) + ")) OR ";
+                    sql += "((BODY1=" + std::to_string(pair.Body1) +
+                           ") AND (BODY2=" + std::to_string(pair.Body2) + ")) OR ";
             sql += "(BODY1=-1))";
             break;
         case 8:
@@ -170,8 +195,11 @@ std::string EventTable::BuildStatement() const {
             std::string terms;
             for (TEclTypeItems item : s.EclTypeItems) {
                 if (!state_.EclTypes.Contains(item)) continue;
-                const char letter = item == etTotal ? 'T' : item == etAnnular ? 'A' : item == etHybrid ? 'H'
-                                  : item == etPartial ? 'P' : 'N';
+                const char letter = item == etTotal     ? 'T'
+                                    : item == etAnnular ? 'A'
+                                    : item == etHybrid  ? 'H'
+                                    : item == etPartial ? 'P'
+                                                        : 'N';
                 if (!terms.empty()) terms += " OR ";
                 terms += "(ECLTYPE LIKE '";
                 terms += letter;
@@ -219,7 +247,9 @@ void EventTable::Last() {
     if (RowCount() > 0) SetCurrent(RowCount() - 1);
 }
 
-double EventTable::RowKey(int row) const { return result_.Real(keyField_, row); }
+double EventTable::RowKey(int row) const {
+    return result_.Real(keyField_, row);
+}
 
 double EventTable::RowYear(int row) const {
     if (spec_->Number == 5) return RowKey(row);
@@ -239,10 +269,18 @@ std::vector<THeaderGroup> EventTable::HeaderGroups() const {
         for (auto& g : groups) {
             if (g.FirstColumn != 8) continue;
             switch (state_.ConjType) {
-                case 1: g.Caption = "Nearest to Earth"; break;
-                case 2: g.Caption = "Furthest to Earth"; break;
-                case 3: g.Caption = "Nearest/furthest to Earth"; break;
-                default: g.Caption = ""; break;
+                case 1:
+                    g.Caption = "Nearest to Earth";
+                    break;
+                case 2:
+                    g.Caption = "Furthest to Earth";
+                    break;
+                case 3:
+                    g.Caption = "Nearest/furthest to Earth";
+                    break;
+                default:
+                    g.Caption = "";
+                    break;
             }
         }
     }
@@ -261,8 +299,10 @@ bool EventTable::ColumnVisible(int column) const {
 
 std::array<std::string, 4> EventTable::StatusTexts() const {
     std::array<std::string, 4> panels;
-    if (RowCount() == 0) panels[0] = "no records found";
-    else panels[0] = "rec. " + std::to_string(RecNo()) + " of " + std::to_string(RowCount());
+    if (RowCount() == 0)
+        panels[0] = "no records found";
+    else
+        panels[0] = "rec. " + std::to_string(RecNo()) + " of " + std::to_string(RowCount());
     panels[1] = FormatFixed(state_.Start, 2) + " - " + FormatFixed(state_.Stop, 2);
     const auto blank = state_.Order.find(' ');
     if (blank != std::string::npos) {
@@ -295,7 +335,8 @@ bool EventTable::HeaderClick(int column) {
     const std::string_view old = state_.Order;
     const auto blank = old.find(' ');
     const std::string_view oldField = old.substr(0, blank);
-    std::string direction = blank == std::string_view::npos ? std::string() : std::string(old.substr(blank + 1, 4));
+    std::string direction =
+        blank == std::string_view::npos ? std::string() : std::string(old.substr(blank + 1, 4));
     if (field == oldField) direction = direction == "asc" ? "desc" : "asc";
     SetOrder(std::string(field) + " " + direction);
     return true;
@@ -356,15 +397,22 @@ void EventTable::ApplyDataSelection(const TTableState& selection) {
             state_.AP = selection.AP;
             state_.Bodies = selection.Bodies;
             break;
-        case TSelectionKind::Bodies: state_.Bodies = selection.Bodies; break;
-        case TSelectionKind::Phases: state_.Phases = selection.Phases; break;
-        case TSelectionKind::Pairs: state_.Pairs = selection.Pairs; break;
+        case TSelectionKind::Bodies:
+            state_.Bodies = selection.Bodies;
+            break;
+        case TSelectionKind::Phases:
+            state_.Phases = selection.Phases;
+            break;
+        case TSelectionKind::Pairs:
+            state_.Pairs = selection.Pairs;
+            break;
         case TSelectionKind::SolarEclipses:
         case TSelectionKind::LunarEclipses:
             state_.EclTypes = selection.EclTypes;
             state_.Saros = selection.Saros;
             break;
-        case TSelectionKind::TimeRange: break;
+        case TSelectionKind::TimeRange:
+            break;
     }
     Calculate();
     if (remembered >= state_.Start && remembered <= state_.Stop) SetPosition(remembered);

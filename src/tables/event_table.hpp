@@ -40,7 +40,7 @@ struct TTableState {
 // and reads them whenever a cell is asked for. The database may be absent: then statements are only
 // built and stored (SQL) and the result stays empty.
 class EventTable {
-public:
+  public:
     EventTable(int number, const TDisplayFormats& formats, const TDeltaTState& deltaT,
                const EventDatabase* database = nullptr);
 
@@ -59,20 +59,20 @@ public:
     const TTableState& State() const { return state_; }
 
     // --- Setters with the window's side effects ---
-    void SetStart(long double year);             // store, Calculate
-    void SetStop(long double year);              // store, Calculate
-    void SetOrder(std::string_view order);       // store (unsafe texts: initial order), Calculate
-    void SetBodies(const TBodies& bodies);       // windows 00 .. 04: store, Calculate
-    void SetPairs(const TBodyCombinations& p);   // window 07's SetBodies: store, Calculate, status bar
-    void SetConjType(int value);                 // store only
-    void SetElongation(int value);               // store only; 4 and above ignored
-    void SetAP(int value);                       // store only
-    void SetPhases(const TPhases& phases);       // store, Calculate
-    void SetEclTypes(const TEclTypes& types);    // store, Calculate
-    void SetSaros(int saros);                    // store, Calculate
-    void SetUseET(bool useET);                   // store, Calculate, UpdateStatusBar
-    void SetTitle(std::string_view title);       // store; Caption() follows
-    void SetPosition(double year);               // store FPosition, LocatePosition(year)
+    void SetStart(long double year);            // store, Calculate
+    void SetStop(long double year);             // store, Calculate
+    void SetOrder(std::string_view order);      // store (unsafe texts: initial order), Calculate
+    void SetBodies(const TBodies& bodies);      // windows 00 .. 04: store, Calculate
+    void SetPairs(const TBodyCombinations& p);  // window 07's SetBodies: store, Calculate, status bar
+    void SetConjType(int value);                // store only
+    void SetElongation(int value);              // store only; 4 and above ignored
+    void SetAP(int value);                      // store only
+    void SetPhases(const TPhases& phases);      // store, Calculate
+    void SetEclTypes(const TEclTypes& types);   // store, Calculate
+    void SetSaros(int saros);                   // store, Calculate
+    void SetUseET(bool useET);                  // store, Calculate, UpdateStatusBar
+    void SetTitle(std::string_view title);      // store; Caption() follows
+    void SetPosition(double year);              // store FPosition, LocatePosition(year)
 
     // Stores a whole state without running the query (restoring a document); an unsafe order
     // becomes the initial order. Call Calculate afterwards.
@@ -92,7 +92,7 @@ public:
     // --- Result and current row ---
     int RowCount() const { return result_.RowCount(); }
     int RecNo() const { return RowCount() == 0 ? 0 : current_ + 1; }  // 1-based; 0 when empty
-    int CurrentRow() const { return current_; }                        // 0-based
+    int CurrentRow() const { return current_; }                       // 0-based
     bool MoveToRecord(int recNo);  // 1-based; false (and no move) when the row does not exist
     void First();
     void Last();
@@ -124,7 +124,7 @@ public:
     // selection set, Calculate, and the remembered position restored when it lies in the new range.
     void ApplyDataSelection(const TTableState& selection);
 
-private:
+  private:
     void SetCurrent(int row);
     std::string SanitisedOrder(std::string_view order) const;
 

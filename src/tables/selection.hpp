@@ -13,7 +13,7 @@ namespace corvane {
 // Codes outside the range are ignored on insertion and never contained.
 template <std::size_t N, class Tag>
 class CodeSet {
-public:
+  public:
     static constexpr int Capacity = static_cast<int>(N);
 
     CodeSet() = default;
@@ -42,7 +42,7 @@ public:
 
     friend bool operator==(const CodeSet&, const CodeSet&) = default;
 
-private:
+  private:
     static bool InRange(int code) { return code >= 0 && code < Capacity; }
     std::bitset<N> bits_;
 };
@@ -62,7 +62,7 @@ using TPhases = CodeSet<4, PhasesTag>;
 enum TEclTypeItems { etTotal = 0, etAnnular = 1, etHybrid = 2, etPartial = 3, etPenumbral = 4 };
 
 class TEclTypes {
-public:
+  public:
     TEclTypes() = default;
     TEclTypes(std::initializer_list<TEclTypeItems> items) {
         for (auto i : items) Include(i);
@@ -80,7 +80,7 @@ public:
     bool Empty() const { return bits_ == 0; }
     friend bool operator==(const TEclTypes&, const TEclTypes&) = default;
 
-private:
+  private:
     unsigned bits_ = 0;
 };
 
@@ -108,11 +108,16 @@ inline constexpr std::array<TBodyPair, 10> kBodyPairs{{
 // Phase names by code; any other code is "unknown".
 inline std::string_view PhaseName(long code) {
     switch (code) {
-        case 0: return "New Moon";
-        case 1: return "First Quarter";
-        case 2: return "Full Moon";
-        case 3: return "Last Quarter";
-        default: return "unknown";
+        case 0:
+            return "New Moon";
+        case 1:
+            return "First Quarter";
+        case 2:
+            return "Full Moon";
+        case 3:
+            return "Last Quarter";
+        default:
+            return "unknown";
     }
 }
 

@@ -29,9 +29,9 @@ TTableSpec MakeTable00() {
     s.HelpKeyword = "Conjunctions (inferior planets)";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"Body", I}, {"JD", R},    {"l", I},     {"b", I},     {"r", I},     {"dJD", R},
-                      {"JD1", R},  {"l1", I},    {"b1", I},    {"r1", I},    {"JDS1", R},  {"JDS2", R},
-                      {"dJDS1", R}, {"dJDS2", R}, {"lS1", I},  {"bS1", I},   {"lS2", I},   {"bS2", I}};
+    s.StoredFields = {{"Body", I},  {"JD", R},    {"l", I},   {"b", I},   {"r", I},    {"dJD", R},
+                      {"JD1", R},   {"l1", I},    {"b1", I},  {"r1", I},  {"JDS1", R}, {"JDS2", R},
+                      {"dJDS1", R}, {"dJDS2", R}, {"lS1", I}, {"bS1", I}, {"lS2", I},  {"bS2", I}};
     s.Columns = {
         {"Body_calc", "Body", A::Left, 51, "", C::Navy},
         {"TO_calc", "T/O", A::Centre, 25, "", C::Navy},
@@ -61,14 +61,14 @@ TTableSpec MakeTable00() {
                       {8, 11, "", false},
                       {12, 15, "First station (direct->retrograde)", false},
                       {16, 19, "Second station (retrograde->direct)", false}};
-    s.HeaderSorts = {{2, "JD"}, {3, "JD"}, {8, "JD"}, {4, "dJD"}, {5, "l"},  {6, "b"},
-                     {7, "r"},  {9, "l1"}, {10, "b1"}, {11, "r1"}};
+    s.HeaderSorts = {{2, "JD"}, {3, "JD"}, {8, "JD"}, {4, "dJD"}, {5, "l"},
+                     {6, "b"},  {7, "r"},  {9, "l1"}, {10, "b1"}, {11, "r1"}};
     s.SortChoices = {{"Date/Time", "JD"},      {"dT", "dJD"},           {"Longitude (con)", "l"},
                      {"Latitude (con)", "b"},  {"Distance (con)", "r"}, {"Longitude (ext)", "l1"},
                      {"Latitude (ext)", "b1"}, {"Distance (ext)", "r1"}};
-    s.StatusCaptions = {{"JD", "Date/time"},  {"JD1", "Date/time"}, {"l", "Lon (con)"},
-                        {"b", "Lat (con)"},   {"r", "Dist (con)"},  {"dJD", "dT"},
-                        {"l1", "Lon (ext)"},  {"b1", "Lat (ext)"},  {"r1", "Dist (ext)"}};
+    s.StatusCaptions = {{"JD", "Date/time"}, {"JD1", "Date/time"}, {"l", "Lon (con)"},
+                        {"b", "Lat (con)"},  {"r", "Dist (con)"},  {"dJD", "dT"},
+                        {"l1", "Lon (ext)"}, {"b1", "Lat (ext)"},  {"r1", "Dist (ext)"}};
     s.Selection = TSelectionKind::BodiesConjType;
     s.SelectionDialog = "TDataSelectionDlg4";
     s.ValidBodies = {0, 1};
@@ -112,11 +112,14 @@ TTableSpec MakeTable01() {
     };
     s.HeaderRows = 1;
     s.HeaderGroups = {{8, 9, "Elongation", false}};
-    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}, {7, "mag"}, {8, "Elongation"}};
-    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"},       {"Longitude", "l"},          {"Latitude", "b"},
-                     {"Distance", "r"},   {"Magnitude", "mag"}, {"Elongation", "Elongation"}};
-    s.StatusCaptions = {{"JD", "Date/time"}, {"l", "Longitude"},   {"b", "Latitude"},          {"r", "Distance"},
-                        {"dJD", "dT"},       {"mag", "Magnitude"}, {"Elongation", "Elongation"}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"},
+                     {5, "b"},  {6, "r"},  {7, "mag"}, {8, "Elongation"}};
+    s.SortChoices = {{"Date/Time", "JD"},         {"dT", "dJD"},     {"Longitude", "l"},
+                     {"Latitude", "b"},           {"Distance", "r"}, {"Magnitude", "mag"},
+                     {"Elongation", "Elongation"}};
+    s.StatusCaptions = {{"JD", "Date/time"},         {"l", "Longitude"}, {"b", "Latitude"},
+                        {"r", "Distance"},           {"dJD", "dT"},      {"mag", "Magnitude"},
+                        {"Elongation", "Elongation"}};
     s.Selection = TSelectionKind::BodiesSide;
     s.SelectionDialog = "TDataSelectionDlg2";
     s.ValidBodies = {0, 1};
@@ -160,8 +163,9 @@ TTableSpec MakeTable02() {
         {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green},
     };
     s.HeaderRows = 2;
-    s.HeaderGroups = {{0, 0, "Body", true}, {1, 6, "Conjunction", false}, {7, 10, "Furthest to Earth", false}};
-    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {7, "JD"},  {3, "dJD"}, {4, "l"},
+    s.HeaderGroups = {
+        {0, 0, "Body", true}, {1, 6, "Conjunction", false}, {7, 10, "Furthest to Earth", false}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {7, "JD"}, {3, "dJD"}, {4, "l"},
                      {5, "b"},  {6, "r"},  {8, "l1"}, {9, "b1"},  {10, "r1"}};
     s.SortChoices = {{"Date/Time", "JD"},
                      {"dT", "dJD"},
@@ -200,9 +204,10 @@ TTableSpec MakeTable03() {
     s.HelpKeyword = "Oppositions";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"Body", I},  {"JD", R},    {"l", I},     {"b", I},     {"r", I},     {"mag", I},  {"JD1", R},
-                      {"l1", I},    {"b1", I},    {"r1", I},    {"dJD", R},   {"JDS1", R},  {"JDS2", R}, {"dJDS1", R},
-                      {"dJDS2", R}, {"lS1", I},   {"bS1", I},   {"lS2", I},   {"bS2", I}};
+    s.StoredFields = {{"Body", I}, {"JD", R},   {"l", I},    {"b", I},     {"r", I},
+                      {"mag", I},  {"JD1", R},  {"l1", I},   {"b1", I},    {"r1", I},
+                      {"dJD", R},  {"JDS1", R}, {"JDS2", R}, {"dJDS1", R}, {"dJDS2", R},
+                      {"lS1", I},  {"bS1", I},  {"lS2", I},  {"bS2", I}};
     s.Columns = {
         {"Body_calc", "Body", A::Left, 51, "", C::Navy},
         {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy},
@@ -231,7 +236,7 @@ TTableSpec MakeTable03() {
                       {8, 11, "Nearest to Earth", false},
                       {12, 15, "First station (direct->retrograde)", false},
                       {16, 19, "Second station (retrograde->direct)", false}};
-    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {8, "JD"},  {3, "dJD"}, {4, "l"},  {5, "b"},
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"},  {8, "JD"}, {3, "dJD"}, {4, "l"},  {5, "b"},
                      {6, "r"},  {7, "mag"}, {9, "l1"}, {10, "b1"}, {11, "r1"}};
     s.SortChoices = {{"Date/Time", "JD"},
                      {"dT", "dJD"},
@@ -272,7 +277,7 @@ TTableSpec MakeTable04() {
     s.HelpKeyword = "Aphelion and perihelion passages";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"Body", I},    {"JD", R},  {"l", I},    {"b", I},   {"r", I},
+    s.StoredFields = {{"Body", I},    {"JD", R},      {"l", I},   {"b", I},   {"r", I},
                       {"l_J2000", I}, {"b_J2000", I}, {"dJD", R}, {"Type", T}};
     s.Columns = {
         {"BodyCalc", "Body", A::Left, 0, "", C::Navy},
@@ -287,13 +292,17 @@ TTableSpec MakeTable04() {
         {"Type", "A/P", A::Centre, 24, "", C::Navy},
     };
     s.HeaderRows = 1;
-    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}, {7, "l_J2000"}, {8, "b_J2000"}};
-    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"},
-                     {"Longitude", "l"},  {"Latitude", "b"},
-                     {"Distance", "r"},   {"Longitude (J2000)", "l_J2000"},
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"},     {4, "l"},
+                     {5, "b"},  {6, "r"},  {7, "l_J2000"}, {8, "b_J2000"}};
+    s.SortChoices = {{"Date/Time", "JD"},
+                     {"dT", "dJD"},
+                     {"Longitude", "l"},
+                     {"Latitude", "b"},
+                     {"Distance", "r"},
+                     {"Longitude (J2000)", "l_J2000"},
                      {"Latitude (J2000)", "b_J2000"}};
-    s.StatusCaptions = {{"JD", "Date/time"}, {"l", "Longitude"},         {"b", "Latitude"},
-                        {"r", "Distance"},   {"dJD", "dT"},              {"l_J2000", "Lon (J2000)"},
+    s.StatusCaptions = {{"JD", "Date/time"},       {"l", "Longitude"}, {"b", "Latitude"},
+                        {"r", "Distance"},         {"dJD", "dT"},      {"l_J2000", "Lon (J2000)"},
                         {"b_J2000", "Lat (J2000)"}};
     s.Selection = TSelectionKind::BodiesAP;
     s.SelectionDialog = "TDataSelectionDlg5";
@@ -363,7 +372,8 @@ TTableSpec MakeTable06() {
     s.HelpKeyword = "Phases of the moon";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"JD", R}, {"Type", I}, {"l", I}, {"b", I}, {"r", I}, {"dJD", R}, {"Eclipse", T}, {"Eclipse_mag", I}};
+    s.StoredFields = {{"JD", R}, {"Type", I}, {"l", I},       {"b", I},
+                      {"r", I},  {"dJD", R},  {"Eclipse", T}, {"Eclipse_mag", I}};
     s.Columns = {
         {"Phase", "Phase", A::Left, 70, "", C::Navy},
         {"JD_calc", "JD", A::Right, 80, "0.0000", C::Navy},
@@ -375,7 +385,8 @@ TTableSpec MakeTable06() {
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{0, "Type"}, {1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}};
-    s.SortChoices = {{"Date/Time", "JD"}, {"dT", "dJD"}, {"Longitude", "l"}, {"Latitude", "b"}, {"Distance", "r"}};
+    s.SortChoices = {
+        {"Date/Time", "JD"}, {"dT", "dJD"}, {"Longitude", "l"}, {"Latitude", "b"}, {"Distance", "r"}};
     s.StatusCaptions = {{"Type", "Phase"}, {"JD", "Date/time"}, {"l", "Longitude"},
                         {"b", "Latitude"}, {"r", "Distance"},   {"dJD", "dT"}};
     s.Selection = TSelectionKind::Phases;
@@ -403,8 +414,8 @@ TTableSpec MakeTable07() {
     s.HelpKeyword = "Planetary conjunctions";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"JD", R},   {"Body1", I}, {"Body2", I}, {"l", I},          {"b1", I},
-                      {"b2", I},   {"r1", I},    {"r2", I},    {"mag1", I},       {"mag2", I},
+    s.StoredFields = {{"JD", R},         {"Body1", I},      {"Body2", I}, {"l", I},    {"b1", I},
+                      {"b2", I},         {"r1", I},         {"r2", I},    {"mag1", I}, {"mag2", I},
                       {"Separation", I}, {"Elongation", I}, {"dJD", R}};
     s.Columns = {
         {"Bodies_calc", "Bodies (1-2)", A::Left, 84, "", C::Navy},
@@ -424,8 +435,9 @@ TTableSpec MakeTable07() {
     };
     s.HeaderRows = 1;
     s.HeaderGroups = {{12, 13, "Elong.", false}};
-    s.HeaderSorts = {{1, "JD"},  {2, "JD"},    {3, "dJD"},  {4, "l"},           {5, "b1"},        {6, "r1"},
-                     {7, "mag1"}, {8, "b2"},   {9, "r2"},   {10, "mag2"},       {11, "Separation"}, {12, "Elongation"}};
+    s.HeaderSorts = {{1, "JD"}, {2, "JD"},    {3, "dJD"},         {4, "l"},
+                     {5, "b1"}, {6, "r1"},    {7, "mag1"},        {8, "b2"},
+                     {9, "r2"}, {10, "mag2"}, {11, "Separation"}, {12, "Elongation"}};
     s.SortChoices = {{"Date/Time", "JD"},
                      {"dT", "dJD"},
                      {"Longitude", "l"},
@@ -437,9 +449,9 @@ TTableSpec MakeTable07() {
                      {"Magnitude (Body 2)", "mag2"},
                      {"Separation", "Separation"},
                      {"Elongation", "Elongation"}};
-    s.StatusCaptions = {{"JD", "Date/time"},  {"l", "Longitude"},   {"b1", "Lat (1)"},
-                        {"r1", "Dist (1)"},   {"mag1", "Mag (1)"},  {"b2", "Lat (2)"},
-                        {"r2", "Dist (2)"},   {"mag2", "Mag (2)"},  {"Separation", "Separation"},
+    s.StatusCaptions = {{"JD", "Date/time"},          {"l", "Longitude"},  {"b1", "Lat (1)"},
+                        {"r1", "Dist (1)"},           {"mag1", "Mag (1)"}, {"b2", "Lat (2)"},
+                        {"r2", "Dist (2)"},           {"mag2", "Mag (2)"}, {"Separation", "Separation"},
                         {"Elongation", "Elongation"}, {"dJD", "dT"}};
     s.Selection = TSelectionKind::Pairs;
     s.SelectionDialog = "TDataSelectionDlg6";
@@ -466,9 +478,9 @@ TTableSpec MakeTable08() {
     s.HelpKeyword = "Solar eclipses";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"CatNo", I},    {"JD", R},        {"deltaT", I}, {"LunaNum", I},   {"SarosNum", I},
-                      {"EclType", T},  {"Gamma", R},     {"Mag", R},    {"Latitude", I},  {"Longitude", I},
-                      {"SunAlt", I},   {"SunAz", I},     {"PathWidth", T}, {"CentralDur", T}};
+    s.StoredFields = {{"CatNo", I},   {"JD", R},    {"deltaT", I},    {"LunaNum", I},   {"SarosNum", I},
+                      {"EclType", T}, {"Gamma", R}, {"Mag", R},       {"Latitude", I},  {"Longitude", I},
+                      {"SunAlt", I},  {"SunAz", I}, {"PathWidth", T}, {"CentralDur", T}};
     s.Columns = {
         {"CatNo", "No.", A::Left, 40, "", C::Navy},
         {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
@@ -487,9 +499,10 @@ TTableSpec MakeTable08() {
         {"Remark", "Remark", A::Left, 178, "", C::Navy},
     };
     s.HeaderRows = 1;
-    s.HeaderSorts = {{0, "JD"},          {1, "JD"},      {2, "JD"},         {3, "JD"},          {4, "SarosNum,JD"},
-                     {6, "Mag"},         {7, "Gamma"},   {8, "Latitude"},   {9, "Longitude"},   {10, "SunAlt"},
-                     {11, "SunAz"},      {12, "PathWidth"}, {13, "CentralDur"}};
+    s.HeaderSorts = {{0, "JD"},          {1, "JD"},      {2, "JD"},     {3, "JD"},
+                     {4, "SarosNum,JD"}, {6, "Mag"},     {7, "Gamma"},  {8, "Latitude"},
+                     {9, "Longitude"},   {10, "SunAlt"}, {11, "SunAz"}, {12, "PathWidth"},
+                     {13, "CentralDur"}};
     s.SortChoices = {{"Date/Time", "JD"},
                      {"Saros series", "SarosNum,JD"},
                      {"Magnitude", "Mag"},
@@ -538,10 +551,10 @@ TTableSpec MakeTable09() {
     s.HelpKeyword = "Lunar eclipses";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
-    s.StoredFields = {{"CatNo", I},      {"JD", R},          {"deltaT", I},      {"LunaNum", I},  {"SarosNum", I},
-                      {"EclType", T},    {"Gamma", R},       {"Latitude", I},    {"Longitude", I}, {"QSE", T},
-                      {"MagPen", R},     {"MagUmbra", R},    {"DurationPen", T}, {"DurationPar", T},
-                      {"DurationTot", T}};
+    s.StoredFields = {{"CatNo", I},       {"JD", R},          {"deltaT", I},     {"LunaNum", I},
+                      {"SarosNum", I},    {"EclType", T},     {"Gamma", R},      {"Latitude", I},
+                      {"Longitude", I},   {"QSE", T},         {"MagPen", R},     {"MagUmbra", R},
+                      {"DurationPen", T}, {"DurationPar", T}, {"DurationTot", T}};
     s.Columns = {
         {"CatNo", "No.", A::Left, 40, "", C::Navy},
         {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
@@ -561,8 +574,8 @@ TTableSpec MakeTable09() {
         {"Remark", "Remark", A::Left, 280, "", C::Navy},
     };
     s.HeaderRows = 1;
-    s.HeaderSorts = {{0, "JD"},          {1, "JD"},         {2, "JD"},           {3, "JD"},
-                     {4, "SarosNum,JD"}, {6, "MagPen"},     {7, "MagUmbra"},     {8, "Gamma"},
+    s.HeaderSorts = {{0, "JD"},          {1, "JD"},           {2, "JD"},          {3, "JD"},
+                     {4, "SarosNum,JD"}, {6, "MagPen"},       {7, "MagUmbra"},    {8, "Gamma"},
                      {9, "DurationPen"}, {10, "DurationPar"}, {11, "DurationTot"}};
     s.SortChoices = {{"Date/Time", "JD"},
                      {"Saros series", "SarosNum,JD"},
@@ -621,14 +634,16 @@ const std::array<TTableSpec, kTableCount>& Catalogue() {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 }  // namespace
 
 const TTableSpec& TableSpec(int number) {
-    if (number < 0 || number >= kTableCount) throw Error("There is no event table number " + std::to_string(number) + ".");
+    if (number < 0 || number >= kTableCount)
+        throw Error("There is no event table number " + std::to_string(number) + ".");
     return Catalogue()[static_cast<std::size_t>(number)];
 }
 

@@ -27,8 +27,8 @@ struct TStoredField {
 };
 
 struct TColumnSpec {
-    std::string_view Field;          // display field ("JD_calc", "Date", "dJD")
-    std::string_view Header;         // header text (lower row in two-row grids)
+    std::string_view Field;   // display field ("JD_calc", "Date", "dJD")
+    std::string_view Header;  // header text (lower row in two-row grids)
     TAlignment Alignment;
     int Width;                       // pixels; 0 = sized to the contents
     std::string_view DisplayFormat;  // "0.00", "#.000", ... or empty
@@ -63,15 +63,15 @@ struct TStatusCaption {
 
 // Which selection dialog a window opens, and with it which selection fields it keeps.
 enum class TSelectionKind {
-    TimeRange,      // TTimeRangeDlg (window 05)
-    Bodies,         // TDataSelectionDlg1 (02, 03)
-    BodiesSide,     // TDataSelectionDlg2 (01): bodies and elongation side
-    Phases,         // TDataSelectionDlg3 (06)
-    BodiesConjType, // TDataSelectionDlg4 (00): bodies and conjunction kind
-    BodiesAP,       // TDataSelectionDlg5 (04): bodies and aphelia/perihelia
-    Pairs,          // TDataSelectionDlg6 (07)
-    SolarEclipses,  // TDataSelectionDlg8 (08)
-    LunarEclipses,  // TDataSelectionDlg9 (09)
+    TimeRange,       // TTimeRangeDlg (window 05)
+    Bodies,          // TDataSelectionDlg1 (02, 03)
+    BodiesSide,      // TDataSelectionDlg2 (01): bodies and elongation side
+    Phases,          // TDataSelectionDlg3 (06)
+    BodiesConjType,  // TDataSelectionDlg4 (00): bodies and conjunction kind
+    BodiesAP,        // TDataSelectionDlg5 (04): bodies and aphelia/perihelia
+    Pairs,           // TDataSelectionDlg6 (07)
+    SolarEclipses,   // TDataSelectionDlg8 (08)
+    LunarEclipses,   // TDataSelectionDlg9 (09)
 };
 
 // When the largest span of the selection dialog applies.
@@ -88,20 +88,20 @@ struct TReportLayout {
 };
 
 struct TTableSpec {
-    int Number;                       // 0 .. 9
-    std::string_view TableName;       // "Table_00"
-    std::string_view FormName;        // "TForm_00"
-    std::string_view Title;           // FTitle
+    int Number;                  // 0 .. 9
+    std::string_view TableName;  // "Table_00"
+    std::string_view FormName;   // "TForm_00"
+    std::string_view Title;      // FTitle
     std::string_view HelpKeyword;
-    std::string_view InitialOrder;    // "JD asc", "Year asc"
-    std::string_view PositionField;   // field the current row's decimal year comes from: "JD" or "Year"
+    std::string_view InitialOrder;   // "JD asc", "Year asc"
+    std::string_view PositionField;  // field the current row's decimal year comes from: "JD" or "Year"
 
     std::vector<TStoredField> StoredFields;  // every field the window requires of its table
     std::vector<TColumnSpec> Columns;
-    int HeaderRows;                           // 1, or 2 (windows 00, 02, 03)
-    std::vector<THeaderGroup> HeaderGroups;   // upper row (two-row grids) or merged cells (01, 07)
-    std::vector<THeaderSort> HeaderSorts;     // columns whose header click sorts
-    std::vector<TSortChoice> SortChoices;     // sort dialog list; empty: no sort dialog (window 05)
+    int HeaderRows;                          // 1, or 2 (windows 00, 02, 03)
+    std::vector<THeaderGroup> HeaderGroups;  // upper row (two-row grids) or merged cells (01, 07)
+    std::vector<THeaderSort> HeaderSorts;    // columns whose header click sorts
+    std::vector<TSortChoice> SortChoices;    // sort dialog list; empty: no sort dialog (window 05)
     std::vector<TStatusCaption> StatusCaptions;
 
     // Selection.
@@ -110,7 +110,7 @@ struct TTableSpec {
     TBodies ValidBodies;               // bodies the dialog offers (in windows 00 .. 04)
     int BodyCodeLow, BodyCodeHigh;     // codes the statement's body condition takes (-1, -1: none)
     TBodies InitialBodies;
-    int InitialKind;                   // FConjType 0, FElongation 3, FAP 2; 0 elsewhere
+    int InitialKind;  // FConjType 0, FElongation 3, FAP 2; 0 elsewhere
     TPhases InitialPhases;
     TBodyCombinations InitialPairs;
     TEclTypes InitialEclTypes;
@@ -126,8 +126,8 @@ struct TTableSpec {
 
     // Frame details.
     std::array<int, 5> StatusPanelWidths;
-    bool StatusPanelsCentred;           // first four panels centred (not in window 01)
-    std::string_view SortActionCaption; // "Sort table", "Sort table..." or empty (window 05)
+    bool StatusPanelsCentred;            // first four panels centred (not in window 01)
+    std::string_view SortActionCaption;  // "Sort table", "Sort table..." or empty (window 05)
     std::string_view DataSelectionCaption;
     std::string_view DataSelectionHint;
 

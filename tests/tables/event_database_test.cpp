@@ -21,7 +21,8 @@ std::string OpenError(const std::filesystem::path& path) {
 TEST_F(TablesTest, BadDatabaseFilesAreReportedWithTheirPath) {
     const auto missing = dir_ / "no such.mdb";
     const auto text = dir_ / "notes.mdb";
-    std::ofstream(text) << "This is not a database, just a longer text file that SQLite must refuse to read.\n";
+    std::ofstream(text)
+        << "This is not a database, just a longer text file that SQLite must refuse to read.\n";
     const auto empty = dir_ / "empty.mdb";
     std::ofstream(empty).flush();
     const auto folder = dir_ / "folder.mdb";
@@ -47,8 +48,8 @@ TEST_F(TablesTest, DatabaseIsReadOnly) {
 }
 
 TEST_F(TablesTest, FieldNamesMatchWithoutRegardToCase) {
-    const std::vector<TStoredField> fields{{"jd", TFieldType::Real}, {"TYPE", TFieldType::Integer},
-                                           {"eclipse", TFieldType::Text}};
+    const std::vector<TStoredField> fields{
+        {"jd", TFieldType::Real}, {"TYPE", TFieldType::Integer}, {"eclipse", TFieldType::Text}};
     const TEventResult r = database_->Query("SELECT * FROM Table_06 WHERE type=2 AND jd > 2400000", fields);
     ASSERT_EQ(r.RowCount(), 1);
     EXPECT_EQ(r.Real(0, 0), 2451560.25);
@@ -57,7 +58,8 @@ TEST_F(TablesTest, FieldNamesMatchWithoutRegardToCase) {
 }
 
 TEST_F(TablesTest, NullsAndTextsAreHeldPerRow) {
-    const std::vector<TStoredField> fields{{"Eclipse", TFieldType::Text}, {"Eclipse_mag", TFieldType::Integer}};
+    const std::vector<TStoredField> fields{{"Eclipse", TFieldType::Text},
+                                           {"Eclipse_mag", TFieldType::Integer}};
     const TEventResult r = database_->Query("SELECT * FROM Table_06 ORDER BY JD asc", fields);
     ASSERT_EQ(r.RowCount(), 7);
     // Rows by JD: 2171900, 2172100, 2451543.5, 2451545.5, 2451552.75, 2451560.25 (eclipse), 2451567.5.
@@ -74,11 +76,12 @@ TEST_F(TablesTest, MissingFieldIsADatabaseErrorAndLeavesNoRows) {
     sqlite3* db = nullptr;
     const auto path = dir_ / "short.mdb";
     ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE Table_02 (Body INTEGER, JD REAL, l INTEGER, b INTEGER, r INTEGER, JD1 REAL,"
-                           " l1 INTEGER, b1 INTEGER, r1 INTEGER);"
-                           "INSERT INTO Table_02 VALUES (3, 2451700.0, 1, 2, 3, 2451701.0, 1, 2, 3);",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "CREATE TABLE Table_02 (Body INTEGER, JD REAL, l INTEGER, b INTEGER, r INTEGER, JD1 REAL,"
+                  " l1 INTEGER, b1 INTEGER, r1 INTEGER);"
+                  "INSERT INTO Table_02 VALUES (3, 2451700.0, 1, 2, 3, 2451701.0, 1, 2, 3);",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     EventDatabase shortDb(path);

@@ -12,8 +12,9 @@ TEST_F(TablesTest, HeaderClicksSetTheOrder) {
     };
     // Longitude asc, again desc, then the date keeps the direction; the second group's date sorts by JD;
     // body, mark and station columns do not react.
-    const Step steps[] = {{5, true, "l asc"},   {5, true, "l desc"}, {3, true, "JD desc"}, {8, true, "JD asc"},
-                          {0, false, "JD asc"}, {1, false, "JD asc"}, {13, false, "JD asc"}, {11, true, "r1 asc"}};
+    const Step steps[] = {{5, true, "l asc"},    {5, true, "l desc"},  {3, true, "JD desc"},
+                          {8, true, "JD asc"},   {0, false, "JD asc"}, {1, false, "JD asc"},
+                          {13, false, "JD asc"}, {11, true, "r1 asc"}};
     for (const Step& s : steps) {
         EXPECT_EQ(t->HeaderClick(s.column), s.reacts) << "column " << s.column;
         EXPECT_EQ(t->FOrder(), s.order) << "after column " << s.column;
@@ -32,18 +33,18 @@ TEST_F(TablesTest, HeaderClicksOfTheOtherWindows) {
         const char* after;  // empty: the click does nothing
     };
     const Case cases[] = {
-        {1, 8, "JD asc", "Elongation asc"},    // left half of the merged "Elongation" header
-        {1, 9, "JD asc", ""},                  // right half
+        {1, 8, "JD asc", "Elongation asc"},  // left half of the merged "Elongation" header
+        {1, 9, "JD asc", ""},                // right half
         {5, 0, "Year asc", "Year desc"},
         {5, 0, "Year desc", "Year asc"},
         {5, 1, "Year asc", ""},
-        {6, 0, "JD desc", "Type desc"},        // the phase code, not the name
+        {6, 0, "JD desc", "Type desc"},  // the phase code, not the name
         {7, 12, "JD asc", "Elongation asc"},
         {7, 13, "JD asc", ""},
         {8, 4, "JD desc", "SarosNum,JD desc"},
         {8, 4, "SarosNum,JD desc", "SarosNum,JD asc"},
         {8, 5, "JD asc", ""},
-        {9, 12, "JD asc", ""},                 // QSE
+        {9, 12, "JD asc", ""},  // QSE
         {9, 11, "JD asc", "DurationTot asc"},
     };
     for (const Case& c : cases) {
@@ -66,12 +67,14 @@ TEST_F(TablesTest, SarosOrderRunsOnTheDatabase) {
 
 TEST_F(TablesTest, StatusTexts) {
     auto t = Open(3);
-    EXPECT_EQ(t->StatusTexts(), (std::array<std::string, 4>{"rec. 1 of 1", "1900.00 - 2100.00", "Date/time (asc)", "UT"}));
+    EXPECT_EQ(t->StatusTexts(),
+              (std::array<std::string, 4>{"rec. 1 of 1", "1900.00 - 2100.00", "Date/time (asc)", "UT"}));
     t->SetOrder("mag desc");
     t->SetBodies({7});
     t->SetStart(-2999.5L);
     t->SetUseET(true);
-    EXPECT_EQ(t->StatusTexts(), (std::array<std::string, 4>{"no records found", "-2999.50 - 2100.00", "Magnitude (desc)", "TD"}));
+    EXPECT_EQ(t->StatusTexts(), (std::array<std::string, 4>{"no records found", "-2999.50 - 2100.00",
+                                                            "Magnitude (desc)", "TD"}));
     auto e = Open(8, false);
     e->SetOrder("SarosNum,JD asc");
     EXPECT_EQ(e->StatusTexts()[2], "Saros series (asc)");
@@ -89,7 +92,8 @@ TEST_F(TablesTest, StatusTexts) {
 
 TEST_F(TablesTest, StatusPanelUnderTheMouse) {
     auto t = Open(0, false);  // panels 110, 110, 120, 30, 50
-    const std::pair<int, int> cases[] = {{0, 0}, {109, 0}, {110, 1}, {339, 2}, {340, 3}, {369, 3}, {370, 4}, {419, 4}, {420, -1}};
+    const std::pair<int, int> cases[] = {{0, 0},   {109, 0}, {110, 1}, {339, 2}, {340, 3},
+                                         {369, 3}, {370, 4}, {419, 4}, {420, -1}};
     for (const auto& [x, panel] : cases) EXPECT_EQ(t->StatusPanelAt(x), panel) << "x " << x;
     auto w1 = Open(1, false);  // panels 110, 110, 100, 30, 40
     EXPECT_EQ(w1->StatusPanelAt(389), 4);
@@ -134,8 +138,8 @@ TEST_F(TablesTest, LocateOutsideTheRangeMovesIt) {
         long double start, stop;
     };
     const Case cases[] = {
-        {0, 1234.5, 1200, 1300},  {0, -150.5, -200, -100}, {3, 1250.0, 1100, 1300},  // 12.5 rounds to 12
-        {3, 1350.0, 1300, 1500},  {3, -2950.0, -3000, -2900}, {5, 2950.5, 2900, 3000},  // clamped to 3000
+        {0, 1234.5, 1200, 1300}, {0, -150.5, -200, -100},    {3, 1250.0, 1100, 1300},  // 12.5 rounds to 12
+        {3, 1350.0, 1300, 1500}, {3, -2950.0, -3000, -2900}, {5, 2950.5, 2900, 3000},  // clamped to 3000
     };
     for (const Case& c : cases) {
         auto w = Open(c.table, false);
@@ -216,7 +220,9 @@ TEST_F(TablesTest, TitleAndCaption) {
 TEST_F(TablesTest, WithoutDatabaseStatementsAreOnlyStored) {
     EventTable t(2, formats_, *deltaT_);
     t.SetBodies({4});
-    EXPECT_EQ(t.SQL(), "SELECT * FROM Table_02 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (4))  ORDER BY JD asc");
+    EXPECT_EQ(t.SQL(),
+              "SELECT * FROM Table_02 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (4))  ORDER "
+              "BY JD asc");
     EXPECT_EQ(t.RowCount(), 0);
 }
 

@@ -10,7 +10,8 @@ namespace corvane::test {
 namespace {
 
 std::filesystem::path GeneratorProgram() {
-    if (const char* given = std::getenv("QEL_GEN"); given != nullptr && std::filesystem::exists(given)) return given;
+    if (const char* given = std::getenv("QEL_GEN"); given != nullptr && std::filesystem::exists(given))
+        return given;
     const auto installed = std::filesystem::path(QEL_INSTALL_DIR) / "qel-gen";
     return std::filesystem::exists(installed) ? installed : std::filesystem::path();
 }
@@ -18,7 +19,8 @@ std::filesystem::path GeneratorProgram() {
 TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
     const auto program = GeneratorProgram();
     if (program.empty()) GTEST_SKIP() << "qel-gen is not built (set QEL_GEN to use another build)";
-    const auto dir = std::filesystem::temp_directory_path() / ("qel-tables-gen-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("qel-tables-gen-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto db = dir / "qel.mdb";
     const std::string command = "\"" + program.string() + "\" --out \"" + db.string() +

@@ -58,14 +58,21 @@ TEST(TableCatalogue, LargestSpans) {
         double span;
     };
     const Case cases[] = {
-        {"00 always", 0, {1}, {}, 1000},         {"01 always", 1, {1}, {}, 1000},
-        {"02 no Mercury", 2, {3}, {}, 0},        {"04 with Mercury", 4, {0, 3}, {}, 2000},
-        {"04 without Mercury", 4, {3, 13}, {}, 0}, {"06 always", 6, {}, {}, 500},
-        {"07 Mercury - Venus", 7, {}, {1}, 2000}, {"07 Venus - Mars", 7, {}, {13}, 3000},
-        {"07 Mars - Saturn", 7, {}, {35}, 6000},  {"07 Venus and Mercury pairs", 7, {}, {15, 5}, 2000},
-        {"08 always", 8, {}, {}, 6000},          {"09 always", 9, {}, {}, 6000},
+        {"00 always", 0, {1}, {}, 1000},
+        {"01 always", 1, {1}, {}, 1000},
+        {"02 no Mercury", 2, {3}, {}, 0},
+        {"04 with Mercury", 4, {0, 3}, {}, 2000},
+        {"04 without Mercury", 4, {3, 13}, {}, 0},
+        {"06 always", 6, {}, {}, 500},
+        {"07 Mercury - Venus", 7, {}, {1}, 2000},
+        {"07 Venus - Mars", 7, {}, {13}, 3000},
+        {"07 Mars - Saturn", 7, {}, {35}, 6000},
+        {"07 Venus and Mercury pairs", 7, {}, {15, 5}, 2000},
+        {"08 always", 8, {}, {}, 6000},
+        {"09 always", 9, {}, {}, 6000},
     };
-    for (const Case& c : cases) EXPECT_EQ(LargestSpan(TableSpec(c.table), c.bodies, c.pairs), c.span) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(LargestSpan(TableSpec(c.table), c.bodies, c.pairs), c.span) << c.what;
 }
 
 // Every order the windows can produce runs on a real table: a misspelt field name would fail here.

@@ -28,7 +28,7 @@ inline std::string ReadText(const std::filesystem::path& p) {
 // application objects a table needs. Delta T is a constant hour (a user table, the built-in one
 // switched off) so that UT texts are the TD texts one hour earlier.
 class TablesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("qel-tables-" + std::to_string(::getpid()) + "-" +
@@ -39,10 +39,12 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(dbPath_.string().c_str(), &db), SQLITE_OK);
         // No journal and no syncing: the file is scratch, and building it must be quick.
-        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;", nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         for (int t = 0; t < 10; ++t) {
-            const auto file = std::filesystem::path(QEL_TEST_FIXTURES) / "tables" / ("table_0" + std::to_string(t) + ".sql");
+            const auto file = std::filesystem::path(QEL_TEST_FIXTURES) / "tables" /
+                              ("table_0" + std::to_string(t) + ".sql");
             char* err = nullptr;
             const int rc = sqlite3_exec(db, ReadText(file).c_str(), nullptr, nullptr, &err);
             EXPECT_EQ(rc, SQLITE_OK) << file << ": " << (err ? err : "");
