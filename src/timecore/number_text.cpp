@@ -77,9 +77,18 @@ std::string FormatFixed(long double Value, int Decimals) {
     if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
     char buf[128];
     // Double precision carries every value the tables show with two decimals and is much faster.
+    double shown = static_cast<double>(Value);
+    // An exact tie rounds away from zero, as people round by hand (23.125 shows as "23.13"), not to
+    // the even digit that the correctly rounded conversion would pick. Scaling by up to 10^4 is exact
+    // in extended precision, so the tie test is exact too.
+    if (Decimals >= 0 && Decimals <= 4) {
+        static constexpr long double kScale[] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+        const long double scaled = static_cast<long double>(shown) * kScale[Decimals];
+        if (scaled - std::floor(scaled) == 0.5L)
+            shown = std::nextafter(shown, shown < 0 ? -HUGE_VAL : HUGE_VAL);
+    }
     const auto res = std::fabs(Value) < 1.0e12L
-                         ? std::to_chars(buf, buf + sizeof buf, static_cast<double>(Value),
-                                         std::chars_format::fixed, Decimals)
+                         ? std::to_chars(buf, buf + sizeof buf, shown, std::chars_format::fixed, Decimals)
                          : std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::fixed, Decimals);
     if (res.ec != std::errc{}) return "NAN";
     std::string out(buf, res.ptr);

@@ -124,6 +124,13 @@ TEST(NumberText, GeneralFixedAndParsing) {
     for (const auto& c : cases) EXPECT_EQ(FormatGeneral(c.v), c.text);
     EXPECT_EQ(FormatFixed(-0.001L, 2), "0.00");
     EXPECT_EQ(FormatFixed(2.345L, 1), "2.3");
+    // Exact ties round away from zero; near ties keep the correctly rounded digit.
+    EXPECT_EQ(FormatFixed(23.125L, 2), "23.13");
+    EXPECT_EQ(FormatFixed(-23.125L, 2), "-23.13");
+    EXPECT_EQ(FormatFixed(0.125L, 2), "0.13");
+    EXPECT_EQ(FormatFixed(2.5L, 0), "3");
+    EXPECT_EQ(FormatFixed(0.285L, 2), "0.28");  // 0.28499999999999998 in binary
+    EXPECT_EQ(FormatFixed(1.1125L, 3), "1.113");
 
     long double v = 0;
     EXPECT_TRUE(ParseNumber(" 1820.5 ", v));
