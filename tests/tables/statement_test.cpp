@@ -134,6 +134,11 @@ TEST_F(StatementTest, BoundsAreShortestNumbers) {
     EXPECT_EQ(m.SQL(),
               "SELECT * FROM Table_06 WHERE ((JD>=2451544.5) AND  (JD<=2451727.5))  AND (TYPE IN (0,1,2,3)) "
               "ORDER BY JD asc");
+    // -3000 is 1 January 3001 BC, a Julian leap year before 1 January 3000 BC (JD 625673.5).
+    auto w = Table(7);
+    w.SetStart(-3000);
+    w.SetStop(-2999);
+    EXPECT_EQ(w.SQL().substr(0, 66), "SELECT * FROM Table_07 WHERE ((JD>=625307.5) AND  (JD<=625673.5)) ");
 }
 
 TEST_F(StatementTest, OnlySortableOrdersReachTheStatement) {
