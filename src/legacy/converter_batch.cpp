@@ -66,7 +66,13 @@ bool AcceptDroppedFile(const std::string& Path) {
 }
 
 std::string CutDroppedPath(const std::string& Path) {
-    return Path.substr(0, 1024);
+    // 1024 characters, not bytes: a UTF-8 sequence is never split.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < Path.size(); ++i) {
+        const bool continuation = (static_cast<unsigned char>(Path[i]) & 0xC0u) == 0x80u;
+        if (!continuation && characters++ == 1024) return Path.substr(0, i);
+    }
+    return Path;
 }
 
 void RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,

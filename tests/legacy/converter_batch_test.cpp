@@ -113,6 +113,11 @@ TEST(ConverterInputs, KindsAndDroppedFiles) {
     const std::string longPath = "/" + std::string(2000, 'x') + ".zr";
     EXPECT_EQ(CutDroppedPath(longPath).size(), 1024u);
     EXPECT_EQ(CutDroppedPath("/short.zr"), "/short.zr");
+    std::string umlauts;
+    for (int i = 0; i < 1100; ++i) umlauts += "\xC3\xA4";  // 1100 characters of two bytes each
+    EXPECT_EQ(CutDroppedPath(umlauts), umlauts.substr(0, 2048)) << "cut after 1024 characters";
+    const std::string exact(1024, 'x');
+    EXPECT_EQ(CutDroppedPath(exact), exact);
 }
 
 class ConverterBatch : public ::testing::Test {
