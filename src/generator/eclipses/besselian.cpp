@@ -10,11 +10,15 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-Vec3 Scale(const Vec3& v, double s) { return {v[0] * s, v[1] * s, v[2] * s}; }
+Vec3 Scale(const Vec3& v, double s) {
+    return {v[0] * s, v[1] * s, v[2] * s};
+}
 
 }  // namespace
 
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot(const Vec3& a, const Vec3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 double TBesselian::Rho1() const {
     const double c = std::cos(d);

@@ -16,13 +16,13 @@ inline constexpr double kEarthFlattening = 1.0 / 298.257223563;
 inline constexpr double kEarthE2 = kEarthFlattening * (2.0 - kEarthFlattening);
 
 struct TBesselian {
-    double x = 0, y = 0, z = 0;    // Moon in the fundamental frame
-    double d = 0;                  // declination of the shadow axis (rad)
-    Vec3 i{}, j{}, k{};            // fundamental-plane axes in the equatorial frame
-    double tanf1 = 0, tanf2 = 0;   // half-angles of the penumbral and umbral cones
-    double l1 = 0, l2 = 0;         // radii of penumbra and umbra in the fundamental plane
-    Vec3 sun{};                    // Sun, Earth radii
-    double Rho1() const;           // scale of the Earth's outline along y
+    double x = 0, y = 0, z = 0;   // Moon in the fundamental frame
+    double d = 0;                 // declination of the shadow axis (rad)
+    Vec3 i{}, j{}, k{};           // fundamental-plane axes in the equatorial frame
+    double tanf1 = 0, tanf2 = 0;  // half-angles of the penumbral and umbral cones
+    double l1 = 0, l2 = 0;        // radii of penumbra and umbra in the fundamental plane
+    Vec3 sun{};                   // Sun, Earth radii
+    double Rho1() const;          // scale of the Earth's outline along y
 };
 
 TBesselian BesselianFromPositions(const Vec3& sunAU, const Vec3& moonAU);

@@ -22,12 +22,14 @@ constexpr double kSpanMargin = 40.0;
 // Whether a series has a member at a lunation. Inside the scanned span the scan answers; outside,
 // the library's search is started a few days before the mean syzygy and must land on that lunation.
 class MemberOracle {
-public:
-    MemberOracle(const SweSession& swe, bool solar, double scannedFrom, double scannedTo, std::set<long> scanned)
+  public:
+    MemberOracle(const SweSession& swe, bool solar, double scannedFrom, double scannedTo,
+                 std::set<long> scanned)
         : swe_(swe), solar_(solar), from_(scannedFrom), to_(scannedTo), scanned_(std::move(scanned)) {}
 
     bool HasEclipse(long lunaNum) {
-        const double syzygy = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + (solar_ ? 0.0 : 0.5));
+        const double syzygy =
+            kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + (solar_ ? 0.0 : 0.5));
         if (syzygy > from_ + 5.0 && syzygy < to_ - 5.0) return scanned_.count(lunaNum) > 0;
         const auto cached = cache_.find(lunaNum);
         if (cached != cache_.end()) return cached->second;
@@ -44,7 +46,7 @@ public:
         return member;
     }
 
-private:
+  private:
     const SweSession& swe_;
     bool solar_;
     double from_;

@@ -13,17 +13,17 @@ namespace corvane::eclipses {
 
 struct TSolarEclipseRow {
     int CatNo = 0;
-    long double JD = 0;            // greatest eclipse, TT
-    long deltaT = 0;               // seconds, the Delta T used for the geographic quantities
+    long double JD = 0;  // greatest eclipse, TT
+    long deltaT = 0;     // seconds, the Delta T used for the geographic quantities
     long LunaNum = 0;
     long SarosNum = 0;
-    std::string EclType;           // e.g. "T", "Tm", "A-", "H2", "Pb"
-    long Gamma = 0;                // gamma x 10000
-    long Mag = 0;                  // magnitude x 10000
-    int Latitude = 0;              // 0.1 degree, north positive
-    int Longitude = 0;             // 0.1 degree, west positive
-    int SunAlt = 0;                // degrees
-    int SunAz = 0;                 // degrees from north through east
+    std::string EclType;                    // e.g. "T", "Tm", "A-", "H2", "Pb"
+    long Gamma = 0;                         // gamma x 10000
+    long Mag = 0;                           // magnitude x 10000
+    int Latitude = 0;                       // 0.1 degree, north positive
+    int Longitude = 0;                      // 0.1 degree, west positive
+    int SunAlt = 0;                         // degrees
+    int SunAz = 0;                          // degrees from north through east
     std::optional<std::string> PathWidth;   // km, central eclipses with both limits only
     std::optional<std::string> CentralDur;  // "04m09s" central, "-" non-central umbral, NULL partial
     double gamma = 0.0;
@@ -32,20 +32,20 @@ struct TSolarEclipseRow {
 
 struct TLunarEclipseRow {
     int CatNo = 0;
-    long double JD = 0;            // greatest eclipse, TT
-    long deltaT = 0;               // seconds
+    long double JD = 0;  // greatest eclipse, TT
+    long deltaT = 0;     // seconds
     long LunaNum = 0;
     long SarosNum = 0;
-    std::string EclType;           // e.g. "N", "N*", "Nb", "P", "T", "T+", "T-"
-    long Gamma = 0;                // x 10000
-    std::string QSE;               // e.g. "p-", "-a", "--"
-    long MagPen = 0;               // x 10000
-    long MagUmbra = 0;             // x 10000
+    std::string EclType;                     // e.g. "N", "N*", "Nb", "P", "T", "T+", "T-"
+    long Gamma = 0;                          // x 10000
+    std::string QSE;                         // e.g. "p-", "-a", "--"
+    long MagPen = 0;                         // x 10000
+    long MagUmbra = 0;                       // x 10000
     std::optional<std::string> DurationPen;  // "05h53m51s"
     std::optional<std::string> DurationPar;
     std::optional<std::string> DurationTot;
-    int Latitude = 0;              // whole degrees, north positive: the Moon in the zenith
-    int Longitude = 0;             // whole degrees, west positive
+    int Latitude = 0;   // whole degrees, north positive: the Moon in the zenith
+    int Longitude = 0;  // whole degrees, west positive
     double gamma = 0.0;
     double penumbralMag = 0.0;
     double umbralMag = 0.0;
@@ -73,7 +73,8 @@ TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
 // Every eclipse whose greatest eclipse falls in the years firstYear..lastYear (inclusive), with
 // series remarks, QSE and catalogue numbers. Runs the solar and the lunar canon on two threads of
 // its own, each with its own ephemeris session; the calling thread's session is left alone.
-TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath = kDefaultEphePath);
+TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear,
+                                  const std::string& ephePath = kDefaultEphePath);
 
 // The eclipse that coincides with a Moon phase (within one day of greatest eclipse): solar
 // eclipses at New Moon (phase 0), lunar eclipses at Full Moon (phase 2).
@@ -83,11 +84,11 @@ struct TEclipseMark {
 };
 
 class TEclipseMarks {
-public:
+  public:
     explicit TEclipseMarks(const TEclipseCanon& canon);
     std::optional<TEclipseMark> ForPhase(long double phaseJD, int phaseType) const;
 
-private:
+  private:
     struct Entry {
         long double jd;
         TEclipseMark mark;

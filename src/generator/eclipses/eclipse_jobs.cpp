@@ -22,8 +22,12 @@ using generator::Cell;
 using generator::Row;
 using generator::RowBuilder;
 
-Cell Text(const std::optional<std::string>& v) { return v ? Cell(*v) : Cell(std::monostate{}); }
-Cell Int(long v) { return Cell(static_cast<std::int64_t>(v)); }
+Cell Text(const std::optional<std::string>& v) {
+    return v ? Cell(*v) : Cell(std::monostate{});
+}
+Cell Int(long v) {
+    return Cell(static_cast<std::int64_t>(v));
+}
 
 Row SolarRow(const TSolarEclipseRow& r) {
     RowBuilder b(8);
@@ -64,7 +68,8 @@ struct Shared {
 
 void Check(sqlite3* db, int rc, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        throw Error(std::string("Marking the eclipses of the Moon phases failed (") + what + "): " + sqlite3_errmsg(db));
+        throw Error(std::string("Marking the eclipses of the Moon phases failed (") + what +
+                    "): " + sqlite3_errmsg(db));
     }
 }
 
@@ -78,7 +83,10 @@ void MarkPhases(generator::DatabaseWriter& writer, const TEclipseCanon& canon) {
     };
     std::vector<Hit> hits;
     sqlite3_stmt* select = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "SELECT rowid, JD, Type FROM Table_06 WHERE Type IN (0, 2)", -1, &select, nullptr), "read");
+    Check(db,
+          sqlite3_prepare_v2(db, "SELECT rowid, JD, Type FROM Table_06 WHERE Type IN (0, 2)", -1, &select,
+                             nullptr),
+          "read");
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto mark = marks.ForPhase(sqlite3_column_double(select, 1), sqlite3_column_int(select, 2));
@@ -88,7 +96,9 @@ void MarkPhases(generator::DatabaseWriter& writer, const TEclipseCanon& canon) {
     Check(db, rc, "read");
 
     sqlite3_stmt* update = nullptr;
-    Check(db, sqlite3_prepare_v2(db, "UPDATE Table_06 SET Eclipse = ?, Eclipse_mag = ? WHERE rowid = ?", -1, &update, nullptr),
+    Check(db,
+          sqlite3_prepare_v2(db, "UPDATE Table_06 SET Eclipse = ?, Eclipse_mag = ? WHERE rowid = ?", -1,
+                             &update, nullptr),
           "update");
     for (const Hit& h : hits) {
         sqlite3_bind_text(update, 1, h.mark.Eclipse.c_str(), -1, SQLITE_TRANSIENT);

@@ -14,7 +14,8 @@ long PositiveMod(long a, long m) {
 
 long SarosFromResidue(long lunaNum, long offset, double centre) {
     const long r = PositiveMod(38 * (lunaNum - offset), 223);
-    const double window = std::round((centre + static_cast<double>(lunaNum) / 382.0 - static_cast<double>(r)) / 223.0);
+    const double window =
+        std::round((centre + static_cast<double>(lunaNum) / 382.0 - static_cast<double>(r)) / 223.0);
     return r + 223 * static_cast<long>(window);
 }
 
@@ -33,9 +34,13 @@ long LunarLunaNum(long double jdTT) {
     return static_cast<long>(std::floor((jdTT - kLunation0) / kSynodicMonth));
 }
 
-long SolarSarosNum(long lunaNum) { return SarosFromResidue(lunaNum, 44, 135.9); }
+long SolarSarosNum(long lunaNum) {
+    return SarosFromResidue(lunaNum, 44, 135.9);
+}
 
-long LunarSarosNum(long lunaNum) { return SarosFromResidue(lunaNum, 208, 129.0); }
+long LunarSarosNum(long lunaNum) {
+    return SarosFromResidue(lunaNum, 208, 129.0);
+}
 
 std::string SolarTypeCode(const TSolarTypeInput& in) {
     const char north = in.y > 0.0 ? 'n' : 's';
@@ -113,11 +118,17 @@ TEllipseDistance DistanceToEllipse(double x, double y, double rho1) {
     double fd = dist2(d);
     for (int k = 0; k < 80; ++k) {
         if (fc < fd) {
-            b = d; d = c; fd = fc;
-            c = b - g * (b - a); fc = dist2(c);
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            fc = dist2(c);
         } else {
-            a = c; c = d; fc = fd;
-            d = a + g * (b - a); fd = dist2(d);
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            fd = dist2(d);
         }
     }
     const double t = 0.5 * (a + b);

@@ -28,11 +28,11 @@ long LunarSarosNum(long lunaNum);
 
 // Geometry of a solar eclipse at greatest eclipse, as far as the type code needs it (Earth radii).
 struct TSolarTypeInput {
-    bool central = false;        // the shadow axis meets the Earth
-    double umbraAtAxis = 0.0;    // umbral radius L2 where the axis meets the Earth (central) (<0: total)
-    double umbraAtLimb = 0.0;    // umbral radius l2 in the fundamental plane (<0: total)
-    double limbDistance = 0.0;   // distance of the axis from the Earth's outline in the fundamental plane
-    double y = 0.0;              // Besselian y: its sign says north or south
+    bool central = false;       // the shadow axis meets the Earth
+    double umbraAtAxis = 0.0;   // umbral radius L2 where the axis meets the Earth (central) (<0: total)
+    double umbraAtLimb = 0.0;   // umbral radius l2 in the fundamental plane (<0: total)
+    double limbDistance = 0.0;  // distance of the axis from the Earth's outline in the fundamental plane
+    double y = 0.0;             // Besselian y: its sign says north or south
     // l2 at the two ends of the central line (central eclipses only), where the axis grazes the Earth.
     std::optional<double> umbraAtBegin;
     std::optional<double> umbraAtEnd;

@@ -13,12 +13,14 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 
-double Norm(const Vec3& v) { return std::sqrt(Dot(v, v)); }
+double Norm(const Vec3& v) {
+    return std::sqrt(Dot(v, v));
+}
 
 // The Moon against the Earth's shadow at one instant (angles in radians). The shadow axis is the
 // anti-solar direction of the apparent Sun, as the canon takes it.
 struct ShadowState {
-    Vec3 moon{};          // Earth radii
+    Vec3 moon{};            // Earth radii
     double separation = 0;  // angle between the Moon and the shadow axis
     double umbra = 0;       // Danjon: Earth's radius enlarged by 1 %
     double penumbra = 0;

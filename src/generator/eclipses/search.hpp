@@ -16,11 +16,17 @@ double GoldenMinimum(F&& f, double a, double b, double tol) {
     double fd = f(d);
     while (b - a > tol) {
         if (fc < fd) {
-            b = d; d = c; fd = fc;
-            c = b - g * (b - a); fc = f(c);
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - g * (b - a);
+            fc = f(c);
         } else {
-            a = c; c = d; fc = fd;
-            d = a + g * (b - a); fd = f(d);
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + g * (b - a);
+            fd = f(d);
         }
     }
     return 0.5 * (a + b);
@@ -44,7 +50,10 @@ std::optional<double> CrossingFrom(F&& f, double t0, double step, double maxSpan
     if (!found) return std::nullopt;
     while (std::fabs(outside - inside) > tol) {
         const double mid = 0.5 * (inside + outside);
-        if (f(mid) < 0.0) inside = mid; else outside = mid;
+        if (f(mid) < 0.0)
+            inside = mid;
+        else
+            outside = mid;
     }
     return 0.5 * (inside + outside);
 }

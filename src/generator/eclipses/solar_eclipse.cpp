@@ -44,7 +44,9 @@ LocalFrame FrameAt(const Vec3& p) {
 }
 
 // The ground point carried along by the Earth's rotation from t0 to t (days).
-Vec3 GroundAt(const Vec3& p0, double t0, double t) { return RotateZ(p0, (t - t0) * kSiderealRate); }
+Vec3 GroundAt(const Vec3& p0, double t0, double t) {
+    return RotateZ(p0, (t - t0) * kSiderealRate);
+}
 
 // Signed distance of a ground observer from the umbral edge: negative inside the umbra.
 double UmbraMargin(const SweSession& swe, const Vec3& ground0, double t0, double t) {

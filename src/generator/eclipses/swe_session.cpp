@@ -26,7 +26,9 @@ SweSession::SweSession(const std::string& ephePath) {
     (void)Position(SE_MOON, 2451545.0);
 }
 
-SweSession::~SweSession() { swe_close(); }
+SweSession::~SweSession() {
+    swe_close();
+}
 
 Vec3 SweSession::Position(int body, double tjdTT) const {
     double xx[6] = {};
@@ -40,8 +42,12 @@ Vec3 SweSession::Position(int body, double tjdTT) const {
     return {xx[0], xx[1], xx[2]};
 }
 
-Vec3 SweSession::SunXYZ(double tjdTT) const { return Position(SE_SUN, tjdTT); }
-Vec3 SweSession::MoonXYZ(double tjdTT) const { return Position(SE_MOON, tjdTT); }
+Vec3 SweSession::SunXYZ(double tjdTT) const {
+    return Position(SE_SUN, tjdTT);
+}
+Vec3 SweSession::MoonXYZ(double tjdTT) const {
+    return Position(SE_MOON, tjdTT);
+}
 
 double SweSession::DeltaTForUT(double tjdUT) const {
     char serr[AS_MAXCH] = "";
@@ -54,7 +60,9 @@ double SweSession::DeltaTForTT(double tjdTT) const {
     return DeltaTForUT(tjdTT - dt);
 }
 
-double SweSession::SiderealDegrees(double tjdUT) const { return swe_sidtime(tjdUT) * 15.0; }
+double SweSession::SiderealDegrees(double tjdUT) const {
+    return swe_sidtime(tjdUT) * 15.0;
+}
 
 double SweSession::NextSolarEclipseUT(double tjdUT) const {
     double tret[10] = {};

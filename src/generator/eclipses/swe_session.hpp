@@ -17,7 +17,7 @@ using Vec3 = std::array<double, 3>;
 // JPL-based files: the library silently falls back to the Moshier model when it cannot find them,
 // and that model ends exactly at the start of our range, so a fallback is reported as an error.
 class SweSession {
-public:
+  public:
     explicit SweSession(const std::string& ephePath = kDefaultEphePath);
     ~SweSession();
     SweSession(const SweSession&) = delete;
@@ -39,7 +39,7 @@ public:
     double NextSolarEclipseUT(double tjdUT) const;
     double NextLunarEclipseUT(double tjdUT) const;
 
-private:
+  private:
     Vec3 Position(int body, double tjdTT) const;
 };
 

@@ -20,32 +20,36 @@ namespace fs = std::filesystem;
 
 std::string Fixed(long double v, int decimals) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, decimals);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, decimals);
     return std::string(buf, r.ptr);
 }
 
 // One row per line, tab-separated, fields in the order of the tables; NULL is written "NULL".
 std::string SolarLine(const TSolarEclipseRow& r) {
     std::ostringstream s;
-    s << r.CatNo << '\t' << Fixed(r.JD, 6) << '\t' << r.deltaT << '\t' << r.LunaNum << '\t' << r.SarosNum << '\t'
-      << r.EclType << '\t' << r.Gamma << '\t' << r.Mag << '\t' << r.Latitude << '\t' << r.Longitude << '\t'
-      << r.SunAlt << '\t' << r.SunAz << '\t' << r.PathWidth.value_or("NULL") << '\t' << r.CentralDur.value_or("NULL");
+    s << r.CatNo << '\t' << Fixed(r.JD, 6) << '\t' << r.deltaT << '\t' << r.LunaNum << '\t' << r.SarosNum
+      << '\t' << r.EclType << '\t' << r.Gamma << '\t' << r.Mag << '\t' << r.Latitude << '\t' << r.Longitude
+      << '\t' << r.SunAlt << '\t' << r.SunAz << '\t' << r.PathWidth.value_or("NULL") << '\t'
+      << r.CentralDur.value_or("NULL");
     return s.str();
 }
 
 std::string LunarLine(const TLunarEclipseRow& r) {
     std::ostringstream s;
-    s << r.CatNo << '\t' << Fixed(r.JD, 6) << '\t' << r.deltaT << '\t' << r.LunaNum << '\t' << r.SarosNum << '\t'
-      << r.EclType << '\t' << r.Gamma << '\t' << r.Latitude << '\t' << r.Longitude << '\t' << r.QSE << '\t'
-      << r.MagPen << '\t' << r.MagUmbra << '\t' << r.DurationPen.value_or("NULL") << '\t'
+    s << r.CatNo << '\t' << Fixed(r.JD, 6) << '\t' << r.deltaT << '\t' << r.LunaNum << '\t' << r.SarosNum
+      << '\t' << r.EclType << '\t' << r.Gamma << '\t' << r.Latitude << '\t' << r.Longitude << '\t' << r.QSE
+      << '\t' << r.MagPen << '\t' << r.MagUmbra << '\t' << r.DurationPen.value_or("NULL") << '\t'
       << r.DurationPar.value_or("NULL") << '\t' << r.DurationTot.value_or("NULL");
     return s.str();
 }
 
 const char* kSolarHeader =
-    "CatNo\tJD\tdeltaT\tLunaNum\tSarosNum\tEclType\tGamma\tMag\tLatitude\tLongitude\tSunAlt\tSunAz\tPathWidth\tCentralDur";
+    "CatNo\tJD\tdeltaT\tLunaNum\tSarosNum\tEclType\tGamma\tMag\tLatitude\tLongitude\tSunAlt\tSunAz\tPathWidth"
+    "\tCentralDur";
 const char* kLunarHeader =
-    "CatNo\tJD\tdeltaT\tLunaNum\tSarosNum\tEclType\tGamma\tLatitude\tLongitude\tQSE\tMagPen\tMagUmbra\tDurationPen\tDurationPar\tDurationTot";
+    "CatNo\tJD\tdeltaT\tLunaNum\tSarosNum\tEclType\tGamma\tLatitude\tLongitude\tQSE\tMagPen\tMagUmbra\tDurati"
+    "onPen\tDurationPar\tDurationTot";
 
 std::vector<std::string> Lines(const TEclipseCanon& canon) {
     std::vector<std::string> out{"# Table_08", kSolarHeader};
@@ -79,7 +83,7 @@ void CheckGolden(const TEclipseCanon& canon, const std::string& name) {
 }
 
 class EclipseCanon2017 : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { canon_ = new TEclipseCanon(ComputeEclipseCanon(2017, 2024)); }
     static void TearDownTestSuite() {
         delete canon_;
@@ -87,11 +91,13 @@ protected:
     }
     static const TEclipseCanon& Canon() { return *canon_; }
 
-private:
+  private:
     static inline TEclipseCanon* canon_ = nullptr;
 };
 
-TEST_F(EclipseCanon2017, GoldenRows) { CheckGolden(Canon(), "canon_2017_2024.tsv"); }
+TEST_F(EclipseCanon2017, GoldenRows) {
+    CheckGolden(Canon(), "canon_2017_2024.tsv");
+}
 
 TEST_F(EclipseCanon2017, CountsAndNumbering) {
     // 2017..2024: 18 solar and 18 lunar eclipses.
@@ -103,7 +109,8 @@ TEST_F(EclipseCanon2017, CountsAndNumbering) {
             EXPECT_GT(Canon().solar[i].JD, Canon().solar[i - 1].JD + 29.0L);
         }
     }
-    for (std::size_t i = 0; i < Canon().lunar.size(); ++i) EXPECT_EQ(Canon().lunar[i].CatNo, static_cast<int>(i + 1));
+    for (std::size_t i = 0; i < Canon().lunar.size(); ++i)
+        EXPECT_EQ(Canon().lunar[i].CatNo, static_cast<int>(i + 1));
 }
 
 // Published values of single eclipses ("Eclipse Predictions by Fred Espenak, NASA's GSFC").
@@ -154,8 +161,8 @@ TEST_F(EclipseCanon2017, TotalLunarEclipseOf2022November8) {
 
 TEST_F(EclipseCanon2017, MarksOfMoonPhases) {
     const TEclipseMarks marks(Canon());
-    const auto& solar = Canon().solar[1];   // 2017-08-21, T, 1.0306
-    const auto& lunar = Canon().lunar[13];  // 2022-11-08, T+, umbral 1.3589
+    const auto& solar = Canon().solar[1];      // 2017-08-21, T, 1.0306
+    const auto& lunar = Canon().lunar[13];     // 2022-11-08, T+, umbral 1.3589
     const auto& penumbral = Canon().lunar[0];  // 2017-02-11, N, penumbral 0.9883
 
     const auto atNewMoon = marks.ForPhase(solar.JD + 0.3L, 0);
@@ -170,7 +177,8 @@ TEST_F(EclipseCanon2017, MarksOfMoonPhases) {
 
     const auto penumbralMark = marks.ForPhase(penumbral.JD, 2);
     ASSERT_TRUE(penumbralMark.has_value());
-    EXPECT_EQ(penumbralMark->Eclipse_mag, std::lround(penumbral.penumbralMag * 1000)) << "penumbral magnitude for N";
+    EXPECT_EQ(penumbralMark->Eclipse_mag, std::lround(penumbral.penumbralMag * 1000))
+        << "penumbral magnitude for N";
 
     EXPECT_FALSE(marks.ForPhase(solar.JD, 2).has_value()) << "a Full Moon never carries a solar eclipse";
     EXPECT_FALSE(marks.ForPhase(lunar.JD, 0).has_value());
@@ -193,7 +201,8 @@ TEST(LunarEclipseTest, FullMoonsWithAndWithoutEclipse) {
     const auto total = LunarGreatestEclipseNear(swe, 282);  // 2022-11-08
     ASSERT_TRUE(total.has_value());
     EXPECT_NEAR(*total, 2459891.958600, 3.0 / 86400);
-    EXPECT_FALSE(LunarGreatestEclipseNear(swe, 283).has_value()) << "2022-12-08: the Moon passes far from the shadow";
+    EXPECT_FALSE(LunarGreatestEclipseNear(swe, 283).has_value())
+        << "2022-12-08: the Moon passes far from the shadow";
     const auto penumbral = LunarGreatestEclipseNear(swe, 211);  // 2017-02-11, penumbral magnitude 0.988
     ASSERT_TRUE(penumbral.has_value());
     EXPECT_NEAR(*penumbral, 2457795.5313, 0.001);
@@ -206,7 +215,8 @@ TEST(EclipseCanonErrors, MissingEphemerisFilesAreReportedNotReplaced) {
         const SweSession swe(empty.string());
         ADD_FAILURE() << "a session without ephemeris files must not start";
     } catch (const corvane::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Swiss Ephemeris files not usable"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Swiss Ephemeris files not usable"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(ComputeEclipseCanon(2017, 2017, empty.string()), corvane::Error);
 }

@@ -24,7 +24,8 @@ struct Db {
     long long Int(const std::string& sql) const {
         sqlite3_stmt* st = nullptr;
         long long v = -1;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
             v = sqlite3_column_int64(st, 0);
         }
         sqlite3_finalize(st);
@@ -33,7 +34,8 @@ struct Db {
     std::string Text(const std::string& sql) const {
         sqlite3_stmt* st = nullptr;
         std::string v = "<none>";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
             const auto* t = sqlite3_column_text(st, 0);
             v = t ? reinterpret_cast<const char*>(t) : "<null>";
         }
@@ -70,19 +72,27 @@ TEST(EclipseJobs, TablesAndMarksOf2017And2018) {
     EXPECT_EQ(db.Int("SELECT MIN(CatNo) FROM Table_08"), 1);
     EXPECT_EQ(db.Text("SELECT EclType FROM Table_08 WHERE CatNo = 2"), "T");
     EXPECT_EQ(db.Text("SELECT CentralDur FROM Table_08 WHERE CatNo = 2"), "02m40s");
-    EXPECT_EQ(db.Text("SELECT QSE FROM Table_09 WHERE CatNo = 3"), "-p") << "2018-01-31, partial solar eclipse two weeks later";
-    EXPECT_EQ(db.Text("SELECT DurationTot FROM Table_09 WHERE CatNo = 1"), "<null>") << "a penumbral eclipse has no totality";
+    EXPECT_EQ(db.Text("SELECT QSE FROM Table_09 WHERE CatNo = 3"), "-p")
+        << "2018-01-31, partial solar eclipse two weeks later";
+    EXPECT_EQ(db.Text("SELECT DurationTot FROM Table_09 WHERE CatNo = 1"), "<null>")
+        << "a penumbral eclipse has no totality";
 
     // Every eclipse marks exactly one phase: its New Moon or its Full Moon.
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_06 WHERE Eclipse IS NOT NULL AND Type = 0"), 5);
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_06 WHERE Eclipse IS NOT NULL AND Type = 2"), 4);
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_06 WHERE Eclipse IS NOT NULL AND Type IN (1, 3)"), 0);
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_06 WHERE (Eclipse IS NULL) <> (Eclipse_mag IS NULL)"), 0);
-    EXPECT_EQ(db.Text("SELECT Eclipse FROM Table_06 WHERE Type = 0 AND JD BETWEEN 2457986.5 AND 2457988.5"), "T");
-    EXPECT_EQ(db.Int("SELECT Eclipse_mag FROM Table_06 WHERE Type = 0 AND JD BETWEEN 2457986.5 AND 2457988.5"), 1031);
+    EXPECT_EQ(db.Text("SELECT Eclipse FROM Table_06 WHERE Type = 0 AND JD BETWEEN 2457986.5 AND 2457988.5"),
+              "T");
+    EXPECT_EQ(
+        db.Int("SELECT Eclipse_mag FROM Table_06 WHERE Type = 0 AND JD BETWEEN 2457986.5 AND 2457988.5"),
+        1031);
     // 2018-07-27: total lunar eclipse, umbral magnitude 1.609.
-    EXPECT_EQ(db.Text("SELECT Eclipse FROM Table_06 WHERE Type = 2 AND JD BETWEEN 2458326.5 AND 2458328.5"), "T+");
-    EXPECT_EQ(db.Int("SELECT Eclipse_mag FROM Table_06 WHERE Type = 2 AND JD BETWEEN 2458326.5 AND 2458328.5"), 1609);
+    EXPECT_EQ(db.Text("SELECT Eclipse FROM Table_06 WHERE Type = 2 AND JD BETWEEN 2458326.5 AND 2458328.5"),
+              "T+");
+    EXPECT_EQ(
+        db.Int("SELECT Eclipse_mag FROM Table_06 WHERE Type = 2 AND JD BETWEEN 2458326.5 AND 2458328.5"),
+        1609);
 }
 
 TEST(EclipseJobs, ASpanBeforeTheCanonsLeavesThemEmpty) {

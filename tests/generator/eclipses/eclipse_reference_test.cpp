@@ -23,7 +23,10 @@ using Record = std::map<std::string, std::string>;
 std::vector<std::string> SplitCsv(const std::string& line) {
     std::vector<std::string> cells(1);
     for (char ch : line) {
-        if (ch == ',') cells.emplace_back(); else if (ch != '\r') cells.back() += ch;
+        if (ch == ',')
+            cells.emplace_back();
+        else if (ch != '\r')
+            cells.back() += ch;
     }
     return cells;
 }
@@ -37,7 +40,8 @@ std::vector<Record> ReadCsv(const fs::path& path) {
     while (std::getline(in, line)) {
         const std::vector<std::string> cells = SplitCsv(line);
         Record r;
-        for (std::size_t col = 0; col < names.size(); ++col) r[names[col]] = col < cells.size() ? cells[col] : "";
+        for (std::size_t col = 0; col < names.size(); ++col)
+            r[names[col]] = col < cells.size() ? cells[col] : "";
         out.push_back(std::move(r));
     }
     return out;
@@ -71,7 +75,9 @@ struct Worst {
     }
 };
 
-fs::path ReferenceDir() { return fs::path(QEL_REFERENCE_DIR) / "eclipses"; }
+fs::path ReferenceDir() {
+    return fs::path(QEL_REFERENCE_DIR) / "eclipses";
+}
 
 constexpr double kSiderealDegPerSecond = 360.98564736629 / 86400.0;
 
@@ -83,9 +89,10 @@ double Wrap180(double x) {
 }
 
 class ReferenceCanons : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!fs::exists(ReferenceDir() / "solar_eclipses_5mcse.csv")) GTEST_SKIP() << "no reference data in " << ReferenceDir();
+        if (!fs::exists(ReferenceDir() / "solar_eclipses_5mcse.csv"))
+            GTEST_SKIP() << "no reference data in " << ReferenceDir();
         if (!ours_) ours_ = new TEclipseCanon(ComputeEclipseCanon(1990, 2030));
     }
     static void TearDownTestSuite() {
@@ -111,7 +118,8 @@ TEST_F(ReferenceCanons, SolarEclipses1990To2030) {
         gamma.Take(static_cast<double>(o.Gamma) / 1e4 - Num(c, "gamma"), at);
         mag.Take(static_cast<double>(o.Mag) / 1e4 - Num(c, "magnitude"), at);
         lat.Take(o.Latitude / 10.0 - Num(c, "lat_deg"), at);
-        const double lonWest = o.Longitude / 10.0 + (static_cast<double>(o.deltaT) - Num(c, "delta_t_s")) * kSiderealDegPerSecond;
+        const double lonWest = o.Longitude / 10.0 +
+                               (static_cast<double>(o.deltaT) - Num(c, "delta_t_s")) * kSiderealDegPerSecond;
         lon.Take(Wrap180(-lonWest - Num(c, "lon_deg")), at);
         EXPECT_EQ(o.PathWidth.has_value(), !c.at("path_width_km").empty()) << at;
         if (o.PathWidth && !c.at("path_width_km").empty()) {
@@ -127,7 +135,9 @@ TEST_F(ReferenceCanons, SolarEclipses1990To2030) {
             ADD_FAILURE() << at << ": central duration missing";
         } else {
             const std::string& d = *o.CentralDur;
-            duration.Take(std::stoi(d.substr(0, 2)) * 60 + std::stoi(d.substr(3, 2)) - Num(c, "central_duration_s"), at);
+            duration.Take(
+                std::stoi(d.substr(0, 2)) * 60 + std::stoi(d.substr(3, 2)) - Num(c, "central_duration_s"),
+                at);
         }
     }
     EXPECT_LT(std::fabs(time.value), 2.0) << "TD of greatest eclipse (s), worst at " << time.where;
@@ -137,8 +147,11 @@ TEST_F(ReferenceCanons, SolarEclipses1990To2030) {
     EXPECT_LE(std::fabs(lon.value), 0.31) << "longitude (deg, Delta T corrected), worst at " << lon.where;
     EXPECT_LE(std::fabs(width.value), 0.02) << "path width (relative, beyond 1 km), worst at " << width.where;
     EXPECT_LE(std::fabs(duration.value), 1.0) << "central duration (s), worst at " << duration.where;
-    std::printf("solar 1990-2030 worst: time %.2f s (%s), gamma %.4f, mag %.4f, lat %.2f, lon %.2f deg, width %.3f, duration %.0f s\n",
-                time.value, time.where.c_str(), gamma.value, mag.value, lat.value, lon.value, width.value, duration.value);
+    std::printf(
+        "solar 1990-2030 worst: time %.2f s (%s), gamma %.4f, mag %.4f, lat %.2f, lon %.2f deg, width %.3f, "
+        "duration %.0f s\n",
+        time.value, time.where.c_str(), gamma.value, mag.value, lat.value, lon.value, width.value,
+        duration.value);
 }
 
 TEST_F(ReferenceCanons, LunarEclipses1990To2030) {
@@ -169,7 +182,8 @@ TEST_F(ReferenceCanons, LunarEclipses1990To2030) {
         EXPECT_EQ(o.DurationTot.has_value(), !c.at("tot_duration_min").empty()) << at;
         if (o.DurationTot && !c.at("tot_duration_min").empty()) {
             const std::string& d = *o.DurationTot;
-            const double s = std::stoi(d.substr(0, 2)) * 3600 + std::stoi(d.substr(3, 2)) * 60 + std::stoi(d.substr(6, 2));
+            const double s =
+                std::stoi(d.substr(0, 2)) * 3600 + std::stoi(d.substr(3, 2)) * 60 + std::stoi(d.substr(6, 2));
             tot.Take(s - Num(c, "tot_duration_min") * 60.0, at);
         }
     }

@@ -17,8 +17,10 @@ struct SarosCase {
 
 TEST(SarosFormula, SolarSeriesOfKnownEclipses) {
     const std::vector<SarosCase> cases = {
-        {"2017-08-21 total", 218, 145},     {"2024-04-08 total", 300, 139},
-        {"1991-07-11 total", -105, 136},    {"2023-04-20 hybrid", 288, 129},
+        {"2017-08-21 total", 218, 145},
+        {"2024-04-08 total", 300, 139},
+        {"1991-07-11 total", -105, 136},
+        {"2023-04-20 hybrid", 288, 129},
         {"-1999-06-12, first of the canon", -49456, 5},
         {"3000-10-19, last of the canon", 12378, 169},
     };
@@ -27,7 +29,9 @@ TEST(SarosFormula, SolarSeriesOfKnownEclipses) {
 
 TEST(SarosFormula, LunarSeriesOfKnownEclipses) {
     const std::vector<SarosCase> cases = {
-        {"2022-11-08 total", 282, 136}, {"2000-01-21 total", 0, 124}, {"2018-07-27 total", 229, 129},
+        {"2022-11-08 total", 282, 136},
+        {"2000-01-21 total", 0, 124},
+        {"2018-07-27 total", 229, 129},
         {"-1999-06-26, first of the canon", -49456, 17},
     };
     for (const auto& c : cases) EXPECT_EQ(LunarSarosNum(c.lunaNum), c.saros) << c.what;
