@@ -30,7 +30,7 @@ def parse_args():
     p.add_argument("--db", default=os.path.join(repo, "build", "bin", "qel.mdb"))
     p.add_argument("--reference", default=os.path.join(repo, "..", "shared", "reference", "eclipses"))
     p.add_argument("--years", type=int, nargs=2, metavar=("FIRST", "LAST"),
-                   help="compare only the canon's eclipses of these years (for a database of a shorter span)")
+                   help="compare only the canon's eclipses of these years (default: the span in the database's Info table)")
     p.add_argument("--list", type=int, default=60, help="largest number of differences listed per kind")
     return p.parse_args()
 
@@ -47,6 +47,22 @@ def read_table(db, table):
         return [dict(r) for r in con.execute("SELECT * FROM " + table + " ORDER BY JD")]
     finally:
         con.close()
+
+
+def database_years(db):
+    """The span the database was computed for (its Info table), or None."""
+    con = sqlite3.connect("file:" + db + "?mode=ro", uri=True)
+    try:
+        row = con.execute("SELECT value FROM Info WHERE key = 'span'").fetchone()
+    except sqlite3.Error:
+        return None
+    finally:
+        con.close()
+    try:
+        first, _, last = row[0].split()
+        return int(first), int(last)
+    except (TypeError, ValueError):
+        return None
 
 
 def match(ours, canon):
@@ -271,8 +287,10 @@ def main():
         return 2
     print("Eclipse Predictions by Fred Espenak, NASA's GSFC")
     solar_canon, lunar_canon = read_canon(solar_csv), read_canon(lunar_csv)
-    if args.years:
-        first, last = args.years
+    years = args.years or database_years(args.db)
+    if years:
+        first, last = years
+        print(f"comparing the canons' eclipses of the years {max(first, -1999)} to {min(last, 3000)}")
         solar_canon = [c for c in solar_canon if first <= int(c["year"]) <= last]
         lunar_canon = [c for c in lunar_canon if first <= int(c["year"]) <= last]
     ok_solar = validate("solar", solar, solar_canon, args.list)
