@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -54,15 +53,6 @@ void ReplaceFile(const std::filesystem::path& path,
         std::filesystem::remove(temporary, ignored);
         throw Error(FailureText(path, e.what()));
     }
-}
-
-void ReplaceFileContent(const std::filesystem::path& path, std::string_view content) {
-    ReplaceFile(path, [&](const std::filesystem::path& temporary) {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) throw Error(FailureText(path, "the data could not be written completely"));
-    });
 }
 
 }  // namespace corvane

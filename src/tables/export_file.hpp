@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <string_view>
 
 namespace corvane {
 
@@ -11,8 +10,5 @@ namespace corvane {
 // as it was, and an Error naming `path` is thrown.
 void ReplaceFile(const std::filesystem::path& path,
                  const std::function<void(const std::filesystem::path& temporary)>& write);
-
-// Writes `content` as the whole new content of `path` (through ReplaceFile).
-void ReplaceFileContent(const std::filesystem::path& path, std::string_view content);
 
 }  // namespace corvane

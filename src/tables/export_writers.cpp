@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -290,9 +290,15 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::file
         ReplaceFile(path, [&](const std::filesystem::path& temporary) { WriteXlsxFile(grid, temporary); });
         return;
     }
-    std::ostringstream text;
-    ExportGrid(grid, format, text);
-    ReplaceFileContent(path, text.str());
+    ReplaceFile(path, [&](const std::filesystem::path& temporary) {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.imbue(std::locale::classic());
+        ExportGrid(grid, format, out);
+        out.close();
+        if (!out)
+            throw Error("Cannot write the file \"" + path.string() +
+                        "\": the data could not be written completely");
+    });
 }
 
 void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out) {
