@@ -190,6 +190,8 @@ TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
 }  // namespace corvane::converter
 
 int main(int argc, char** argv) {
+    // The window tests and the zrx runs they start need no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
