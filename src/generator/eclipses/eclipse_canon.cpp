@@ -19,8 +19,9 @@ namespace {
 // solar eclipses up to 17 days away.
 constexpr double kSpanMargin = 40.0;
 
-// Whether a series has a member at a lunation. Inside the scanned span the scan answers; outside,
-// the library's search is started a few days before the mean syzygy and must land on that lunation.
+// Whether a series has a member at a lunation. Solar: inside the scanned span the scan answers;
+// outside, the library's search is started a few days before the mean New Moon and must land on
+// that lunation. Lunar: the shadow's closest approach at the Full Moon, near misses included.
 class MemberOracle {
   public:
     MemberOracle(const SweSession& swe, bool solar, double scannedFrom, double scannedTo,
@@ -30,7 +31,8 @@ class MemberOracle {
     bool HasEclipse(long lunaNum) {
         const double syzygy =
             kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + (solar_ ? 0.0 : 0.5));
-        if (syzygy > from_ + 5.0 && syzygy < to_ - 5.0) return scanned_.count(lunaNum) > 0;
+        // Lunar series also count near misses (kLunarSeriesNearMiss), which the scan does not list.
+        if (solar_ && syzygy > from_ + 5.0 && syzygy < to_ - 5.0) return scanned_.count(lunaNum) > 0;
         const auto cached = cache_.find(lunaNum);
         if (cached != cache_.end()) return cached->second;
         bool member = false;
@@ -40,7 +42,8 @@ class MemberOracle {
             const double foundUT = swe_.NextSolarEclipseUT(startUT);
             member = SolarLunaNum(foundUT + swe_.DeltaTForUT(foundUT)) == lunaNum;
         } else {
-            member = LunarGreatestEclipseNear(swe_, lunaNum).has_value();
+            const auto approach = LunarClosestApproach(swe_, lunaNum);
+            member = approach && approach->penumbralMag > kLunarSeriesNearMiss;
         }
         cache_[lunaNum] = member;
         return member;

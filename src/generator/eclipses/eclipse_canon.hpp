@@ -67,6 +67,20 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT);
 // test of whether an eclipse exists, independent of the library's own finder.
 std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum);
 
+// Closest approach of the Moon to the shadow axis at the Full Moon of a lunation: the instant (TT)
+// and the penumbral magnitude there, negative for a near miss; nothing when the Moon passes far away.
+struct TFullMoonApproach {
+    double jd = 0.0;
+    double penumbralMag = 0.0;
+};
+std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum);
+
+// When the lunar canon marks the first and last eclipse of a series, it counts a near miss of the
+// penumbra down to about this penumbral magnitude as a member beyond them (measured on the canon's
+// own series ends, 1979 BC..AD 2979: neighbours of members marked b/e reach at most -0.022, those
+// of unmarked first/last eclipses at least -0.038; this threshold misclassifies 12 of 236 ends).
+inline constexpr double kLunarSeriesNearMiss = -0.029;
+
 // One lunar eclipse near searchTT (TT, within 0.02 d); QSE and series remarks are not applied here.
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
 

@@ -62,7 +62,7 @@ std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& rad
 
 }  // namespace
 
-std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum) {
+std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum) {
     // Over a day or so the Moon moves almost uniformly across the shadow, so the squared separation
     // is a parabola in time: three samples give the closest approach and its distance.
     const double tm = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + 0.5);
@@ -84,8 +84,13 @@ std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaN
     auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
     const double t = GoldenMinimum(separation, tm + offset - 0.15, tm + offset + 0.15, 1e-6);
     const ShadowState s = ShadowAt(swe, t);
-    if (s.separation >= s.penumbra + s.moonRadius) return std::nullopt;
-    return t;
+    return TFullMoonApproach{t, (s.penumbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius)};
+}
+
+std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum) {
+    const auto approach = LunarClosestApproach(swe, lunaNum);
+    if (!approach || approach->penumbralMag <= 0.0) return std::nullopt;
+    return approach->jd;
 }
 
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
