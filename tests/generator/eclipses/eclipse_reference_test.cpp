@@ -163,13 +163,10 @@ TEST_F(ReferenceCanons, LunarEclipses1990To2030) {
         const auto& c = canon[i];
         const auto& o = ours.lunar[i];
         const std::string at = c.at("year") + "-" + c.at("month") + "-" + c.at("day");
-        // The canon's series-end marks of lunar eclipses follow its own series list, which a
-        // computation cannot reproduce everywhere (see the validation); compare type and kind.
+        // The canon writes the total penumbral eclipse "Nx", the database "N*".
         std::string expected = c.at("type");
-        if (expected.size() > 1 && (expected[1] == 'b' || expected[1] == 'e')) expected.resize(1);
         if (expected == "Nx") expected = "N*";
-        std::string got = o.EclType;
-        if (got.size() > 1 && (got[1] == 'b' || got[1] == 'e')) got.resize(1);
+        const std::string& got = o.EclType;
         EXPECT_EQ(got, expected) << at;
         EXPECT_EQ(o.SarosNum, static_cast<long>(Num(c, "saros"))) << at;
         EXPECT_EQ(o.LunaNum, static_cast<long>(Num(c, "lunation"))) << at;
