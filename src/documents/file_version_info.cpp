@@ -21,7 +21,7 @@ constexpr std::string_view kExecutableMime = "application/x-ms-dos-executable";
 
 // Little-endian reads that refuse to leave the buffer.
 class Bytes {
-public:
+  public:
     explicit Bytes(std::string_view data) : data_(data) {}
     std::size_t size() const { return data_.size(); }
     bool Has(std::size_t offset, std::size_t count) const {
@@ -33,15 +33,14 @@ public:
     }
     std::optional<std::uint32_t> U32(std::size_t offset) const {
         if (!Has(offset, 4)) return std::nullopt;
-        return static_cast<std::uint32_t>(Byte(offset) | (Byte(offset + 1) << 8) |
-                                          (Byte(offset + 2) << 16)) |
+        return static_cast<std::uint32_t>(Byte(offset) | (Byte(offset + 1) << 8) | (Byte(offset + 2) << 16)) |
                (static_cast<std::uint32_t>(Byte(offset + 3)) << 24);
     }
     std::string_view Slice(std::size_t offset, std::size_t count) const {
         return Has(offset, count) ? data_.substr(offset, count) : std::string_view();
     }
 
-private:
+  private:
     unsigned Byte(std::size_t i) const { return static_cast<unsigned char>(data_[i]); }
     std::string_view data_;
 };
@@ -98,8 +97,7 @@ std::optional<PeImage> ReadPeHeaders(const Bytes& b) {
 std::optional<std::size_t> RvaToOffset(const PeImage& image, std::uint32_t rva) {
     for (const auto& s : image.Sections) {
         const std::uint32_t span = std::max(s.VirtualSize, s.RawSize);
-        if (rva >= s.VirtualAddress && rva - s.VirtualAddress < span &&
-            rva - s.VirtualAddress < s.RawSize) {
+        if (rva >= s.VirtualAddress && rva - s.VirtualAddress < span && rva - s.VirtualAddress < s.RawSize) {
             return static_cast<std::size_t>(s.RawPointer) + (rva - s.VirtualAddress);
         }
     }
@@ -130,9 +128,8 @@ std::string_view VersionResource(const Bytes& b, const PeImage& image) {
     std::size_t dir = *root;
     // Type, then name, then language; the first two levels must be subdirectories.
     for (int level = 0; level < 3; ++level) {
-        const auto entry = DirectoryEntry(b, dir,
-                                          level == 0 ? std::optional<std::uint32_t>(kRtVersion)
-                                                     : std::nullopt);
+        const auto entry =
+            DirectoryEntry(b, dir, level == 0 ? std::optional<std::uint32_t>(kRtVersion) : std::nullopt);
         if (!entry) return {};
         const bool subdirectory = (*entry & 0x80000000u) != 0;
         const std::size_t next = *root + (*entry & 0x7FFFFFFFu);
@@ -152,7 +149,9 @@ std::string_view VersionResource(const Bytes& b, const PeImage& image) {
     return {};
 }
 
-std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+std::size_t Align4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
 
 // One node of the version resource tree: key, value bytes, children range.
 struct Block {
@@ -269,14 +268,17 @@ std::string Hex(std::uint32_t value, int digits, bool upper) {
 
 std::string FileFunctionName(std::uint32_t type, std::uint32_t subtype) {
     switch (type) {
-        case 0: return "Unknown";
-        case 1: return "Application";
-        case 2: return "DLL";
+        case 0:
+            return "Unknown";
+        case 1:
+            return "Application";
+        case 2:
+            return "DLL";
         case 3: {
             static constexpr const char* kDrivers[] = {
-                "Unknown Driver", "Printer Driver", "Keyboard Driver", "Language Driver",
-                "Display Driver", "Mouse Driver",   "Network Driver",  "System Driver",
-                "InstallableDriver", "Sound Driver", "Communications Driver"};
+                "Unknown Driver",    "Printer Driver", "Keyboard Driver",      "Language Driver",
+                "Display Driver",    "Mouse Driver",   "Network Driver",       "System Driver",
+                "InstallableDriver", "Sound Driver",   "Communications Driver"};
             return subtype < std::size(kDrivers) ? kDrivers[subtype] : "";
         }
         case 4: {
@@ -284,9 +286,12 @@ std::string FileFunctionName(std::uint32_t type, std::uint32_t subtype) {
                                                      "Truetype Font"};
             return subtype < std::size(kFonts) ? kFonts[subtype] : "";
         }
-        case 5: return "Virtual Defice Identifier = " + Hex(subtype, 8, true);
-        case 7: return "Static-link Library";
-        default: return "";
+        case 5:
+            return "Virtual Defice Identifier = " + Hex(subtype, 8, true);
+        case 7:
+            return "Static-link Library";
+        default:
+            return "";
     }
 }
 
@@ -363,8 +368,7 @@ bool ReadFileVersionInfo(const std::filesystem::path& path, TFileVersionInfo& in
         });
     });
     if (!translation) return true;
-    const std::string table_key =
-        Hex(*translation & 0xFFFF, 4, false) + Hex(*translation >> 16, 4, false);
+    const std::string table_key = Hex(*translation & 0xFFFF, 4, false) + Hex(*translation >> 16, 4, false);
 
     struct Field {
         std::string_view Name;

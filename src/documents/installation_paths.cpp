@@ -41,8 +41,8 @@ std::string EnvOrEmpty(const char* name) {
 }
 
 // The freedesktop search paths for configuration and data, most important first.
-std::vector<fs::path> SearchFolders(const char* home_var, const char* home_default,
-                                    const char* dirs_var, const char* dirs_default) {
+std::vector<fs::path> SearchFolders(const char* home_var, const char* home_default, const char* dirs_var,
+                                    const char* dirs_default) {
     std::vector<fs::path> out;
     const std::string home = EnvOrEmpty(home_var);
     if (!home.empty()) {
@@ -55,8 +55,8 @@ std::vector<fs::path> SearchFolders(const char* home_var, const char* home_defau
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const auto colon = dirs.find(':', start);
-        const std::string part = dirs.substr(start, colon == std::string::npos ? std::string::npos
-                                                                                 : colon - start);
+        const std::string part =
+            dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         if (!part.empty()) out.emplace_back(part);
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -89,8 +89,8 @@ std::string TDesktopCompanionLookup::OpenCommand() const {
         return overridden;
     }
     const auto config = SearchFolders("XDG_CONFIG_HOME", ".config", "XDG_CONFIG_DIRS", "/etc/xdg");
-    auto data = SearchFolders("XDG_DATA_HOME", ".local/share", "XDG_DATA_DIRS",
-                              "/usr/local/share:/usr/share");
+    auto data =
+        SearchFolders("XDG_DATA_HOME", ".local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     std::vector<fs::path> lists;
     for (const auto& c : config) lists.push_back(c / "mimeapps.list");
     for (const auto& d : data) lists.push_back(d / "applications" / "mimeapps.list");
@@ -190,10 +190,9 @@ void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::pa
         EnsureFolder(paths.ZRTemporaryDir);  // a failure shows in the write test below
     }
 
-    paths.InstallationAccessible = paths.InstallationAccessible &&
-                                   CanWriteToDirectory(paths.InstallationDir) &&
-                                   CanWriteToDirectory(paths.DocumentsDir) &&
-                                   CanWriteToDirectory(paths.DeltaTDir);
+    paths.InstallationAccessible =
+        paths.InstallationAccessible && CanWriteToDirectory(paths.InstallationDir) &&
+        CanWriteToDirectory(paths.DocumentsDir) && CanWriteToDirectory(paths.DeltaTDir);
     if (paths.ZRAvailable) {
         paths.InstallationAccessible =
             paths.InstallationAccessible && CanWriteToDirectory(paths.ZRTemporaryDir);

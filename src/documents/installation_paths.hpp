@@ -9,14 +9,14 @@ namespace corvane {
 // The installation folders and the companion location (module QELPaths). Folder values end with the
 // platform separator. One object, owned by the application and passed by reference.
 struct TInstallationPaths {
-    std::string InstallationDir;  // folder of the running program
-    std::string TemporaryDir;     // InstallationDir + "Temporary/"
-    std::string DocumentsDir;     // InstallationDir + "Documents/"
-    std::string TemplatesDir;     // InstallationDir + "Templates/"
-    std::string DeltaTDir;        // InstallationDir + "DeltaT/"
-    std::string ZRInstallationDir;  // folder of the companion program, or empty
-    std::string ZRTemporaryDir;     // ZRInstallationDir + "Temporary/", or empty
-    bool ZRAvailable = false;       // the companion was found in a usable version
+    std::string InstallationDir;         // folder of the running program
+    std::string TemporaryDir;            // InstallationDir + "Temporary/"
+    std::string DocumentsDir;            // InstallationDir + "Documents/"
+    std::string TemplatesDir;            // InstallationDir + "Templates/"
+    std::string DeltaTDir;               // InstallationDir + "DeltaT/"
+    std::string ZRInstallationDir;       // folder of the companion program, or empty
+    std::string ZRTemporaryDir;          // ZRInstallationDir + "Temporary/", or empty
+    bool ZRAvailable = false;            // the companion was found in a usable version
     bool InstallationAccessible = true;  // cleared by any failed folder creation or write test
 };
 
@@ -29,7 +29,7 @@ inline constexpr std::string_view ZRProgramFileName = "zr.exe";
 // Where the companion's document type says it opens its documents: the open command text, or empty.
 // The system's desktop registry is one source; tests put a fixed command in its place.
 class TCompanionLookup {
-public:
+  public:
     virtual ~TCompanionLookup() = default;
     virtual std::string OpenCommand() const = 0;
 };
@@ -38,7 +38,7 @@ public:
 // command (set but empty means "not registered"); otherwise the Exec line of the desktop entry that
 // the freedesktop MIME associations name for the companion's document type.
 class TDesktopCompanionLookup : public TCompanionLookup {
-public:
+  public:
     static constexpr std::string_view kOverrideVariable = "QEL_ZR_OPEN_COMMAND";
     static constexpr std::string_view kDocumentMimeType = "application/x-corvane-zrx";
     std::string OpenCommand() const override;

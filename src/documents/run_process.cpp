@@ -20,8 +20,7 @@ namespace {
 
 bool IsExecutableFile(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // Program and arguments of a command line.
@@ -31,9 +30,8 @@ std::vector<std::string> CommandArguments(const std::string& commandLine) {
         // Unquoted program path: try each blank as the end of the program name, shortest first.
         std::size_t end = commandLine.find(' ', start);
         while (true) {
-            const std::string candidate = commandLine.substr(start, end == std::string::npos
-                                                                        ? std::string::npos
-                                                                        : end - start);
+            const std::string candidate =
+                commandLine.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (IsExecutableFile(candidate)) {
                 std::vector<std::string> args{candidate};
                 if (end != std::string::npos) {

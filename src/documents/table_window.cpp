@@ -38,7 +38,9 @@ constexpr std::array<EclipseEntry, 4> kSolarTypes{
 constexpr std::array<EclipseEntry, 3> kLunarTypes{
     {{"Total", etTotal}, {"Partial", etPartial}, {"Penumbral", etPenumbral}}};
 
-std::string PairElement(int code) { return "BC_" + std::to_string(code); }
+std::string PairElement(int code) {
+    return "BC_" + std::to_string(code);
+}
 
 bool Contains(const std::array<int, 8>& codes, int code) {
     for (int c : codes)
@@ -174,8 +176,8 @@ TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
         case 4:
             s.Bodies.Clear();
             for (int code : kApOfferedBodies) {
-                if (ReadBoolNode(GetChildNode(node, "Bodies"), kApBodyElements[static_cast<std::size_t>(code)],
-                                 false)) {
+                if (ReadBoolNode(GetChildNode(node, "Bodies"),
+                                 kApBodyElements[static_cast<std::size_t>(code)], false)) {
                     s.Bodies.Include(code);
                 }
             }
@@ -189,7 +191,8 @@ TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
         case 7:
             s.Pairs.Clear();
             for (int code : kPairReadOrder) {
-                if (ReadBoolNode(GetChildNode(node, "Bodies"), PairElement(code), false)) s.Pairs.Include(code);
+                if (ReadBoolNode(GetChildNode(node, "Bodies"), PairElement(code), false))
+                    s.Pairs.Include(code);
             }
             break;
         case 8:

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Shows the progress window for one operation and closes it however the operation ends.
 class Workspace::ProgressScope {
-public:
+  public:
     ProgressScope(TProgressSink* sink, std::string_view message) : sink_(sink) {
         if (sink_ == nullptr) return;
         sink_->ShowProgress(message);
@@ -31,7 +31,7 @@ public:
         if (sink_ != nullptr) sink_->SetProgress(value);
     }
 
-private:
+  private:
     TProgressSink* sink_;
 };
 

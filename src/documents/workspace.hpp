@@ -20,7 +20,7 @@ namespace corvane {
 // What the progress window shows during a long operation: it is shown with a message and the
 // value 0, follows the values, and is closed at the end (also when the operation fails).
 class TProgressSink {
-public:
+  public:
     virtual ~TProgressSink() = default;
     virtual void ShowProgress(std::string_view message) = 0;
     virtual void SetProgress(int value) = 0;
@@ -49,7 +49,7 @@ std::string DocumentSaveName(const std::string& typed);
 // ten table windows, the Delta T source, the program settings and the document operations. The
 // Qt main window owns one and presents it; qel-cli uses one to apply saved documents.
 class Workspace {
-public:
+  public:
     // The installation folders and the Delta T data belong to the application and outlive this.
     Workspace(TInstallationPaths& paths, TDeltaTState& deltaT, const TCompanionLookup& lookup,
               std::filesystem::path programFile);
@@ -123,7 +123,7 @@ public:
     // --- Progress ---
     void SetProgressSink(TProgressSink* sink) { progress_ = sink; }
 
-private:
+  private:
     class ProgressScope;
 
     TInstallationPaths& paths_;

@@ -12,7 +12,9 @@
 namespace corvane::xmlio {
 namespace {
 
-std::string ErrnoText(int code) { return std::generic_category().message(code); }
+std::string ErrnoText(int code) {
+    return std::generic_category().message(code);
+}
 
 }  // namespace
 

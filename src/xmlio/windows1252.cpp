@@ -105,8 +105,8 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
             out.push_back(static_cast<char>(b));
         } else {
             std::array<char, 16> digits{};
-            const auto res = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                           static_cast<std::uint32_t>(cp));
+            const auto res =
+                std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint32_t>(cp));
             out += "&#";
             out.append(digits.data(), res.ptr);
             out.push_back(';');

@@ -51,12 +51,11 @@ std::string ToUtf8(std::string_view bytes) {
     return std::string(bytes);
 }
 
-void LineAndColumn(std::string_view text, std::ptrdiff_t offset, std::size_t& line,
-                   std::size_t& column) {
+void LineAndColumn(std::string_view text, std::ptrdiff_t offset, std::size_t& line, std::size_t& column) {
     line = 1;
     column = 1;
-    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
-        offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    const auto end = static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
     for (std::size_t i = 0; i < end; ++i) {
         if (text[i] == '\n') {
             ++line;
@@ -80,8 +79,7 @@ std::string WithCrLf(const std::string& text) {
 
 }  // namespace
 
-XmlDocument XmlDocument::Create(std::string_view root, std::string_view version,
-                                std::string_view encoding) {
+XmlDocument XmlDocument::Create(std::string_view root, std::string_view version, std::string_view encoding) {
     XmlDocument doc;
     auto decl = doc.doc_.append_child(pugi::node_declaration);
     decl.append_attribute("version").set_value(std::string(version).c_str());
@@ -113,8 +111,8 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, std::string_view source) 
 
 void XmlDocument::AddCommentBeforeRoot(std::string_view text) {
     const pugi::xml_node root = Root();
-    pugi::xml_node comment = root ? doc_.insert_child_before(pugi::node_comment, root)
-                                  : doc_.append_child(pugi::node_comment);
+    pugi::xml_node comment =
+        root ? doc_.insert_child_before(pugi::node_comment, root) : doc_.append_child(pugi::node_comment);
     comment.set_value(std::string(text).c_str());
 }
 
@@ -131,8 +129,7 @@ std::string XmlDocument::ToBytes(XmlLayout layout) const {
         node.print(body, "  ", flags, pugi::encoding_utf8);
         if (layout == XmlLayout::Compact) body << '\n';
     }
-    const std::string text =
-        "<?xml version=\"" + version + "\" encoding=\"windows-1252\"?>\n" + body.str();
+    const std::string text = "<?xml version=\"" + version + "\" encoding=\"windows-1252\"?>\n" + body.str();
     return Utf8ToWindows1252(WithCrLf(text));
 }
 

@@ -16,7 +16,7 @@ enum class XmlLayout { Compact, Indented };
 // written to disk as Windows-1252 text (characters outside the code page as character
 // references). Loading honours the declared encoding; saving always declares "windows-1252".
 class XmlDocument {
-public:
+  public:
     XmlDocument() = default;
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
@@ -51,7 +51,7 @@ public:
     // target. Throws corvane::Error when the file cannot be written.
     void Save(const std::filesystem::path& path, XmlLayout layout = XmlLayout::Compact) const;
 
-private:
+  private:
     pugi::xml_document doc_;
 };
 

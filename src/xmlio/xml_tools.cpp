@@ -57,8 +57,8 @@ int HexDigit(char c) {
 
 }  // namespace
 
-void CreateXMLFile(const std::filesystem::path& path, std::string_view version,
-                   std::string_view encoding, std::string_view root) {
+void CreateXMLFile(const std::filesystem::path& path, std::string_view version, std::string_view encoding,
+                   std::string_view root) {
     std::string text = "<?xml version=\"";
     text.append(version).append("\" encoding=\"").append(encoding).append("\"?>\r\n");
     text.append("<").append(root).append(">\r\n</").append(root).append(">\r\n");
@@ -93,8 +93,7 @@ pugi::xml_node WriteFloatNode(pugi::xml_node parent, std::string_view name, long
     return AppendText(parent, name, FloatToText(value));
 }
 
-std::string ReadStringNode(pugi::xml_node parent, std::string_view name,
-                           std::string_view default_value) {
+std::string ReadStringNode(pugi::xml_node parent, std::string_view name, std::string_view default_value) {
     std::string text;
     if (!LeafText(parent, name, text)) return std::string(default_value);
     return text;
@@ -106,8 +105,7 @@ bool ReadBoolNode(pugi::xml_node parent, std::string_view name, bool default_val
     return EqualsIgnoringCase(text, "TRUE");
 }
 
-std::int32_t ReadIntegerNode(pugi::xml_node parent, std::string_view name,
-                             std::int32_t default_value) {
+std::int32_t ReadIntegerNode(pugi::xml_node parent, std::string_view name, std::int32_t default_value) {
     std::string text;
     std::int32_t value = 0;
     if (!LeafText(parent, name, text) || !TextToInteger(text, value)) return default_value;
@@ -132,8 +130,8 @@ std::string FloatToText(long double value) {
     // Round to 15 significant digits first; the layout is chosen from the rounded value, so that
     // 999999999999999.9 becomes 1E15 and not 1000000000000000.
     std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, 14);
     const std::string_view sci(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
     const bool negative = sci.front() == '-';
     const std::size_t e_pos = sci.find('e');
@@ -143,8 +141,8 @@ std::string FloatToText(long double value) {
     }
     int exponent = 0;
     const std::string_view exp_text = sci.substr(e_pos + 1);
-    std::from_chars(exp_text.data() + (exp_text.front() == '+' ? 1 : 0),
-                    exp_text.data() + exp_text.size(), exponent);
+    std::from_chars(exp_text.data() + (exp_text.front() == '+' ? 1 : 0), exp_text.data() + exp_text.size(),
+                    exponent);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
     std::string out = negative ? "-" : "";

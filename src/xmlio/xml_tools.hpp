@@ -16,8 +16,8 @@ namespace corvane::xmlio {
 
 // Writes a new file of exactly three CR LF lines: the declaration, the root's start tag and its end
 // tag. An existing file is replaced as a whole.
-void CreateXMLFile(const std::filesystem::path& path, std::string_view version,
-                   std::string_view encoding, std::string_view root);
+void CreateXMLFile(const std::filesystem::path& path, std::string_view version, std::string_view encoding,
+                   std::string_view root);
 
 // The first direct child element named `name`; appended (empty) when there is none.
 pugi::xml_node GetChildNode(pugi::xml_node parent, std::string_view name);
@@ -28,11 +28,9 @@ pugi::xml_node WriteIntegerNode(pugi::xml_node parent, std::string_view name, st
 pugi::xml_node WriteHexNode(pugi::xml_node parent, std::string_view name, std::int32_t value);
 pugi::xml_node WriteFloatNode(pugi::xml_node parent, std::string_view name, long double value);
 
-std::string ReadStringNode(pugi::xml_node parent, std::string_view name,
-                           std::string_view default_value);
+std::string ReadStringNode(pugi::xml_node parent, std::string_view name, std::string_view default_value);
 bool ReadBoolNode(pugi::xml_node parent, std::string_view name, bool default_value);
-std::int32_t ReadIntegerNode(pugi::xml_node parent, std::string_view name,
-                             std::int32_t default_value);
+std::int32_t ReadIntegerNode(pugi::xml_node parent, std::string_view name, std::int32_t default_value);
 long double ReadFloatNode(pugi::xml_node parent, std::string_view name, long double default_value);
 
 // Appends a deep copy of `source` (from any document) as the last child of `parent`.

@@ -23,8 +23,9 @@ inline void BuildEventDatabase(const std::filesystem::path& file) {
         std::string columns;
         for (const auto& f : spec.StoredFields) {
             if (!columns.empty()) columns += ", ";
-            columns += std::string(f.Name) +
-                       (f.Type == TFieldType::Real ? " REAL" : f.Type == TFieldType::Integer ? " INTEGER" : " TEXT");
+            columns += std::string(f.Name) + (f.Type == TFieldType::Real      ? " REAL"
+                                              : f.Type == TFieldType::Integer ? " INTEGER"
+                                                                              : " TEXT");
         }
         sql += "CREATE TABLE " + std::string(spec.TableName) + " (" + columns + ");";
         for (int i = 0; i < 50; ++i) {
@@ -47,7 +48,9 @@ inline void BuildEventDatabase(const std::filesystem::path& file) {
                 } else if (n == 6 && name == "Type") {
                     values += std::to_string(i % 4);
                 } else if (f.Type == TFieldType::Text) {
-                    values += name == "Dir" ? "'E'" : name == "EclType" ? "'T'" : (name == "Type" ? "'P'" : "'x'");
+                    values += name == "Dir"       ? "'E'"
+                              : name == "EclType" ? "'T'"
+                                                  : (name == "Type" ? "'P'" : "'x'");
                 } else if (name == "SarosNum") {
                     values += std::to_string(120 + i % 5);
                 } else {

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 // The example documents the installation ships load without error and show what their names say.
 class ExampleDocuments : public testing::WorkspaceTest {
-protected:
+  protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
         for (const auto& entry : fs::directory_iterator(fs::path(QEL_DATA_DIR) / "deltat")) {

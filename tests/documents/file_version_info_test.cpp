@@ -15,12 +15,18 @@ using testing::WriteFile;
 
 VersionResourceSpec Companion(const std::string& version) {
     VersionResourceSpec s;
-    s.Strings = {{"CompanyName", "Corvane"},        {"FileDescription", "Corvane Ephemeris"},
-                 {"FileVersion", version},           {"InternalName", "zr"},
-                 {"LegalCopyright", "(c) Corvane"},  {"LegalTrademarks", "ZR"},
-                 {"OriginalFilename", "zr.exe"},     {"ProductName", "Corvane Ephemeris"},
-                 {"ProductVersion", "4.0"},          {"Comments", "none"},
-                 {"SpecialBuild", "sb"},             {"PrivateBuild", "pb"}};
+    s.Strings = {{"CompanyName", "Corvane"},
+                 {"FileDescription", "Corvane Ephemeris"},
+                 {"FileVersion", version},
+                 {"InternalName", "zr"},
+                 {"LegalCopyright", "(c) Corvane"},
+                 {"LegalTrademarks", "ZR"},
+                 {"OriginalFilename", "zr.exe"},
+                 {"ProductName", "Corvane Ephemeris"},
+                 {"ProductVersion", "4.0"},
+                 {"Comments", "none"},
+                 {"SpecialBuild", "sb"},
+                 {"PrivateBuild", "pb"}};
     return s;
 }
 
@@ -57,8 +63,8 @@ TEST(FileVersionInfo, FlagNeedsBothMaskAndFlag) {
     TFileVersionInfo info;
     ASSERT_TRUE(ReadFileVersionInfo(dir.path() / "zr.exe", info));
     EXPECT_TRUE(info.DebugBuild);
-    EXPECT_FALSE(info.PreRelease);    // masked but not set
-    EXPECT_FALSE(info.Patched);       // set but not masked
+    EXPECT_FALSE(info.PreRelease);  // masked but not set
+    EXPECT_FALSE(info.Patched);     // set but not masked
     EXPECT_TRUE(info.PrivateBuild);
     EXPECT_FALSE(info.InfoInferred);  // set but not masked
     EXPECT_TRUE(info.SpecialBuild);
@@ -70,11 +76,15 @@ TEST(FileVersionInfo, FileFunctionNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0, "Unknown"},           {2, 0, "DLL"},
-        {3, 0, "Unknown Driver"},    {3, 8, "InstallableDriver"},
-        {3, 10, "Communications Driver"}, {4, 3, "Truetype Font"},
+        {0, 0, "Unknown"},
+        {2, 0, "DLL"},
+        {3, 0, "Unknown Driver"},
+        {3, 8, "InstallableDriver"},
+        {3, 10, "Communications Driver"},
+        {4, 3, "Truetype Font"},
         {5, 0x1A2B, "Virtual Defice Identifier = 00001A2B"},
-        {7, 0, "Static-link Library"}, {6, 0, ""},
+        {7, 0, "Static-link Library"},
+        {6, 0, ""},
     };
     TempFolder dir;
     for (const auto& c : cases) {
@@ -105,7 +115,8 @@ TEST(FileVersionInfo, DamagedOrForeignFilesLeaveFieldsEmpty) {
     const auto full = PeImage(&spec);
     // Every truncation of a valid image: no crash, and no version text beyond what is there.
     for (std::size_t len = 0; len < full.size(); len += 7) {
-        WriteFile(dir.path() / "cut.exe", std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(len)));
+        WriteFile(dir.path() / "cut.exe",
+                  std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(len)));
         TFileVersionInfo info;
         ReadFileVersionInfo(dir.path() / "cut.exe", info);
         EXPECT_TRUE(info.FileVersion.empty() || info.FileVersion == "4.0.0.0") << "length " << len;
@@ -137,8 +148,8 @@ TEST(FileVersionInfo, VersionSplit) {
         std::array<int, 4> parts;
     };
     const Case cases[] = {
-        {"4.1.2.5", {4, 1, 2, 5}}, {"7", {0, 0, 0, 7}},       {"", {0, 0, 0, 0}},
-        {"4.0", {4, 0, 0, 0}},     {"4.x.2.5", {4, 0, 2, 5}}, {"4.1.2.5.6", {4, 1, 2, 0}},
+        {"4.1.2.5", {4, 1, 2, 5}}, {"7", {0, 0, 0, 7}},          {"", {0, 0, 0, 0}},
+        {"4.0", {4, 0, 0, 0}},     {"4.x.2.5", {4, 0, 2, 5}},    {"4.1.2.5.6", {4, 1, 2, 0}},
         {"3.9.9.9", {3, 9, 9, 9}}, {"4.0.0 beta", {4, 0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitVersion(c.text), c.parts) << c.text;
@@ -150,8 +161,8 @@ TEST(CompanionCheck, VersionDecides) {
         ZRCheckResult expected;
     };
     const Case cases[] = {
-        {"3.9.9.9", zrTooOld}, {"4.0.0.0", zrFound}, {"4.0.0", zrFound},   {"10.2.1.0", zrFound},
-        {"3.99.99.9999", zrTooOld}, {"4", zrTooOld}, {nullptr, zrTooOld},
+        {"3.9.9.9", zrTooOld},      {"4.0.0.0", zrFound}, {"4.0.0", zrFound},  {"10.2.1.0", zrFound},
+        {"3.99.99.9999", zrTooOld}, {"4", zrTooOld},      {nullptr, zrTooOld},
     };
     TempFolder dir;
     for (const auto& c : cases) {

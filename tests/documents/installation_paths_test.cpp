@@ -15,11 +15,11 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 class FixedLookup : public TCompanionLookup {
-public:
+  public:
     explicit FixedLookup(std::string command) : command_(std::move(command)) {}
     std::string OpenCommand() const override { return command_; }
 
-private:
+  private:
     std::string command_;
 };
 
@@ -32,7 +32,7 @@ void InstallCompanion(const fs::path& folder, const std::string& version) {
 
 // Sets an environment variable for one test and restores it afterwards.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value != nullptr) {
@@ -49,7 +49,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -60,8 +60,12 @@ TEST(InstallationPaths, AddTrailingBackslash) {
         const char* out;
     };
     const Case cases[] = {
-        {"/opt/zr", "/opt/zr/"}, {"/opt/zr/", "/opt/zr/"}, {"  /opt/zr ", "/opt/zr/"},
-        {"", ""},                {"   ", ""},               {"/", "/"},
+        {"/opt/zr", "/opt/zr/"},
+        {"/opt/zr/", "/opt/zr/"},
+        {"  /opt/zr ", "/opt/zr/"},
+        {"", ""},
+        {"   ", ""},
+        {"/", "/"},
     };
     for (const auto& c : cases) {
         std::string s = c.in;

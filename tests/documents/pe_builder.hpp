@@ -22,7 +22,7 @@ struct VersionResourceSpec {
 };
 
 class Bytes {
-public:
+  public:
     void U8(std::uint8_t v) { data.push_back(v); }
     void U16(std::uint16_t v) {
         U8(static_cast<std::uint8_t>(v));
@@ -118,7 +118,7 @@ inline std::vector<std::uint8_t> PeImage(const VersionResourceSpec* version) {
     b.U16(0x14C);  // i386
     b.U16(1);      // one section
     b.U32(0), b.U32(0), b.U32(0);
-    b.U16(224);    // size of the optional header
+    b.U16(224);  // size of the optional header
     b.U16(0x0102);
     // Optional header (PE32): 96 bytes of fields, then 16 data directories.
     const std::size_t opt = b.data.size();
@@ -160,10 +160,10 @@ inline std::vector<std::uint8_t> PeImage(const VersionResourceSpec* version) {
     const auto size = static_cast<std::uint32_t>(r.data.size());
     b.Put32(dirs + 2 * 8, kSectionRva);
     b.Put32(dirs + 2 * 8 + 4, size);
-    b.Put32(section + 8, size);          // VirtualSize
-    b.Put32(section + 12, kSectionRva);  // VirtualAddress
-    b.Put32(section + 16, size);         // SizeOfRawData
-    b.Put32(section + 20, kSectionFile); // PointerToRawData
+    b.Put32(section + 8, size);           // VirtualSize
+    b.Put32(section + 12, kSectionRva);   // VirtualAddress
+    b.Put32(section + 16, size);          // SizeOfRawData
+    b.Put32(section + 20, kSectionFile);  // PointerToRawData
     b.data.insert(b.data.end(), r.data.begin(), r.data.end());
     return b.data;
 }

@@ -22,7 +22,7 @@ void InstallCompanion(const fs::path& folder) {
 // An installation without database; the companion is registered in "registered/" and a second
 // valid one sits in "chosen/".
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program_ = folder_.path() / "inst" / "qel";
         fs::create_directories(program_.parent_path());
@@ -52,8 +52,9 @@ TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
     ASSERT_FALSE(fs::exists(cfg_));
     ws_->SetMainPosition(300, 400);
     ws_->ReadProgramSettings();
-    EXPECT_EQ(ReadFile(cfg_), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration>\r\n"
-                              "</QELConfiguration>\r\n");
+    EXPECT_EQ(ReadFile(cfg_),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration>\r\n"
+              "</QELConfiguration>\r\n");
     EXPECT_EQ(ws_->MainLeft(), 1);
     EXPECT_EQ(ws_->MainTop(), 1);
     EXPECT_TRUE(ws_->FAutoDetectPathToZR());
@@ -138,9 +139,10 @@ TEST_F(SettingsTest, WritingReplacesTheWholeFile) {
     ws_->SetMainPosition(-5, 120);
     ws_->ApplyCompanionLocation(false, " " + folder_.dir() + "chosen ");
     ws_->WriteProgramSettings();
-    EXPECT_EQ(ReadFile(cfg_), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration><Left>-5</Left>"
-                              "<Top>120</Top><AutoDetectPathToZR>False</AutoDetectPathToZR><PathToZR>" +
-                                  folder_.dir() + "chosen/</PathToZR></QELConfiguration>\r\n");
+    EXPECT_EQ(ReadFile(cfg_),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELConfiguration><Left>-5</Left>"
+              "<Top>120</Top><AutoDetectPathToZR>False</AutoDetectPathToZR><PathToZR>" +
+                  folder_.dir() + "chosen/</PathToZR></QELConfiguration>\r\n");
 
     // Read back in a new run.
     TInstallationPaths paths;

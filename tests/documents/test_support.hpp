@@ -13,12 +13,11 @@ namespace corvane::testing {
 
 // A fresh folder per test, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("qel_documents_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-                 info->name());
+        path_ = std::filesystem::temp_directory_path() / ("qel_documents_" + std::to_string(::getpid()) +
+                                                          "_" + info->test_suite_name() + "_" + info->name());
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -32,7 +31,7 @@ public:
     // The folder as a folder value (ending with the separator).
     std::string dir() const { return path_.string() + "/"; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -13,7 +13,7 @@
 namespace corvane::testing {
 
 class FixedLookup : public TCompanionLookup {
-public:
+  public:
     explicit FixedLookup(std::string command = "") : command_(std::move(command)) {}
     std::string OpenCommand() const override { return command_; }
     std::string command_;
@@ -21,7 +21,7 @@ public:
 
 // Records what the progress window would show.
 class RecordingProgress : public TProgressSink {
-public:
+  public:
     void ShowProgress(std::string_view message) override { events.push_back("show " + std::string(message)); }
     void SetProgress(int value) override { events.push_back(std::to_string(value)); }
     void CloseProgress() override { events.push_back("close"); }
@@ -30,14 +30,15 @@ public:
 
 // Two small Delta T files, in the syntax the loader reads.
 inline void WriteDeltaTFiles(const std::string& deltaTDir) {
-    WriteFile(deltaTDir + "JPL HORIZONS", std::string("! test series\n1900.0 : -2.7\n2000.0 : 63.8\n2020.0 : 69.4\n"));
+    WriteFile(deltaTDir + "JPL HORIZONS",
+              std::string("! test series\n1900.0 : -2.7\n2000.0 : 63.8\n2020.0 : 69.4\n"));
     WriteFile(deltaTDir + "Other series", std::string("1950.0 : 29.2\n2050.0 : 93.0\n"));
 }
 
 // An installation folder (its name holds a blank) with folders, Delta T files and an event
 // database, and a workspace on it.
 class WorkspaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         program_ = folder_.path() / "My Tables" / "qel";
         std::filesystem::create_directories(program_.parent_path());

@@ -31,8 +31,9 @@ std::string Describe(const TTableWindow& w) {
     };
     std::string out = "state " + std::to_string(p.WindowState) + " rect " + std::to_string(p.Left) + "," +
                       std::to_string(p.Top) + "," + std::to_string(p.Width) + "," + std::to_string(p.Height) +
-                      " visible " + std::to_string(p.Visible) + " T0 " + std::to_string(static_cast<double>(s.Start)) +
-                      " T1 " + std::to_string(static_cast<double>(s.Stop)) + " order " + s.Order + " useET " +
+                      " visible " + std::to_string(p.Visible) + " T0 " +
+                      std::to_string(static_cast<double>(s.Start)) + " T1 " +
+                      std::to_string(static_cast<double>(s.Stop)) + " order " + s.Order + " useET " +
                       std::to_string(s.UseET) + " row " + std::to_string(w.Table.RecNo());
     if (n == 0) out += " type " + std::to_string(s.ConjType);
     if (n == 1) out += " elong " + std::to_string(s.Elongation);
@@ -121,14 +122,16 @@ TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
     const auto doc = xmlio::XmlDocument::Load(file);
     auto names = [](pugi::xml_node node) {
         std::string out;
-        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) out += std::string(c.name()) + " ";
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+            out += std::string(c.name()) + " ";
         return out;
     };
     const pugi::xml_node root = doc.Root();
     EXPECT_STREQ(root.name(), "QELDocument");
-    EXPECT_EQ(names(root),
-              "Major Minor Content Format DeltaT UseET Form_00 Form_01 Form_02 Form_03 Form_04 Form_05 Form_06 "
-              "Form_07 Form_08 Form_09 ");
+    EXPECT_EQ(
+        names(root),
+        "Major Minor Content Format DeltaT UseET Form_00 Form_01 Form_02 Form_03 Form_04 Form_05 Form_06 "
+        "Form_07 Form_08 Form_09 ");
     EXPECT_EQ(names(root.child("Format")), "DateTimeFmt AngleFmt ");
     EXPECT_EQ(xmlio::ReadStringNode(root.child("DeltaT"), "DeltaTFile", ""), "Other series");
     EXPECT_EQ(xmlio::ReadStringNode(root, "Content", ""), "Corvane Astronomical Tables Document File");
@@ -147,17 +150,22 @@ TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
         rect + "Order Position Title UseET Saros EclipseTypes Visible ",
     };
     const std::string selections[kTableCount] = {
-        "Body_0 Body_1 ", "Body_0 Body_1 ", "Body_3 Body_4 Body_5 Body_6 Body_7 ",
+        "Body_0 Body_1 ",
+        "Body_0 Body_1 ",
         "Body_3 Body_4 Body_5 Body_6 Body_7 ",
-        "Body_0 Body_1 Body_2 Body_3 Body_4 Body_5 Body_6 Body_7 Body_8 Body_9 Body_10 Body_11 Body_12 Body_13 ",
-        "", "Phase_0 Phase_1 Phase_2 Phase_3 ",
-        "BC_1 BC_3 BC_4 BC_5 BC_13 BC_14 BC_15 BC_34 BC_35 BC_45 ", "Total Annular Hybrid Partial ",
+        "Body_3 Body_4 Body_5 Body_6 Body_7 ",
+        "Body_0 Body_1 Body_2 Body_3 Body_4 Body_5 Body_6 Body_7 Body_8 Body_9 Body_10 Body_11 Body_12 "
+        "Body_13 ",
+        "",
+        "Phase_0 Phase_1 Phase_2 Phase_3 ",
+        "BC_1 BC_3 BC_4 BC_5 BC_13 BC_14 BC_15 BC_34 BC_35 BC_45 ",
+        "Total Annular Hybrid Partial ",
         "Total Partial Penumbral ",
     };
     for (int n = 0; n < kTableCount; ++n) {
         const pugi::xml_node form = root.child(WindowElementName(n).c_str());
         EXPECT_EQ(names(form), expected[n]) << "window " << n;
-        const pugi::xml_node sel = form.child("Bodies") ? form.child("Bodies")
+        const pugi::xml_node sel = form.child("Bodies")   ? form.child("Bodies")
                                    : form.child("Phases") ? form.child("Phases")
                                                           : form.child("EclipseTypes");
         EXPECT_EQ(names(sel), selections[n]) << "window " << n;
@@ -223,17 +231,26 @@ TEST_F(WorkspaceTest, DocumentOfTheReleaseOneConverterLoads) {
 
     EXPECT_EQ(DescribeHeader(*ws_), "fmt 1/1 deltaT Other series internal 0 useET 1");
     const std::string expected[kTableCount] = {
-        "state 0 rect 10,20,600,400 visible 0 T0 1970.500000 T1 2030.000000 order JD desc useET 1 row 0 type 2 bodies 0",
-        "state 0 rect 11,21,601,401 visible 1 T0 1971.500000 T1 2029.000000 order JD desc useET 0 row 2 elong 1 bodies 0",
-        "state 1 rect 12,22,602,402 visible 0 T0 1972.500000 T1 2028.000000 order JD desc useET 1 row 2 bodies 4",
-        "state 0 rect 13,23,603,403 visible 1 T0 1973.500000 T1 2027.000000 order JD desc useET 0 row 2 bodies 4",
-        "state 0 rect 14,24,604,404 visible 0 T0 1974.500000 T1 2026.000000 order JD desc useET 1 row 2 ap 2 bodies 4 13",
+        "state 0 rect 10,20,600,400 visible 0 T0 1970.500000 T1 2030.000000 order JD desc useET 1 row 0 type "
+        "2 bodies 0",
+        "state 0 rect 11,21,601,401 visible 1 T0 1971.500000 T1 2029.000000 order JD desc useET 0 row 2 "
+        "elong 1 bodies 0",
+        "state 1 rect 12,22,602,402 visible 0 T0 1972.500000 T1 2028.000000 order JD desc useET 1 row 2 "
+        "bodies 4",
+        "state 0 rect 13,23,603,403 visible 1 T0 1973.500000 T1 2027.000000 order JD desc useET 0 row 2 "
+        "bodies 4",
+        "state 0 rect 14,24,604,404 visible 0 T0 1974.500000 T1 2026.000000 order JD desc useET 1 row 2 ap 2 "
+        "bodies 4 13",
         "state 0 rect 15,25,605,405 visible 0 T0 1975.500000 T1 2025.000000 order Year asc useET 0 row 2",
         // "Year asc" is no order of the phases table: its initial order takes its place.
-        "state 0 rect 16,26,606,406 visible 1 T0 1976.500000 T1 2024.000000 order JD asc useET 1 row 2 phases 0 2",
-        "state 0 rect 17,27,607,407 visible 0 T0 1977.500000 T1 2023.000000 order JD desc useET 0 row 2 pairs 45",
-        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros -100 ecl 15",
-        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros -100 ecl 9",
+        "state 0 rect 16,26,606,406 visible 1 T0 1976.500000 T1 2024.000000 order JD asc useET 1 row 2 "
+        "phases 0 2",
+        "state 0 rect 17,27,607,407 visible 0 T0 1977.500000 T1 2023.000000 order JD desc useET 0 row 2 "
+        "pairs 45",
+        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros "
+        "-100 ecl 15",
+        "state 0 rect 1,1,600,500 visible 0 T0 1900.000000 T1 2100.000000 order JD asc useET 0 row 1 saros "
+        "-100 ecl 9",
     };
     for (int n = 0; n < kTableCount; ++n) EXPECT_EQ(Describe(ws_->Window(n)), expected[n]) << "window " << n;
 
@@ -287,22 +304,25 @@ TEST_F(WorkspaceTest, RootOnlyDocumentGivesAllDefaults) {
         EXPECT_EQ(w.Table.RecNo(), w.Table.RowCount() > 0 ? 1 : 0) << n;
     }
     // Reading never writes: the file is as it was.
-    EXPECT_EQ(ReadFile(file), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<AnyRoot>\r\n</AnyRoot>\r\n");
+    EXPECT_EQ(ReadFile(file),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<AnyRoot>\r\n</AnyRoot>\r\n");
 }
 
 TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
     const std::string file = Path("rules.qlx");
-    WriteFile(file,
-              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELDocument>"
-              "<DeltaT><DeltaTFile>Other series</DeltaTFile><UseInternalDeltaTTable>no</UseInternalDeltaTTable></DeltaT>"
-              "<Format><DateTimeFmt>9</DateTimeFmt><AngleFmt>$00000001</AngleFmt></Format>"
-              "<Form_00><Position>99999</Position><Type>2</Type></Form_00>"
-              "<Form_02><Bodies><Body_7>TRUE</Body_7><Body_7>False</Body_7><Body_4>1</Body_4></Bodies></Form_02>"
-              "<Form_05><T0>1.9605E3</T0></Form_05>"
-              "<Form_06><Position>4</Position></Form_06>"
-              "<Form_07><Bodies><BC_45>true</BC_45><BC_2>true</BC_2></Bodies></Form_07>"
-              "<Form_09><EclipseTypes><Penumbral>True</Penumbral><Annular>True</Annular></EclipseTypes></Form_09>"
-              "<UseET>tRUE</UseET></QELDocument>");
+    WriteFile(
+        file,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELDocument>"
+        "<DeltaT><DeltaTFile>Other "
+        "series</DeltaTFile><UseInternalDeltaTTable>no</UseInternalDeltaTTable></DeltaT>"
+        "<Format><DateTimeFmt>9</DateTimeFmt><AngleFmt>$00000001</AngleFmt></Format>"
+        "<Form_00><Position>99999</Position><Type>2</Type></Form_00>"
+        "<Form_02><Bodies><Body_7>TRUE</Body_7><Body_7>False</Body_7><Body_4>1</Body_4></Bodies></Form_02>"
+        "<Form_05><T0>1.9605E3</T0></Form_05>"
+        "<Form_06><Position>4</Position></Form_06>"
+        "<Form_07><Bodies><BC_45>true</BC_45><BC_2>true</BC_2></Bodies></Form_07>"
+        "<Form_09><EclipseTypes><Penumbral>True</Penumbral><Annular>True</Annular></EclipseTypes></Form_09>"
+        "<UseET>tRUE</UseET></QELDocument>");
     ws_->LoadDocument(file);
     EXPECT_FALSE(ws_->DeltaT().UseInternalDeltaTTable());
     EXPECT_EQ(static_cast<int>(ws_->FDateTimeFmt()), 9) << "stored as read";
@@ -317,8 +337,9 @@ TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
     EXPECT_EQ(ws_->Window(9).Table.State().EclTypes, TEclTypes{etPenumbral});
 
     // An empty switch element keeps the default (on).
-    WriteFile(file, "<QELDocument><DeltaT><UseInternalDeltaTTable/></DeltaT><Form_01><Position>99999</Position>"
-                    "</Form_01></QELDocument>");
+    WriteFile(file,
+              "<QELDocument><DeltaT><UseInternalDeltaTTable/></DeltaT><Form_01><Position>99999</Position>"
+              "</Form_01></QELDocument>");
     ws_->LoadDocument(file);
     EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
     EXPECT_EQ(ws_->Window(1).Table.RecNo(), 1) << "an impossible row is ignored";
@@ -333,7 +354,8 @@ TEST_F(WorkspaceTest, MalformedDocumentChangesNothing) {
     ws_->SetProgressSink(&progress);
 
     const std::string bad = Path("bad.qlx");
-    WriteFile(bad, "<?xml version=\"1.0\"?>\r\n<QELDocument><Format><DateTimeFmt>1</DateTimeFmt></QELDocument>");
+    WriteFile(bad,
+              "<?xml version=\"1.0\"?>\r\n<QELDocument><Format><DateTimeFmt>1</DateTimeFmt></QELDocument>");
     EXPECT_THROW(ws_->LoadDocument(bad), Error);
     WriteFile(bad, "not xml at all");
     EXPECT_THROW(ws_->LoadDocument(bad), Error);
@@ -351,9 +373,10 @@ TEST_F(WorkspaceTest, MissingDeltaTFileStopsAfterTheFormats) {
     RecordingProgress progress;
     ws_->SetProgressSink(&progress);
     const std::string file = Path("nodeltat.qlx");
-    WriteFile(file, "<QELDocument><Format><DateTimeFmt>1</DateTimeFmt><AngleFmt>0</AngleFmt></Format>"
-                    "<DeltaT><DeltaTFile>No such series</DeltaTFile></DeltaT>"
-                    "<Form_00><T0>1800</T0><Visible>True</Visible></Form_00></QELDocument>");
+    WriteFile(file,
+              "<QELDocument><Format><DateTimeFmt>1</DateTimeFmt><AngleFmt>0</AngleFmt></Format>"
+              "<DeltaT><DeltaTFile>No such series</DeltaTFile></DeltaT>"
+              "<Form_00><T0>1800</T0><Visible>True</Visible></Form_00></QELDocument>");
     try {
         ws_->LoadDocument(file);
         FAIL() << "no error";
@@ -373,15 +396,17 @@ TEST_F(WorkspaceTest, DeltaTFileIsOnlyLookedUpInTheDeltaTFolder) {
     // A folder part in the document cannot reach a file outside DeltaT/.
     testing::WriteFile(Path("Outside series"), std::string("1950.0 : 29.2\n2050.0 : 93.0\n"));
     const std::string file = Path("outside.qlx");
-    WriteFile(file, "<QELDocument><DeltaT><DeltaTFile>../../Outside series</DeltaTFile></DeltaT></QELDocument>");
+    WriteFile(file,
+              "<QELDocument><DeltaT><DeltaTFile>../../Outside series</DeltaTFile></DeltaT></QELDocument>");
     try {
         ws_->LoadDocument(file);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Error reading delta-T table:\r\nFile not found:\r\n" + ws_->Paths().DeltaTDir + "Outside series");
+        EXPECT_EQ(std::string(e.what()), "Error reading delta-T table:\r\nFile not found:\r\n" +
+                                             ws_->Paths().DeltaTDir + "Outside series");
     }
-    WriteFile(file, "<QELDocument><DeltaT><DeltaTFile>/anywhere/Other series</DeltaTFile></DeltaT></QELDocument>");
+    WriteFile(file,
+              "<QELDocument><DeltaT><DeltaTFile>/anywhere/Other series</DeltaTFile></DeltaT></QELDocument>");
     ws_->LoadDocument(file);
     EXPECT_EQ(ws_->DeltaT().DeltaTTable().FileName, ws_->Paths().DeltaTDir + "Other series");
 }
@@ -400,8 +425,10 @@ TEST_F(WorkspaceTest, FailingTableStopsAtThatWindow) {
     RecordingProgress progress;
     ws->SetProgressSink(&progress);
     EXPECT_THROW(ws->LoadDocument(file), Error);
-    for (int n = 0; n < 3; ++n) EXPECT_EQ(ws->Window(n).Table.FStart(), 1950.0L) << "read before the failure " << n;
-    for (int n = 4; n < kTableCount; ++n) EXPECT_EQ(ws->Window(n).Table.FStart(), 1970.25L + n) << "not read " << n;
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(ws->Window(n).Table.FStart(), 1950.0L) << "read before the failure " << n;
+    for (int n = 4; n < kTableCount; ++n)
+        EXPECT_EQ(ws->Window(n).Table.FStart(), 1970.25L + n) << "not read " << n;
     for (int n = 0; n < kTableCount; ++n) EXPECT_FALSE(ws->Window(n).Placement.Visible) << n;
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{"show Opening file. Please wait.", "0", "8", "16", "24", "close"}));
@@ -412,8 +439,19 @@ TEST_F(WorkspaceTest, ProgressOfLoadingAndSwitchingTheTimeScale) {
     ws_->SetProgressSink(&progress);
     EXPECT_FALSE(ws_->TimeScaleChosen());
     ws_->UseET(false);  // the value it already has: still every window
-    const std::vector<std::string> calc = {"show Calculating. Please wait.", "0", "8", "16", "24", "32", "40",
-                                           "48", "56", "64", "72", "80", "close"};
+    const std::vector<std::string> calc = {"show Calculating. Please wait.",
+                                           "0",
+                                           "8",
+                                           "16",
+                                           "24",
+                                           "32",
+                                           "40",
+                                           "48",
+                                           "56",
+                                           "64",
+                                           "72",
+                                           "80",
+                                           "close"};
     EXPECT_EQ(progress.events, calc);
     EXPECT_TRUE(ws_->TimeScaleChosen());
     progress.events.clear();
@@ -483,7 +521,8 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     EXPECT_EQ(ws->ConverterCommandLine(legacy),
               ws->Paths().InstallationDir + "zrx \"" + legacy + "\" \"" + ws->Paths().TemporaryDir + "\"");
     ws->OpenFile(legacy);
-    EXPECT_EQ(ReadFile(ws->Paths().TemporaryDir + "args.txt"), legacy + "\n" + ws->Paths().TemporaryDir + "\n");
+    EXPECT_EQ(ReadFile(ws->Paths().TemporaryDir + "args.txt"),
+              legacy + "\n" + ws->Paths().TemporaryDir + "\n");
     EXPECT_TRUE(fs::exists(ws->Paths().TemporaryDir + "Old Arrangement.qlx"));
     EXPECT_EQ(ws->FActiveFileName(), ws->Paths().DocumentsDir + "Old Arrangement.qlx");
     ForgetMaximisedRectangle(*ws_);
@@ -502,7 +541,8 @@ TEST_F(WorkspaceTest, StartDocument) {
 
     auto unknown = MakeWorkspace();
     unknown->OpenStartDocument(std::string("named.txt"));
-    EXPECT_EQ(unknown->Window(2).Table.State().Bodies, TableSpec(2).InitialBodies) << "qel.ini not loaded either";
+    EXPECT_EQ(unknown->Window(2).Table.State().Bodies, TableSpec(2).InitialBodies)
+        << "qel.ini not loaded either";
 
     auto ini = MakeWorkspace();
     ini->OpenStartDocument(std::nullopt);

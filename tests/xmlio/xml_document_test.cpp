@@ -16,17 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 
 class XmlFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("xmlio_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("xmlio_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     void WriteRaw(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
     }
@@ -53,12 +50,15 @@ TEST_F(XmlFiles, SavedTextIsWindows1252WithReferencesForTheRest) {
     const fs::path p = dir_ / "doc.qlx";
     XmlDocument doc = XmlDocument::Create("QELDocument");
     // "Jupiter & Saturn – Große Konjunktion Ж" with an en dash, sharp s and Cyrillic Zhe.
-    const std::string text = "Jupiter & Saturn \xE2\x80\x93 Gro\xC3\x9F" "e Konjunktion \xD0\x96";
+    const std::string text =
+        "Jupiter & Saturn \xE2\x80\x93 Gro\xC3\x9F"
+        "e Konjunktion \xD0\x96";
     WriteStringNode(doc.Root(), "Title", text);
     doc.Save(p);
     EXPECT_EQ(ReadFileBytes(p),
               "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<QELDocument><Title>Jupiter "
-              "&amp; Saturn \x96 Gro\xDF" "e Konjunktion &#1046;</Title></QELDocument>\r\n");
+              "&amp; Saturn \x96 Gro\xDF"
+              "e Konjunktion &#1046;</Title></QELDocument>\r\n");
     const XmlDocument back = XmlDocument::Load(p);
     EXPECT_EQ(ReadStringNode(back.Root(), "Title", ""), text);
     EXPECT_EQ(FileCount(), 1u);
@@ -151,8 +151,9 @@ TEST_F(XmlFiles, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(FileCount(), 1u);
 
     doc.Save(p);
-    EXPECT_EQ(ReadFileBytes(p), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
-                                "<QELDocument><Major>2</Major></QELDocument>\r\n");
+    EXPECT_EQ(ReadFileBytes(p),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+              "<QELDocument><Major>2</Major></QELDocument>\r\n");
 }
 
 }  // namespace

@@ -25,13 +25,20 @@ TEST(XmlTools, BooleanReadRule) {
         bool expected;
     };
     const Case cases[] = {
-        {"<V>true</V>", false, true},      {"<V>TRUE</V>", false, true},
-        {"<V>True</V>", false, true},      {"<V>tRuE</V>", false, true},
-        {"<V>1</V>", true, false},         {"<V>yes</V>", true, false},
-        {"<V> true</V>", true, false},     {"<V>False</V>", true, false},
-        {"<V></V>", true, true},           {"<V/>", false, false},
-        {"", true, true},                  {"<v>true</v>", false, false},
-        {"<V>true<X/></V>", false, false}, {"<V>false</V><V>true</V>", true, false},
+        {"<V>true</V>", false, true},
+        {"<V>TRUE</V>", false, true},
+        {"<V>True</V>", false, true},
+        {"<V>tRuE</V>", false, true},
+        {"<V>1</V>", true, false},
+        {"<V>yes</V>", true, false},
+        {"<V> true</V>", true, false},
+        {"<V>False</V>", true, false},
+        {"<V></V>", true, true},
+        {"<V/>", false, false},
+        {"", true, true},
+        {"<v>true</v>", false, false},
+        {"<V>true<X/></V>", false, false},
+        {"<V>false</V><V>true</V>", true, false},
     };
     for (const auto& c : cases) {
         Parsed p(c.body);
@@ -46,12 +53,22 @@ TEST(XmlTools, IntegerReadRule) {
         std::int32_t expected;  // default is 1
     };
     const Case cases[] = {
-        {"42", 42},           {"-7", -7},          {"+5", 5},
-        {"$0000001F", 31},    {"$FFFFFFFF", -1},   {"$7fffffff", 2147483647},
-        {"$1F", 1},           {"$0000001G", 1},    {"abc", 1},
-        {"12.5", 1},          {"", 1},             {"2147483648", 1},
-        {"-2147483648", -2147483647 - 1},          {" 3", 1},
-        {"3 ", 1},            {"+-3", 1},
+        {"42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"$0000001F", 31},
+        {"$FFFFFFFF", -1},
+        {"$7fffffff", 2147483647},
+        {"$1F", 1},
+        {"$0000001G", 1},
+        {"abc", 1},
+        {"12.5", 1},
+        {"", 1},
+        {"2147483648", 1},
+        {"-2147483648", -2147483647 - 1},
+        {" 3", 1},
+        {"3 ", 1},
+        {"+-3", 1},
     };
     for (const auto& c : cases) {
         Parsed p(std::string("<V>") + c.text + "</V>");
@@ -91,7 +108,7 @@ TEST(XmlTools, FloatReadRule) {
         long double expected;  // default is -1
     };
     const Case cases[] = {
-        {"1.5E3", 1500.0L}, {"1.5e3", 1500.0L}, {"2050", 2050.0L},   {"-0.25", -0.25L},
+        {"1.5E3", 1500.0L}, {"1.5e3", 1500.0L},  {"2050", 2050.0L},  {"-0.25", -0.25L},
         {"+2", 2.0L},       {"9.9E-6", 9.9e-6L}, {".5", 0.5L},       {"1,5", -1.0L},
         {"abc", -1.0L},     {"", -1.0L},         {"inf", -1.0L},     {"nan", -1.0L},
         {"1E", -1.0L},      {"1.2.3", -1.0L},    {"1e99999", -1.0L}, {" 1", -1.0L},
