@@ -91,7 +91,7 @@ TDialogOutcome TDataSelectionDlg1Rules::CheckCriteria() const {
     return std::nullopt;
 }
 
-double TDataSelectionDlg1Rules::ApplicableSpan() const {
+double TDataSelectionDlg1Rules::ApplicableSpan() {
     return Bodies().Contains(bcMercury) ? MaxTimeRange() : 0.0;
 }
 
@@ -113,7 +113,7 @@ TDialogOutcome TDataSelectionDlg5Rules::CheckCriteria() const {
     return std::nullopt;
 }
 
-double TDataSelectionDlg5Rules::ApplicableSpan() const {
+double TDataSelectionDlg5Rules::ApplicableSpan() {
     return Bodies().Contains(bcMercury) ? MaxTimeRange() : 0.0;
 }
 
@@ -169,6 +169,11 @@ double TDataSelectionDlg6Rules::SpanForPairs(const TBodyCombinations& pairs) {
     if (any(bcMercury)) return 2000.0;
     if (any(bcVenus)) return 3000.0;
     return 6000.0;
+}
+
+double TDataSelectionDlg6Rules::ApplicableSpan() {
+    SetMaxTimeRange(SpanForPairs(pairs_));
+    return MaxTimeRange();
 }
 
 TDialogOutcome TDataSelectionDlg6Rules::CheckCriteria() const {

@@ -45,8 +45,9 @@ class TDataSelectionRules {
     virtual void ReadOtherEdits() {}
     // The dialog's own checks, before the span check.
     virtual TDialogOutcome CheckCriteria() const = 0;
-    // The span that limits stop minus start at OK, or 0 when none applies.
-    virtual double ApplicableSpan() const { return maxTimeRange_; }
+    // The span that limits stop minus start at OK, or 0 when none applies. Runs once per OK, after
+    // the dialog's own checks, so a dialog that works out its span then may store it.
+    virtual double ApplicableSpan() { return maxTimeRange_; }
 
   private:
     TYearEdit start_, stop_;
@@ -100,7 +101,7 @@ class TDataSelectionDlg1Rules : public TDataSelectionRules {
 
   protected:
     TDialogOutcome CheckCriteria() const override;
-    double ApplicableSpan() const override;
+    double ApplicableSpan() override;
 };
 
 // Dialog 2 (window 01): bodies and the elongation side ("Eastern", "Western").
@@ -167,7 +168,7 @@ class TDataSelectionDlg5Rules : public TDataSelectionRules {
 
   protected:
     TDialogOutcome CheckCriteria() const override;
-    double ApplicableSpan() const override;
+    double ApplicableSpan() override;
 };
 
 // Dialog 6 (window 07): the ten pairs; the span follows the checked pairs.
@@ -183,7 +184,8 @@ class TDataSelectionDlg6Rules : public TDataSelectionRules {
 
   protected:
     TDialogOutcome CheckCriteria() const override;
-    double ApplicableSpan() const override { return SpanForPairs(pairs_); }
+    // The span follows the pairs checked at OK and is kept as FMaxTimeRange.
+    double ApplicableSpan() override;
 
   private:
     TBodyCombinations pairs_;

@@ -407,6 +407,26 @@ TEST(PhaseAndPairLists, ChecksFollowTheSetsAndClicksRebuildThem) {
     EXPECT_EQ(pairs.Bodies(), (TBodyCombinations{1, 13, 45}));
 }
 
+// The pair dialog works out its largest span when OK is pressed and keeps it in FMaxTimeRange,
+// whether the range passes or not.
+TEST(PairDialog, OkStoresTheSpanOfTheCheckedPairs) {
+    struct Case {
+        const char* name;
+        TBodyCombinations pairs;
+        double stop;
+        double span;
+    } cases[] = {
+        {"mercury_pair_refused", {1, 45}, 2500, 2000},
+        {"venus_pair_accepted", {13}, 2100, 3000},
+        {"outer_pairs_only", {35, 45}, 2100, 6000},
+    };
+    for (const Case& c : cases) {
+        auto d = Dlg6(c.pairs, 0, c.stop);
+        d.OK();
+        EXPECT_EQ(d.MaxTimeRange(), c.span) << c.name;
+    }
+}
+
 TEST(EclipseTypeLists, LunarDialogShowsTotalAndPartialOfTheInitialSetAndAClickDropsSolarMembers) {
     TDataSelectionDlg9Rules d;
     d.SetEclTypes(TEclTypes::FromValue(15));
