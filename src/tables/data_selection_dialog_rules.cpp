@@ -33,8 +33,11 @@ TDialogOutcome TDataSelectionRules::OK() {
     ReadOtherEdits();
     if (start_.Value() > stop_.Value()) std::swap(start_, stop_);
     if (TDialogOutcome refusal = CheckCriteria()) return refusal;
+    // Years typed exactly `span` apart may differ by a little more in binary (2900.01 - 1900.01);
+    // the allowance, about 0.03 s, lies far below the hundredths of a year the edits show.
+    constexpr double kYearTolerance = 1e-9;
     const double span = ApplicableSpan();
-    if (span > 0.0 && stop_.Value() - start_.Value() > span)
+    if (span > 0.0 && stop_.Value() - start_.Value() > span + kYearTolerance)
         return Refuse(TimeRangeExceedsMessage(span), TDialogFocus::dfStartEdit);
     return std::nullopt;
 }

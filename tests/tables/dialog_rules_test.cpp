@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@
 #include "tables/sort_dialog_rules.hpp"
 
 namespace corvane {
+
+void PrintTo(const TDialogRefusal& r, std::ostream* os) {
+    *os << '"' << r.Message << "\" focus " << static_cast<int>(r.Focus);
+}
+
 namespace {
 
 const TDialogRefusal kAccepted{"accepted", TDialogFocus::dfUnchanged};
@@ -70,6 +76,15 @@ const std::vector<OkCase>& OkCases() {
         {"dlg4_span_of_exactly_1000_years_is_accepted",
          [] {
              auto d = Dlg4({1}, 3, 1000, 2000);
+             return Outcome(d);
+         },
+         kAccepted},
+        // 2900.01 - 1900.01 comes out a little above 1000 in binary arithmetic.
+        {"dlg4_typed_years_exactly_1000_apart_are_accepted",
+         [] {
+             auto d = Dlg4({1}, 3, 1900, 2100);
+             d.StartEdit().SetText("1900.01");
+             d.StopEdit().SetText("2900.01");
              return Outcome(d);
          },
          kAccepted},
@@ -250,6 +265,10 @@ const std::vector<OkCase>& OkCases() {
          kAccepted},
     };
     return cases;
+}
+
+void PrintTo(const OkCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class DataSelectionOk : public ::testing::TestWithParam<OkCase> {};
