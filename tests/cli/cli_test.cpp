@@ -406,6 +406,110 @@ TEST_F(CliProgram, EveryTableExportsEveryFormat) {
     }
 }
 
+// A python3 that can read workbooks, or empty.
+std::string PythonWithOpenpyxl() {
+    for (const char* candidate : {"/usr/bin/python3", "python3"}) {
+        const std::string probe = std::string(candidate) + " -c 'import openpyxl' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) == 0) return candidate;
+    }
+    return {};
+}
+
+// Reads back a table's CSV, workbook and HTML page and prints the first difference from the CSV
+// (merged and spanned cells count as empty after their first cell), or "same".
+constexpr const char* kCompareScript = R"PY(
+import csv, sys, openpyxl
+from html.parser import HTMLParser
+
+class Table(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.rows, self.cell, self.open, self.spans = [], None, [], {}
+    def handle_starttag(self, tag, attrs):
+        if tag == 'meta':
+            return
+        self.open.append(tag)
+        if tag == 'tr':
+            self.rows.append([])
+        elif tag in ('td', 'th'):
+            a = dict(attrs)
+            self.cell = ['', int(a.get('colspan', 1)), int(a.get('rowspan', 1))]
+    def handle_endtag(self, tag):
+        if not self.open or self.open[-1] != tag:
+            raise SystemExit('html: </%s> does not close <%s>' % (tag, self.open[-1] if self.open else ''))
+        self.open.pop()
+        if tag in ('td', 'th'):
+            text, colspan, rowspan = self.cell
+            row, r = self.rows[-1], len(self.rows) - 1
+            while (r, len(row)) in self.spans:
+                row.append('')
+            for c in range(len(row), len(row) + colspan):
+                for k in range(r + 1, r + rowspan):
+                    self.spans[(k, c)] = True
+            row.extend([text.replace('\xa0', '')] + [''] * (colspan - 1))
+            self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None:
+            self.cell[0] += data
+
+base = sys.argv[1]
+expected = list(csv.reader(open(base + '.csv', encoding='utf-8', newline='')))
+width = max(len(r) for r in expected)
+book = [['' if v is None else str(v) for v in r] + [''] * width
+        for r in openpyxl.load_workbook(base + '.xlsx').active.iter_rows(values_only=True)]
+book = [r[:width] for r in book]
+page = Table()
+page.feed(open(base + '.html', encoding='utf-8').read())
+page.close()
+if page.open:
+    raise SystemExit('html: unclosed ' + ' '.join(page.open))
+for name, rows in (('xlsx', book), ('html', page.rows)):
+    if len(rows) != len(expected):
+        raise SystemExit('%s: %d rows, csv %d' % (name, len(rows), len(expected)))
+    for i, (got, want) in enumerate(zip(rows, expected)):
+        if got != want:
+            raise SystemExit('%s row %d: %r, csv %r' % (name, i, got, want))
+print('same')
+)PY";
+
+TEST_F(CliProgram, WorkbookAndHtmlReadBackWithTheTextsOfTheCsv) {
+    const std::string python = PythonWithOpenpyxl();
+    if (python.empty()) GTEST_SKIP() << "python3 with openpyxl is not available";
+    const fs::path script = dir_ / "compare.py";
+    { std::ofstream(script) << kCompareScript; }
+    struct Case {
+        const char* table;
+        std::vector<std::string> selection;
+    };
+    // Two-row headers with merged groups and cells over both rows (0, 2, 3), merged one-row headers
+    // (1, 7), empty cells (0, 7, 9).
+    const Case cases[] = {{"0", {"--kind", "both"}},
+                          {"1", {}},
+                          {"2", {"--bodies", "3,4"}},
+                          {"3", {"--bodies", "3,6"}},
+                          {"4", {}},
+                          {"5", {}},
+                          {"6", {}},
+                          {"7", {"--pairs", "1,45"}},
+                          {"8", {}},
+                          {"9", {}}};
+    for (const Case& c : cases) {
+        const fs::path base = dir_ / (std::string("t") + c.table);
+        for (const char* format : {"csv", "xlsx", "html"}) {
+            std::vector<std::string> args{"export", "--table",    c.table,
+                                          "--db",   db_.string(), "--format",
+                                          format,   "--out",      base.string() + "." + format};
+            args.insert(args.end(), c.selection.begin(), c.selection.end());
+            const RunResult r = Run(args);
+            ASSERT_EQ(r.status, 0) << "table " << c.table << " " << format << ": " << r.err;
+        }
+        const std::string command = python + " " + Quote(script.string()) + " " + Quote(base.string()) +
+                                    " >" + Quote((dir_ / "compare.txt").string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(ReadFile(dir_ / "compare.txt"), "same\n") << "table " << c.table << " status " << status;
+    }
+}
+
 TEST_F(CliProgram, NoRowsStillWritesTheHeader) {
     const RunResult r = Run({"export", "--table", "2", "--db", db_.string(), "--from", "-3000", "--to",
                              "-2900", "--format", "csv"});
