@@ -26,10 +26,19 @@ std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& path) {
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw Error(FailureText(path, std::strerror(errno)));
-    // A replaced file keeps its permissions; a new one gets the usual rw-r--r--.
     struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    if (::stat(path.c_str(), &old) == 0) {
+        // A replaced file keeps its permissions.
+        ::fchmod(fd, old.st_mode & 07777);
+        ::close(fd);
+        return pattern;
+    }
+    // A new file is created as any program creates one, so the user's creation mask applies
+    // (mkstemp would leave it readable by its owner only). O_EXCL keeps the unique name ours.
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw Error(FailureText(path, std::strerror(errno)));
     ::close(fd);
     return pattern;
 }

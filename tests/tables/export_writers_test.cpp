@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -181,6 +182,20 @@ TEST_F(ExportFiles, AFailedExportKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(path), "precious");
     EXPECT_FALSE(fs::exists(dir_ / "grid.xlsx"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}), 1);
+}
+
+// A new file gets the permissions the user's file-creation mask allows; a replaced file keeps its own.
+TEST_F(ExportFiles, PermissionsFollowTheCreationMaskOrTheReplacedFile) {
+    const mode_t saved = ::umask(077);
+    const fs::path fresh = dir_ / "fresh.csv";
+    const fs::path shared = dir_ / "shared.csv";
+    { std::ofstream(shared) << "old"; }
+    fs::permissions(shared, fs::perms(0664));
+    ExportGrid(TwoRowGrid(), TExportFormat::efCsv, fresh);
+    ExportGrid(TwoRowGrid(), TExportFormat::efCsv, shared);
+    ::umask(saved);
+    EXPECT_EQ(static_cast<int>(fs::status(fresh).permissions()), 0600);
+    EXPECT_EQ(static_cast<int>(fs::status(shared).permissions()), 0664);
 }
 
 TEST_F(ExportFiles, AnUnwritableFolderGivesAMessageNamingThePath) {
