@@ -13,7 +13,7 @@ struct Options {
     Span span;
     std::vector<int> tables;  // empty: every table the program knows
     int jobs = 2;
-    std::string epheDir = "/usr/share/libswe/ephe";
+    std::string epheDir = kDefaultEpheDir;
     bool help = false;
 };
 

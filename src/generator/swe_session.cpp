@@ -75,12 +75,47 @@ double SweSession::Magnitude(double tjd, int ipl) const {
     return attr[4];
 }
 
-double SweSession::DeltaTSeconds(double tt) const {
+Cartesian SweSession::EquatorialXYZ(double tjd, int ipl) const {
+    const Position p = Calc(tjd, ipl, SEFLG_EQUATORIAL | SEFLG_XYZ);
+    return {p.lon, p.lat, p.dist};
+}
+
+double SweSession::DeltaTDaysForUT(double ut) const {
     char serr[AS_MAXCH] = "";
+    return swe_deltat_ex(ut, SEFLG_SWIEPH, serr);
+}
+
+double SweSession::DeltaTDaysForTT(double tt) const {
     // Delta T is a function of UT; two fixed-point steps are exact to far below a millisecond.
-    double dt = swe_deltat_ex(tt, SEFLG_SWIEPH, serr);
-    dt = swe_deltat_ex(tt - dt, SEFLG_SWIEPH, serr);
-    return dt * 86400.0;
+    const double dt = DeltaTDaysForUT(tt);
+    return DeltaTDaysForUT(tt - dt);
+}
+
+double SweSession::DeltaTSeconds(double tt) const {
+    return DeltaTDaysForTT(tt) * 86400.0;
+}
+
+double SweSession::SiderealDegrees(double ut) const {
+    return swe_sidtime(ut) * 15.0;
+}
+
+double SweSession::NextSolarEclipseUT(double ut) const {
+    double tret[10] = {};
+    char serr[AS_MAXCH] = "";
+    const int ret = swe_sol_eclipse_when_glob(ut, SEFLG_SWIEPH, 0, tret, 0, serr);
+    if (ret <= 0) Fail("search of the next solar eclipse", ut, serr);
+    // The finder does not say which ephemeris answered; a checked call at its result does.
+    (void)Calc(tret[0], kSeMoon, 0);
+    return tret[0];
+}
+
+double SweSession::NextLunarEclipseUT(double ut) const {
+    double tret[10] = {};
+    char serr[AS_MAXCH] = "";
+    const int ret = swe_lun_eclipse_when(ut, SEFLG_SWIEPH, 0, tret, 0, serr);
+    if (ret <= 0) Fail("search of the next lunar eclipse", ut, serr);
+    (void)Calc(tret[0], kSeMoon, 0);
+    return tret[0];
 }
 
 double SweSession::SolCross(double lon, double tjd) const {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace corvane::generator {
+
+// Default folder of the Debian ephemeris files (DE431 based).
+inline constexpr const char* kDefaultEpheDir = "/usr/share/libswe/ephe";
+
+// Rectangular coordinates (AU) as the Swiss Ephemeris returns them with SEFLG_XYZ.
+using Cartesian = std::array<double, 3>;
 
 // Position and speed as the Swiss Ephemeris returns them: longitude, latitude (degrees),
 // distance (AU) and their daily rates.
@@ -49,10 +56,22 @@ class SweSession {
     Position HeliocentricJ2000(double tjd, int ipl) const;
     // Visual magnitude of a planet seen from the Earth.
     double Magnitude(double tjd, int ipl) const;
-    // Delta T (TT - UT) in seconds of the library's default model for an instant given in TT.
+    // Apparent geocentric equatorial position of date, rectangular (eclipse geometry).
+    Cartesian EquatorialXYZ(double tjd, int ipl) const;
+    // Delta T (TT - UT) of the library's default model: in days for an instant in UT (the model's
+    // argument) or in TT (fixed point), and in seconds for an instant in TT.
+    double DeltaTDaysForUT(double ut) const;
+    double DeltaTDaysForTT(double tt) const;
     double DeltaTSeconds(double tt) const;
+    // Greenwich apparent sidereal time in degrees at an instant in UT.
+    double SiderealDegrees(double ut) const;
     // First instant (TT) after tjd when the apparent longitude of the Sun equals lon.
     double SolCross(double lon, double tjd) const;
+
+    // Maximum (UT) of the next solar or lunar eclipse after ut as the library's finder reports it;
+    // only the instant is used, the library's type, magnitude and Saros number are not.
+    double NextSolarEclipseUT(double ut) const;
+    double NextLunarEclipseUT(double ut) const;
 
     // Checks that the DE431 planet and Moon files answer over [jdFrom, jdTo], one call per file
     // (600 years each); returns the files seen. Throws corvane::Error naming the missing files.

@@ -53,7 +53,7 @@ TBesselian BesselianFromPositions(const Vec3& sunAU, const Vec3& moonAU) {
 }
 
 TBesselian BesselianAt(const SweSession& swe, double tjdTT) {
-    return BesselianFromPositions(swe.SunXYZ(tjdTT), swe.MoonXYZ(tjdTT));
+    return BesselianFromPositions(SunXYZ(swe, tjdTT), MoonXYZ(swe, tjdTT));
 }
 
 Vec3 EarthPointOnAxis(const TBesselian& b, double x, double y, double& zeta) {

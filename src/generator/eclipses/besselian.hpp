@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/eclipses/swe_session.hpp"
+#include "generator/eclipses/ephemeris.hpp"
 
 // Instantaneous Besselian elements of a solar eclipse, computed from apparent geocentric equatorial
 // positions of the Sun and the Moon. Lengths are in equatorial Earth radii.

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "generator/eclipses/eclipse_rules.hpp"
 
@@ -38,9 +36,9 @@ class MemberOracle {
         bool member = false;
         if (solar_) {
             const double startTT = syzygy - 6.0;
-            const double startUT = startTT - swe_.DeltaTForTT(startTT);
+            const double startUT = startTT - swe_.DeltaTDaysForTT(startTT);
             const double foundUT = swe_.NextSolarEclipseUT(startUT);
-            member = SolarLunaNum(foundUT + swe_.DeltaTForUT(foundUT)) == lunaNum;
+            member = SolarLunaNum(foundUT + swe_.DeltaTDaysForUT(foundUT)) == lunaNum;
         } else {
             const auto approach = LunarClosestApproach(swe_, lunaNum);
             member = approach && approach->penumbralMag > kLunarSeriesNearMiss;
@@ -84,10 +82,10 @@ void ApplySeriesRemarks(std::vector<Row>& rows, MemberOracle& oracle, bool markM
 template <class Row, class Compute, class Next>
 std::vector<Row> Scan(const SweSession& swe, double fromTT, double toTT, Compute&& compute, Next&& next) {
     std::vector<Row> rows;
-    double startUT = fromTT - 1.0 - swe.DeltaTForTT(fromTT);
+    double startUT = fromTT - 1.0 - swe.DeltaTDaysForTT(fromTT);
     for (;;) {
         const double foundUT = next(startUT);
-        const double foundTT = foundUT + swe.DeltaTForUT(foundUT);
+        const double foundTT = foundUT + swe.DeltaTDaysForUT(foundUT);
         if (foundTT >= toTT + 1.0) break;
         Row row = compute(foundTT);
         if (row.JD >= fromTT && row.JD < toTT) rows.push_back(std::move(row));
@@ -102,8 +100,7 @@ std::set<long> Lunations(const auto& rows) {
     return out;
 }
 
-std::vector<TSolarEclipseRow> SolarCanon(const std::string& ephePath, double fromTT, double toTT) {
-    const SweSession swe(ephePath);
+std::vector<TSolarEclipseRow> SolarCanon(const SweSession& swe, double fromTT, double toTT) {
     auto rows = Scan<TSolarEclipseRow>(
         swe, fromTT, toTT, [&](double t) { return ComputeSolarEclipse(swe, t); },
         [&](double ut) { return swe.NextSolarEclipseUT(ut); });
@@ -112,8 +109,7 @@ std::vector<TSolarEclipseRow> SolarCanon(const std::string& ephePath, double fro
     return rows;
 }
 
-std::vector<TLunarEclipseRow> LunarCanon(const std::string& ephePath, double fromTT, double toTT) {
-    const SweSession swe(ephePath);
+std::vector<TLunarEclipseRow> LunarCanon(const SweSession& swe, double fromTT, double toTT) {
     auto found = Scan<TLunarEclipseRow>(
         swe, fromTT, toTT, [&](double t) { return ComputeLunarEclipse(swe, t); },
         [&](double ut) { return swe.NextLunarEclipseUT(ut); });
@@ -158,35 +154,21 @@ long double YearStartJD(int year) {
     return static_cast<long double>(swe_julday(year, 1, 1, 0.0, calendar));
 }
 
-TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath) {
+std::vector<TSolarEclipseRow> ComputeSolarCanon(const SweSession& swe, int firstYear, int lastYear) {
     const double from = static_cast<double>(YearStartJD(firstYear));
     const double to = static_cast<double>(YearStartJD(lastYear + 1));
+    return SolarCanon(swe, from - kSpanMargin, to + kSpanMargin);
+}
 
-    // Both halves run on threads of their own: an ephemeris session closes the library's files of
-    // its thread when it ends, which must not touch the caller's own session.
-    std::vector<TSolarEclipseRow> solar;
-    std::vector<TLunarEclipseRow> lunar;
-    std::exception_ptr solarError;
-    std::exception_ptr lunarError;
-    std::thread solarThread([&] {
-        try {
-            solar = SolarCanon(ephePath, from - kSpanMargin, to + kSpanMargin);
-        } catch (...) {
-            solarError = std::current_exception();
-        }
-    });
-    std::thread lunarThread([&] {
-        try {
-            lunar = LunarCanon(ephePath, from, to);
-        } catch (...) {
-            lunarError = std::current_exception();
-        }
-    });
-    solarThread.join();
-    lunarThread.join();
-    if (solarError) std::rethrow_exception(solarError);
-    if (lunarError) std::rethrow_exception(lunarError);
+std::vector<TLunarEclipseRow> ComputeLunarCanon(const SweSession& swe, int firstYear, int lastYear) {
+    return LunarCanon(swe, static_cast<double>(YearStartJD(firstYear)),
+                      static_cast<double>(YearStartJD(lastYear + 1)));
+}
 
+TEclipseCanon JoinEclipseCanon(std::vector<TSolarEclipseRow> solar, std::vector<TLunarEclipseRow> lunar,
+                               int firstYear, int lastYear) {
+    const long double from = YearStartJD(firstYear);
+    const long double to = YearStartJD(lastYear + 1);
     for (TLunarEclipseRow& r : lunar) {
         r.QSE = {QseLetter(SolarLetterNear(solar, r.JD, -1)), QseLetter(SolarLetterNear(solar, r.JD, +1))};
     }
@@ -200,6 +182,17 @@ TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string
     n = 0;
     for (auto& r : canon.lunar) r.CatNo = ++n;
     return canon;
+}
+
+TEclipseCanon ComputeEclipseCanon(const SweSession& swe, int firstYear, int lastYear) {
+    auto solar = ComputeSolarCanon(swe, firstYear, lastYear);
+    auto lunar = ComputeLunarCanon(swe, firstYear, lastYear);
+    return JoinEclipseCanon(std::move(solar), std::move(lunar), firstYear, lastYear);
+}
+
+TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear, const std::string& ephePath) {
+    const SweSession swe(ephePath);
+    return ComputeEclipseCanon(swe, firstYear, lastYear);
 }
 
 TEclipseMarks::TEclipseMarks(const TEclipseCanon& canon) {

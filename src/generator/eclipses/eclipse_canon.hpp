@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/eclipses/swe_session.hpp"
+#include "generator/eclipses/ephemeris.hpp"
 
 // The solar and lunar eclipse canons (Table_08, Table_09) and the eclipse marks of the Moon phases
 // (Table_06). Stored fields keep the database's names and scalings; the unscaled values beside them
@@ -84,9 +84,19 @@ inline constexpr double kLunarSeriesNearMiss = -0.029;
 // One lunar eclipse near searchTT (TT, within 0.02 d); QSE and series remarks are not applied here.
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT);
 
+// The two halves of the canons for the years firstYear..lastYear (inclusive), each with its series
+// remarks; they are independent and may run on different threads. The solar half reaches a few
+// weeks beyond the span, for the QSE codes of the lunar eclipses near its ends.
+std::vector<TSolarEclipseRow> ComputeSolarCanon(const SweSession& swe, int firstYear, int lastYear);
+std::vector<TLunarEclipseRow> ComputeLunarCanon(const SweSession& swe, int firstYear, int lastYear);
+// Joins the halves: QSE codes, the solar rows cut to the span, catalogue numbers.
+TEclipseCanon JoinEclipseCanon(std::vector<TSolarEclipseRow> solar, std::vector<TLunarEclipseRow> lunar,
+                               int firstYear, int lastYear);
+
 // Every eclipse whose greatest eclipse falls in the years firstYear..lastYear (inclusive), with
-// series remarks, QSE and catalogue numbers. Runs the solar and the lunar canon on two threads of
-// its own, each with its own ephemeris session; the calling thread's session is left alone.
+// series remarks, QSE and catalogue numbers, computed on the calling thread.
+TEclipseCanon ComputeEclipseCanon(const SweSession& swe, int firstYear, int lastYear);
+// The same with a session of its own (which closes this thread's ephemeris files when done).
 TEclipseCanon ComputeEclipseCanon(int firstYear, int lastYear,
                                   const std::string& ephePath = kDefaultEphePath);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,8 +62,11 @@ std::optional<std::pair<int, int>> CanonYears(const generator::Span& span) {
     return std::pair{first, last};
 }
 
-// What the task computed, kept for the post-pass (which runs after every task has finished).
+// What the tasks computed: the solar half travels to the lunar task (which joins the two), the
+// canon to the post-pass (which runs after every task has finished).
 struct Shared {
+    std::promise<std::vector<TSolarEclipseRow>> solarDone;
+    std::shared_future<std::vector<TSolarEclipseRow>> solar;
     std::optional<TEclipseCanon> canon;
     std::optional<std::pair<int, int>> years;
 };
@@ -126,23 +131,46 @@ generator::JobList EclipseJobs() {
     job.tables = {6, 8, 9};
     job.plan = [shared](const generator::Span& span) {
         std::vector<generator::Task> tasks;
+        shared->canon.reset();
         shared->years = CanonYears(span);
         if (!shared->years) return tasks;
+        shared->solarDone = {};
+        shared->solar = shared->solarDone.get_future().share();
         const auto [first, last] = *shared->years;
-        generator::Task task;
-        task.table = "Table_08/09";
-        task.subject = "eclipses " + std::to_string(first) + ".." + std::to_string(last);
-        task.weight = 0.02 * (last - first + 1);
-        task.run = [shared, first, last](const generator::SweSession& swe) {
-            shared->canon = ComputeEclipseCanon(first, last, swe.EpheDir());
+        const std::string years = std::to_string(first) + ".." + std::to_string(last);
+        // Two tasks, so that the pipeline's workers (as many as --jobs asks for) share them. The
+        // solar task comes first: a worker takes tasks in list order, so when the lunar task waits
+        // for the solar half, that half is already done or being computed by another worker.
+        generator::Task solar;
+        solar.table = "Table_08";
+        solar.subject = "solar eclipses " + years;
+        solar.weight = 0.014 * (last - first + 1);
+        solar.run = [shared, first, last](const generator::SweSession& swe) {
+            try {
+                shared->solarDone.set_value(ComputeSolarCanon(swe, first, last));
+            } catch (...) {
+                shared->solarDone.set_exception(std::current_exception());
+                throw;
+            }
+            return generator::TaskOutput{};
+        };
+        tasks.push_back(std::move(solar));
+
+        generator::Task lunar;
+        lunar.table = "Table_09";
+        lunar.subject = "lunar eclipses " + years;
+        lunar.weight = 0.006 * (last - first + 1);
+        lunar.run = [shared, first, last](const generator::SweSession& swe) {
+            auto lunarRows = ComputeLunarCanon(swe, first, last);
+            shared->canon = JoinEclipseCanon(shared->solar.get(), std::move(lunarRows), first, last);
             generator::TaskOutput out;
-            auto& solar = out.RowsOf(8);
-            for (const auto& r : shared->canon->solar) solar.push_back(SolarRow(r));
-            auto& lunar = out.RowsOf(9);
-            for (const auto& r : shared->canon->lunar) lunar.push_back(LunarRow(r));
+            auto& solarOut = out.RowsOf(8);
+            for (const auto& r : shared->canon->solar) solarOut.push_back(SolarRow(r));
+            auto& lunarOut = out.RowsOf(9);
+            for (const auto& r : shared->canon->lunar) lunarOut.push_back(LunarRow(r));
             return out;
         };
-        tasks.push_back(std::move(task));
+        tasks.push_back(std::move(lunar));
         return tasks;
     };
     list.jobs.push_back(std::move(job));

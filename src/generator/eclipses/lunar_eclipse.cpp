@@ -29,8 +29,8 @@ struct ShadowState {
 
 ShadowState ShadowAt(const SweSession& swe, double t) {
     const double toEr = kAuKm / kEarthRadiusKm;
-    const Vec3 sunAU = swe.SunXYZ(t);
-    const Vec3 moonAU = swe.MoonXYZ(t);
+    const Vec3 sunAU = SunXYZ(swe, t);
+    const Vec3 moonAU = MoonXYZ(swe, t);
     ShadowState s;
     s.moon = {moonAU[0] * toEr, moonAU[1] * toEr, moonAU[2] * toEr};
     const double rs = Norm(sunAU) * toEr;
@@ -97,7 +97,7 @@ TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
     auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
     const double t = GoldenMinimum(separation, searchTT - 0.02, searchTT + 0.02, 2e-7);
     const ShadowState s = ShadowAt(swe, t);
-    const double dt = swe.DeltaTForTT(t);
+    const double dt = swe.DeltaTDaysForTT(t);
 
     TLunarEclipseRow row;
     row.JD = t;
@@ -106,7 +106,7 @@ TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
     row.SarosNum = LunarSarosNum(row.LunaNum);
 
     // Gamma: the Moon's distance from the shadow axis in Earth radii, north positive.
-    const Vec3 sun = swe.SunXYZ(t);
+    const Vec3 sun = SunXYZ(swe, t);
     const double sn = Norm(sun);
     const Vec3 axis{-sun[0] / sn, -sun[1] / sn, -sun[2] / sn};
     const double along = Dot(s.moon, axis);

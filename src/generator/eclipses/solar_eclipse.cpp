@@ -100,7 +100,7 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
     };
     const double t = GoldenMinimum(axisDistance2, searchTT - 0.01, searchTT + 0.01, 2e-7);
     const TBesselian b = BesselianAt(swe, t);
-    const double dt = swe.DeltaTForTT(t);
+    const double dt = swe.DeltaTDaysForTT(t);
     const double sidereal = swe.SiderealDegrees(t - dt);
 
     TSolarEclipseRow row;

@@ -197,7 +197,7 @@ TEST(EclipseCanonAncient, GoldenRowsOfTheYearsMinus700ToMinus601) {
 
 // Whether a Full Moon brings a lunar eclipse is decided by the canon's shadow, not by the library.
 TEST(LunarEclipseTest, FullMoonsWithAndWithoutEclipse) {
-    const SweSession swe;
+    const SweSession swe(kDefaultEphePath);
     const auto total = LunarGreatestEclipseNear(swe, 282);  // 2022-11-08
     ASSERT_TRUE(total.has_value());
     EXPECT_NEAR(*total, 2459891.958600, 3.0 / 86400);
@@ -211,14 +211,21 @@ TEST(LunarEclipseTest, FullMoonsWithAndWithoutEclipse) {
 TEST(EclipseCanonErrors, MissingEphemerisFilesAreReportedNotReplaced) {
     const fs::path empty = fs::temp_directory_path() / "qel-eclipses-no-ephemeris";
     fs::create_directories(empty);
+    // The library would answer from its low-precision fallback; the session refuses that.
+    const SweSession swe(empty.string());
     try {
-        const SweSession swe(empty.string());
-        ADD_FAILURE() << "a session without ephemeris files must not start";
+        (void)SunXYZ(swe, 2457987.27);
+        ADD_FAILURE() << "a position without ephemeris files must not be answered";
     } catch (const corvane::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("Swiss Ephemeris files not usable"), std::string::npos)
-            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Swiss Ephemeris"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(ComputeEclipseCanon(2017, 2017, empty.string()), corvane::Error);
+    try {
+        (void)swe.NextSolarEclipseUT(2457900.0);
+        ADD_FAILURE() << "an eclipse search without ephemeris files must not be answered";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("Swiss Ephemeris"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ComputeEclipseCanon(swe, 2017, 2017), corvane::Error);
 }
 
 }  // namespace

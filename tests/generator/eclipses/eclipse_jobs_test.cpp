@@ -7,7 +7,7 @@
 
 #include "generator/database_writer.hpp"
 #include "generator/eclipses/eclipse_jobs.hpp"
-#include "generator/eclipses/swe_session.hpp"
+#include "generator/eclipses/ephemeris.hpp"
 #include "generator/pipeline.hpp"
 
 // The eclipse job inside the generator's pipeline: Table_08 and Table_09 are written and the Moon
