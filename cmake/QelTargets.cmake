@@ -30,7 +30,8 @@ function(qel_test name)
     QEL_REFERENCE_DIR="${PROJECT_SOURCE_DIR}/../shared/reference"
     QEL_INSTALL_DIR="${QEL_INSTALL_DIR}")
   qel_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # NO_PRETTY_VALUES keeps parameter bytes (which hold addresses) out of the test names.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
