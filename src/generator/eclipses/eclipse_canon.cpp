@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "generator/eclipses/catalogue_numbers.hpp"
 #include "generator/eclipses/eclipse_rules.hpp"
+#include "timecore/error.hpp"
 
 namespace corvane::eclipses {
 
@@ -147,6 +149,27 @@ std::optional<char> SolarLetterNear(const std::vector<TSolarEclipseRow>& solar, 
     return std::nullopt;
 }
 
+// Numbers the rows (computed from the anchor's year) on from the anchor, and checks the count
+// against every later anchor that the rows reach.
+template <class Row>
+void NumberFromAnchor(std::vector<Row>& rows, const std::optional<TCatalogueAnchor>& anchor, int lastYear,
+                      int TCatalogueAnchor::*number, const char* kind) {
+    int n = anchor ? (*anchor).*number : 1;
+    for (auto& r : rows) r.CatNo = n++;
+    if (!anchor) return;
+    for (const TCatalogueAnchor& a : CatalogueAnchors()) {
+        if (a.year <= anchor->year || a.year > lastYear) continue;
+        const long double start = YearStartJD(a.year);
+        const auto first =
+            std::find_if(rows.begin(), rows.end(), [start](const Row& r) { return r.JD >= start; });
+        if (first == rows.end() || first->CatNo == a.*number) continue;
+        throw Error(std::string("The ") + kind + " eclipse catalogue numbers are out of step at the year " +
+                    std::to_string(a.year) + ": counted " + std::to_string(first->CatNo) + ", anchored " +
+                    std::to_string(a.*number) +
+                    ". The method has changed; the anchors must be counted anew over the whole canon.");
+    }
+}
+
 }  // namespace
 
 long double YearStartJD(int year) {
@@ -154,20 +177,31 @@ long double YearStartJD(int year) {
     return static_cast<long double>(swe_julday(year, 1, 1, 0.0, calendar));
 }
 
+namespace {
+
+// The canon is computed from the catalogue anchor at or before the span's first year.
+int ComputedFromYear(int firstYear) {
+    const auto anchor = CatalogueAnchorFor(firstYear);
+    return anchor ? anchor->year : firstYear;
+}
+
+}  // namespace
+
 std::vector<TSolarEclipseRow> ComputeSolarCanon(const SweSession& swe, int firstYear, int lastYear) {
-    const double from = static_cast<double>(YearStartJD(firstYear));
+    const double from = static_cast<double>(YearStartJD(ComputedFromYear(firstYear)));
     const double to = static_cast<double>(YearStartJD(lastYear + 1));
     return SolarCanon(swe, from - kSpanMargin, to + kSpanMargin);
 }
 
 std::vector<TLunarEclipseRow> ComputeLunarCanon(const SweSession& swe, int firstYear, int lastYear) {
-    return LunarCanon(swe, static_cast<double>(YearStartJD(firstYear)),
+    return LunarCanon(swe, static_cast<double>(YearStartJD(ComputedFromYear(firstYear))),
                       static_cast<double>(YearStartJD(lastYear + 1)));
 }
 
 TEclipseCanon JoinEclipseCanon(std::vector<TSolarEclipseRow> solar, std::vector<TLunarEclipseRow> lunar,
                                int firstYear, int lastYear) {
-    const long double from = YearStartJD(firstYear);
+    const auto anchor = CatalogueAnchorFor(firstYear);
+    const long double from = YearStartJD(anchor ? anchor->year : firstYear);
     const long double to = YearStartJD(lastYear + 1);
     for (TLunarEclipseRow& r : lunar) {
         r.QSE = {QseLetter(SolarLetterNear(solar, r.JD, -1)), QseLetter(SolarLetterNear(solar, r.JD, +1))};
@@ -177,10 +211,11 @@ TEclipseCanon JoinEclipseCanon(std::vector<TSolarEclipseRow> solar, std::vector<
         if (r.JD >= from && r.JD < to) canon.solar.push_back(std::move(r));
     }
     canon.lunar = std::move(lunar);
-    int n = 0;
-    for (auto& r : canon.solar) r.CatNo = ++n;
-    n = 0;
-    for (auto& r : canon.lunar) r.CatNo = ++n;
+    NumberFromAnchor(canon.solar, anchor, lastYear, &TCatalogueAnchor::solar, "solar");
+    NumberFromAnchor(canon.lunar, anchor, lastYear, &TCatalogueAnchor::lunar, "lunar");
+    const long double keepFrom = YearStartJD(firstYear);
+    std::erase_if(canon.solar, [keepFrom](const auto& r) { return r.JD < keepFrom; });
+    std::erase_if(canon.lunar, [keepFrom](const auto& r) { return r.JD < keepFrom; });
     return canon;
 }
 

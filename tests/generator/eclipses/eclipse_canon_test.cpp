@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/eclipses/catalogue_numbers.hpp"
 #include "generator/eclipses/eclipse_canon.hpp"
 #include "timecore/error.hpp"
 
@@ -100,17 +101,55 @@ TEST_F(EclipseCanon2017, GoldenRows) {
 }
 
 TEST_F(EclipseCanon2017, CountsAndNumbering) {
-    // 2017..2024: 18 solar and 18 lunar eclipses.
+    // 2017..2024: 18 solar and 18 lunar eclipses. Catalogue numbers count from the canon's first
+    // eclipse in -1999 (as a run over the whole canon numbers them), not from the span's first.
     ASSERT_EQ(Canon().solar.size(), 18u);
     ASSERT_EQ(Canon().lunar.size(), 18u);
-    for (std::size_t i = 0; i < Canon().solar.size(); ++i) {
-        EXPECT_EQ(Canon().solar[i].CatNo, static_cast<int>(i + 1));
-        if (i > 0) {
-            EXPECT_GT(Canon().solar[i].JD, Canon().solar[i - 1].JD + 29.0L);
-        }
+    EXPECT_EQ(Canon().solar[0].CatNo, 9547) << "2017-02-26";
+    EXPECT_EQ(Canon().lunar[0].CatNo, 9687) << "2017-02-11";
+    for (std::size_t i = 1; i < Canon().solar.size(); ++i) {
+        EXPECT_EQ(Canon().solar[i].CatNo, Canon().solar[i - 1].CatNo + 1);
+        EXPECT_GT(Canon().solar[i].JD, Canon().solar[i - 1].JD + 29.0L);
     }
-    for (std::size_t i = 0; i < Canon().lunar.size(); ++i)
-        EXPECT_EQ(Canon().lunar[i].CatNo, static_cast<int>(i + 1));
+    for (std::size_t i = 1; i < Canon().lunar.size(); ++i)
+        EXPECT_EQ(Canon().lunar[i].CatNo, Canon().lunar[i - 1].CatNo + 1);
+}
+
+// A span that starts in 2000 is numbered from the anchor of 1901, one that starts in 2001 from the
+// anchor of 2001: the eclipses of 2001 get the same numbers either way.
+TEST(EclipseCatalogueNumbers, SameNumbersWhateverTheSpan) {
+    const TEclipseCanon from2000 = ComputeEclipseCanon(2000, 2001);
+    const TEclipseCanon from2001 = ComputeEclipseCanon(2001, 2001);
+    const long double start2001 = YearStartJD(2001);
+    std::vector<std::pair<long double, int>> solar2000, solar2001, lunar2000, lunar2001;
+    for (const auto& r : from2000.solar)
+        if (r.JD >= start2001) solar2000.emplace_back(r.JD, r.CatNo);
+    for (const auto& r : from2001.solar) solar2001.emplace_back(r.JD, r.CatNo);
+    for (const auto& r : from2000.lunar)
+        if (r.JD >= start2001) lunar2000.emplace_back(r.JD, r.CatNo);
+    for (const auto& r : from2001.lunar) lunar2001.emplace_back(r.JD, r.CatNo);
+    ASSERT_EQ(solar2001.size(), 2u);
+    EXPECT_EQ(solar2000, solar2001);
+    EXPECT_EQ(lunar2000, lunar2001);
+    EXPECT_EQ(from2000.solar.front().CatNo + static_cast<int>(from2000.solar.size()) - 2,
+              from2001.solar.front().CatNo)
+        << "the two eclipses of 2001 follow the four of 2000 without a gap";
+
+    // The anchors themselves: one per century from the canon's first year, numbers rising by
+    // about 2.4 solar and 2.4 lunar eclipses a year.
+    const auto anchors = CatalogueAnchors();
+    ASSERT_EQ(anchors.size(), 50u);
+    EXPECT_EQ(anchors.front().year, kCanonFirstYear);
+    EXPECT_EQ(anchors.front().solar, 1);
+    EXPECT_EQ(anchors.front().lunar, 1);
+    for (std::size_t i = 1; i < anchors.size(); ++i) {
+        EXPECT_EQ(anchors[i].year, anchors[i - 1].year + 100);
+        EXPECT_NEAR(anchors[i].solar - anchors[i - 1].solar, 238, 25) << anchors[i].year;
+        EXPECT_NEAR(anchors[i].lunar - anchors[i - 1].lunar, 241, 25) << anchors[i].year;
+    }
+    EXPECT_FALSE(CatalogueAnchorFor(kCanonFirstYear - 1).has_value());
+    EXPECT_EQ(CatalogueAnchorFor(2000)->year, 1901);
+    EXPECT_EQ(CatalogueAnchorFor(2001)->year, 2001);
 }
 
 // Published values of single eclipses ("Eclipse Predictions by Fred Espenak, NASA's GSFC").

@@ -69,12 +69,14 @@ TEST(EclipseJobs, TablesAndMarksOf2017And2018) {
     const Db db(file);
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_08"), 5);
     EXPECT_EQ(db.Int("SELECT COUNT(*) FROM Table_09"), 4);
-    EXPECT_EQ(db.Int("SELECT MIN(CatNo) FROM Table_08"), 1);
-    EXPECT_EQ(db.Text("SELECT EclType FROM Table_08 WHERE CatNo = 2"), "T");
-    EXPECT_EQ(db.Text("SELECT CentralDur FROM Table_08 WHERE CatNo = 2"), "02m40s");
-    EXPECT_EQ(db.Text("SELECT QSE FROM Table_09 WHERE CatNo = 3"), "-p")
+    // Catalogue numbers as in a run over the whole canon (from -1999), not from 1 at 2017.
+    EXPECT_EQ(db.Int("SELECT MIN(CatNo) FROM Table_08"), 9547);
+    EXPECT_EQ(db.Int("SELECT MIN(CatNo) FROM Table_09"), 9687);
+    EXPECT_EQ(db.Text("SELECT EclType FROM Table_08 WHERE CatNo = 9548"), "T");
+    EXPECT_EQ(db.Text("SELECT CentralDur FROM Table_08 WHERE CatNo = 9548"), "02m40s");
+    EXPECT_EQ(db.Text("SELECT QSE FROM Table_09 WHERE CatNo = 9689"), "-p")
         << "2018-01-31, partial solar eclipse two weeks later";
-    EXPECT_EQ(db.Text("SELECT DurationTot FROM Table_09 WHERE CatNo = 1"), "<null>")
+    EXPECT_EQ(db.Text("SELECT DurationTot FROM Table_09 WHERE CatNo = 9687"), "<null>")
         << "a penumbral eclipse has no totality";
 
     // Every eclipse marks exactly one phase: its New Moon or its Full Moon.

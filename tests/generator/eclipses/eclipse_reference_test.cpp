@@ -114,6 +114,9 @@ TEST_F(ReferenceCanons, SolarEclipses1990To2030) {
         EXPECT_EQ(o.EclType, c.at("type")) << at;
         EXPECT_EQ(o.SarosNum, static_cast<long>(Num(c, "saros"))) << at;
         EXPECT_EQ(o.LunaNum, static_cast<long>(Num(c, "lunation"))) << at;
+        // Our catalogue holds two grazing partials of antiquity (magnitude 0.0005 and 0.0001) that
+        // the canon lacks, so from AD 101 on our numbers stand two above the canon's.
+        EXPECT_EQ(o.CatNo - static_cast<int>(Num(c, "cat_no")), 2) << "catalogue number at " << at;
         time.Take((static_cast<double>(o.JD) - Num(c, "jd_td")) * 86400.0, at);
         gamma.Take(static_cast<double>(o.Gamma) / 1e4 - Num(c, "gamma"), at);
         mag.Take(static_cast<double>(o.Mag) / 1e4 - Num(c, "magnitude"), at);
@@ -170,6 +173,9 @@ TEST_F(ReferenceCanons, LunarEclipses1990To2030) {
         EXPECT_EQ(got, expected) << at;
         EXPECT_EQ(o.SarosNum, static_cast<long>(Num(c, "saros"))) << at;
         EXPECT_EQ(o.LunaNum, static_cast<long>(Num(c, "lunation"))) << at;
+        // The canon lists a penumbral eclipse of -780 Dec 13 (penumbral magnitude 0.0004) that the
+        // Moon misses by our shadow, so from then on our numbers stand one below the canon's.
+        EXPECT_EQ(o.CatNo - static_cast<int>(Num(c, "cat_no")), -1) << "catalogue number at " << at;
         EXPECT_EQ(o.QSE, c.at("qse")) << at;
         EXPECT_EQ(o.Latitude, static_cast<int>(Num(c, "lat_deg"))) << at;
         time.Take((static_cast<double>(o.JD) - Num(c, "jd_td")) * 86400.0, at);
