@@ -26,6 +26,9 @@ struct Task {
     std::string subject;  // e.g. "Mercury -2999..-2000"
     double weight = 1;    // estimated cost, for the time-left estimate
     std::function<TaskOutput(const SweSession&)> run;
+    // A task that waits for the result of an earlier one is planned after all others, so that no
+    // worker sits waiting while other tasks are ready.
+    bool waitsForEarlier = false;
 };
 
 // A job fills one or more tables; it plans its tasks for a span.

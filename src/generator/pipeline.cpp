@@ -35,6 +35,8 @@ std::vector<PlannedTask> Plan(const JobList& jobs, const Span& span, const std::
         if (wanted.empty()) continue;
         for (auto& task : job.plan(span)) planned.push_back({std::move(task), wanted});
     }
+    std::stable_partition(planned.begin(), planned.end(),
+                          [](const PlannedTask& p) { return !p.task.waitsForEarlier; });
     return planned;
 }
 
@@ -70,6 +72,8 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
+    double computedWeight = 0;  // of the tasks computed so far, guarded by mutex
+    std::size_t events = 0;     // rows computed so far, guarded by mutex
 
     auto worker = [&] {
         try {
@@ -82,8 +86,16 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
                     running.push_back(i);
                 }
                 TaskOutput out = tasks[i].task.run(swe);
+                std::size_t rows = 0;
+                for (const auto& t : out.tables) {
+                    if (Selected(tasks[i].tables, t.table)) rows += t.rows.size();
+                }
                 std::lock_guard lock(mutex);
                 running.erase(std::find(running.begin(), running.end(), i));
+                // Progress counts what the workers have computed: the writer keeps the task order,
+                // so a long first task would otherwise hold the display at zero.
+                computedWeight += tasks[i].task.weight;
+                events += rows;
                 results[i] = std::move(out);
                 ready.notify_all();
             }
@@ -106,8 +118,6 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
     };
 
     RunSummary summary;
-    double doneWeight = 0;
-    std::size_t events = 0;
     auto state = [&](std::size_t waitingFor) {
         ProgressState s;
         std::lock_guard lock(mutex);
@@ -118,9 +128,9 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
             s.subject = tasks[shown].task.subject;
         }
         s.events = events;
-        s.fraction = totalWeight > 0 ? doneWeight / totalWeight : 1.0;
+        s.fraction = totalWeight > 0 ? computedWeight / totalWeight : 1.0;
         s.elapsed = Seconds(start);
-        if (doneWeight > 0) s.secondsLeft = s.elapsed * (totalWeight - doneWeight) / doneWeight;
+        if (computedWeight > 0) s.secondsLeft = s.elapsed * (totalWeight - computedWeight) / computedWeight;
         return s;
     };
 
@@ -146,12 +156,6 @@ RunSummary Generate(const JobList& jobs, const RunSettings& settings, DatabaseWr
                 if (!Selected(tasks[i].tables, t.table)) continue;
                 writer.Insert(t.table, t.rows);
                 summary.rows[static_cast<std::size_t>(t.table)] += t.rows.size();
-                std::lock_guard lock(mutex);
-                events += t.rows.size();
-            }
-            {
-                std::lock_guard lock(mutex);
-                doneWeight += tasks[i].task.weight;
             }
             for (int t : tasks[i].tables) {
                 if (--tasksLeft[static_cast<std::size_t>(t)] == 0 && progress) {

@@ -139,8 +139,8 @@ generator::JobList EclipseJobs() {
         const auto [first, last] = *shared->years;
         const std::string years = std::to_string(first) + ".." + std::to_string(last);
         // Two tasks, so that the pipeline's workers (as many as --jobs asks for) share them. The
-        // solar task comes first: a worker takes tasks in list order, so when the lunar task waits
-        // for the solar half, that half is already done or being computed by another worker.
+        // lunar task waits for the solar half and is therefore planned after every other task:
+        // workers take tasks in list order, so the solar half is done or being computed by then.
         generator::Task solar;
         solar.table = "Table_08";
         solar.subject = "solar eclipses " + years;
@@ -160,6 +160,7 @@ generator::JobList EclipseJobs() {
         lunar.table = "Table_09";
         lunar.subject = "lunar eclipses " + years;
         lunar.weight = 0.006 * (last - first + 1);
+        lunar.waitsForEarlier = true;
         lunar.run = [shared, first, last](const generator::SweSession& swe) {
             auto lunarRows = ComputeLunarCanon(swe, first, last);
             shared->canon = JoinEclipseCanon(shared->solar.get(), std::move(lunarRows), first, last);

@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,12 +54,12 @@ generator::JobList Jobs() {
     return list;
 }
 
-fs::path Generated(const std::string& name, int from, int to, std::vector<int> tables) {
+fs::path Generated(const std::string& name, int from, int to, std::vector<int> tables, int jobs = 2) {
     const fs::path dir = fs::temp_directory_path() / "qel-eclipse-jobs-test";
     fs::create_directories(dir);
     const fs::path out = dir / name;
     generator::DatabaseWriter writer(out);
-    const generator::RunSettings settings{{from, to}, std::move(tables), 2, kDefaultEphePath};
+    const generator::RunSettings settings{{from, to}, std::move(tables), jobs, kDefaultEphePath};
     generator::Generate(Jobs(), settings, writer, nullptr);
     writer.Commit();
     return out;
@@ -95,6 +97,21 @@ TEST(EclipseJobs, TablesAndMarksOf2017And2018) {
     EXPECT_EQ(
         db.Int("SELECT Eclipse_mag FROM Table_06 WHERE Type = 2 AND JD BETWEEN 2458326.5 AND 2458328.5"),
         1609);
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The solar and the lunar half run as separate tasks (the lunar one waits for the solar one); the
+// file must not depend on how many workers share them, down to one.
+TEST(EclipseJobs, SameBytesWithOneOrTwoWorkers) {
+    const std::string one = Bytes(Generated("one.mdb", 2019, 2020, {6, 8, 9}, 1));
+    const std::string two = Bytes(Generated("two.mdb", 2019, 2020, {6, 8, 9}, 2));
+    EXPECT_GT(one.size(), 4096u);
+    EXPECT_EQ(one.size(), two.size());
+    EXPECT_TRUE(one == two) << "the database depends on the number of workers";
 }
 
 TEST(EclipseJobs, ASpanBeforeTheCanonsLeavesThemEmpty) {
