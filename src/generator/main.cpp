@@ -51,7 +51,8 @@ std::string ProgramFolder() {
 JobList AllJobs() {
     JobList list = PlanetJobs();
 #ifdef QEL_WITH_ECLIPSES
-    // The canons are one long task: put it first so that it runs beside the planet tasks.
+    // The solar canon is the longest task: put it first so that it runs beside the planet tasks
+    // (its lunar partner is planned last by the pipeline, since it waits for it).
     JobList eclipses = corvane::eclipses::EclipseJobs();
     list.jobs.insert(list.jobs.begin(), eclipses.jobs.begin(), eclipses.jobs.end());
     list.postPasses.insert(list.postPasses.end(), eclipses.postPasses.begin(), eclipses.postPasses.end());

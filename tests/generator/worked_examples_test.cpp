@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "generator/encoding.hpp"
 #include "generator/jobs.hpp"
@@ -231,6 +235,66 @@ TEST_F(WorkedExamples, HiddenMercuryVenusDoubleConjunction2620) {
     ASSERT_EQ(july5.size(), 2u);
     EXPECT_NEAR(july5[0], Jd(2620, 7, 5, 5, 39, 42), 2 * kSecond);
     EXPECT_NEAR(july5[1], Jd(2620, 7, 5, 9, 18, 51), 2 * kSecond);
+}
+
+TEST_F(WorkedExamples, TransitsAreInferiorConjunctionsWithTheTMark) {
+    // NASA's transit catalogues ("Transit Predictions by Fred Espenak, NASA/GSFC"), 1800-2300: each
+    // transit is an inferior conjunction with the latitude close to the catalogue's least
+    // separation, below 16' (the tables' "T" mark) unless the transit is grazing; and each inferior
+    // conjunction with a latitude clearly inside the Sun's disc (below 15.5') is in the catalogue.
+    const std::filesystem::path csv =
+        std::filesystem::path(QEL_REFERENCE_DIR) / "transits" / "transits_mercury_venus_nasa.csv";
+    std::ifstream in(csv);
+    if (!in) GTEST_SKIP() << "no reference data in " << csv;
+    const auto rows = Rows(0, 1800, 2300);
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::vector<const Row*> matched;
+    std::string line;
+    std::getline(in, line);  // header
+    int transits = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> c(1);
+        for (char ch : line) {
+            if (ch == ',')
+                c.emplace_back();
+            else if (ch != '\r')
+                c.back().push_back(ch);
+        }
+        const int year = std::stoi(c[1]);
+        if (year < 1800 || year > 2300) continue;
+        const int body = c[0] == "Mercury" ? 0 : 1;
+        int month = 0;
+        while (month < 12 && c[2] != months[month]) ++month;
+        const double greatest = Jd(year, month + 1, std::stoi(c[3]), std::stoi(c[6].substr(0, 2)),
+                                   std::stoi(c[6].substr(3, 2)), 0) +
+                                69 * kSecond;
+        const std::string at = c[0] + " " + c[1] + "-" + c[2] + "-" + c[3];
+        const Row* best = nullptr;
+        for (const auto& r : rows) {
+            if (Int(0, r, "Body") == body && std::fabs(Real(0, r, "JD") - greatest) < 0.5) best = &r;
+        }
+        ASSERT_NE(best, nullptr) << "no conjunction at the transit of " << at;
+        ++transits;
+        matched.push_back(best);
+        EXPECT_LT(Int(0, *best, "r"), 10000000) << at << ": not an inferior conjunction";
+        const double bArcsec = std::fabs(static_cast<double>(Int(0, *best, "b"))) / 10000.0 * 3600.0;
+        const double minSep = std::stod(c[9]);
+        // Grazing transits (1937, 1999: least separation 16' or more, seen only from a part of the
+        // Earth) lie beyond the mark's fixed 16' rule; every other transit carries the mark.
+        if (minSep < 15.5 * 60) {
+            EXPECT_LT(bArcsec / 60.0, 16.0) << at << ": no T mark";
+        }
+        EXPECT_NEAR(bArcsec, minSep, 0.03 * minSep + 2.0) << at << ": latitude against least separation";
+    }
+    EXPECT_GE(transits, 70);
+    for (const auto& r : rows) {
+        const double bArcmin = std::fabs(static_cast<double>(Int(0, r, "b"))) / 10000.0 * 60.0;
+        if (Int(0, r, "r") >= 10000000 || bArcmin >= 15.5) continue;
+        EXPECT_NE(std::find(matched.begin(), matched.end(), &r), matched.end())
+            << "inferior conjunction at JD " << Real(0, r, "JD") << " with latitude " << bArcmin
+            << "' is not in the transit catalogue";
+    }
 }
 
 }  // namespace
