@@ -211,6 +211,13 @@ std::string EventTable::Cell(int row, int column) const {
     const auto distance = [&](int f) { return Fixed(static_cast<long double>(integer(f)) / 10000000.0L, 6); };
     const auto magnitude = [&](int f) { return Fixed(static_cast<long double>(integer(f)) / 100.0L, 2); };
     const auto body = [&](int f) { return BodyName(static_cast<std::int32_t>(integer(f))); };
+    // Stored values the grid shows directly: an empty cell where the database holds no value.
+    const auto storedReal = [&](int f, int decimals) {
+        return res.IsNull(f, row) ? std::string() : Fixed(real(f), decimals);
+    };
+    const auto storedInteger = [&](int f) {
+        return res.IsNull(f, row) ? std::string() : std::to_string(integer(f));
+    };
     // The shown instant: TD as stored, or UT; the planetary windows round it to the whole hour.
     const auto instant = [&](int f) {
         long double jd = real(f);
@@ -245,7 +252,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 3:
                     return date(JD);
                 case 4:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 5:
                     return angle(l);
                 case 6:
@@ -263,7 +270,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 12:
                     return real(JDS1) > 1 ? date(JDS1) : std::string();
                 case 13:
-                    return Fixed(real(dJDS1), 2);
+                    return storedReal(dJDS1, 2);
                 case 14:
                     return stations ? angle(lS1) : std::string();
                 case 15:
@@ -271,7 +278,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 16:
                     return real(JDS2) > 1 ? date(JDS2) : std::string();
                 case 17:
-                    return Fixed(real(dJDS2), 2);
+                    return storedReal(dJDS2, 2);
                 case 18:
                     return stations ? angle(lS2) : std::string();
                 case 19:
@@ -290,7 +297,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4:
                     return angle(l);
                 case 5:
@@ -317,7 +324,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4:
                     return angle(l);
                 case 5:
@@ -349,7 +356,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4:
                     return angle(l);
                 case 5:
@@ -369,7 +376,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 12:
                     return stations ? date(JDS1) : std::string(" ");
                 case 13:
-                    return Fixed(real(dJDS1), 2);
+                    return storedReal(dJDS1, 2);
                 case 14:
                     return stations ? angle(lS1) : std::string();
                 case 15:
@@ -377,7 +384,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 16:
                     return stations ? date(JDS2) : std::string(" ");
                 case 17:
-                    return Fixed(real(dJDS2), 2);
+                    return storedReal(dJDS2, 2);
                 case 18:
                     return stations ? angle(lS2) : std::string();
                 case 19:
@@ -396,7 +403,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4:
                     return angle(l);
                 case 5:
@@ -415,7 +422,7 @@ std::string EventTable::Cell(int row, int column) const {
         }
         case 5: {
             using namespace f05;
-            if (column == 0) return FormatGeneral(real(Year), 15);
+            if (column == 0) return res.IsNull(Year, row) ? std::string() : FormatGeneral(real(Year), 15);
             static constexpr int kInstants[4] = {JDSpring, JDSummer, JDAutumn, JDWinter};
             const int field = kInstants[(column - 1) / 2];
             return (column % 2 == 1) ? JDText(instant(field), 4) : date(field);
@@ -430,7 +437,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4:
                     return angle(l);
                 case 5:
@@ -451,7 +458,7 @@ std::string EventTable::Cell(int row, int column) const {
                 case 2:
                     return date(JD);
                 case 3:
-                    return Fixed(real(dJD), 2);
+                    return storedReal(dJD, 2);
                 case 4: {
                     // The common longitude may be stored negative; it is shown as 0..360.
                     auto lon = integer(l);
@@ -509,15 +516,15 @@ std::string EventTable::Cell(int row, int column) const {
             };
             switch (column) {
                 case 0:
-                    return std::to_string(integer(solar ? int(f08::CatNo) : int(f09::CatNo)));
+                    return storedInteger(solar ? int(f08::CatNo) : int(f09::CatNo));
                 case 1:
                     return JDText(instant(fJD), 4);
                 case 2:
                     return date(fJD);
                 case 3:
-                    return std::to_string(integer(solar ? int(f08::LunaNum) : int(f09::LunaNum)));
+                    return storedInteger(solar ? int(f08::LunaNum) : int(f09::LunaNum));
                 case 4:
-                    return std::to_string(integer(solar ? int(f08::SarosNum) : int(f09::SarosNum)));
+                    return storedInteger(solar ? int(f08::SarosNum) : int(f09::SarosNum));
                 case 5:
                     return std::string(types().Type);
                 default:
@@ -535,9 +542,9 @@ std::string EventTable::Cell(int row, int column) const {
                     case 9:
                         return longitude();
                     case 10:
-                        return std::to_string(integer(SunAlt));
+                        return storedInteger(SunAlt);
                     case 11:
-                        return std::to_string(integer(SunAz));
+                        return storedInteger(SunAz);
                     case 12:
                         return text(PathWidth);
                     case 13:

@@ -121,6 +121,33 @@ TEST_F(TablesTest, Windows01To04Cells) {
     EXPECT_EQ(w4->Cell(1, 0), "Mercury");
 }
 
+TEST_F(TablesTest, HourRoundingSendsHalvesToTheEvenHour) {
+    // TD instants 13:30 and 16:30 (odd sixteenths of a day, exact in binary): 13.5 h goes up to 14h,
+    // 16.5 h down to 16h; rounding halves away from zero would give 14h and 17h.
+    auto t = Open(4);
+    t->SetUseET(true);
+    t->SetBodies({1});
+    ASSERT_EQ(t->RowCount(), 2);
+    EXPECT_EQ((Row{t->Cell(0, 1), t->Cell(0, 2), t->Cell(1, 1), t->Cell(1, 2)}),
+              (Row{"2451545.083", "2000-01-01  14h ", "2451545.167", "2000-01-01  16h "}));
+}
+
+TEST_F(TablesTest, NullStoredValuesShownAsTheyAreGiveEmptyCells) {
+    // A stored value that the grid shows directly is empty when the database holds no value.
+    auto w7 = Open(7);
+    w7->SetStop(2200.5);
+    ASSERT_EQ(w7->RowCount(), 4);
+    EXPECT_EQ((Row{w7->Cell(3, 3), w7->Cell(3, 0)}), (Row{"", "Jupiter-Saturn"}));
+    EXPECT_EQ(w7->Cell(0, 3), "69.40");
+
+    auto w8 = Open(8);
+    w8->SetStop(2200.5);
+    ASSERT_EQ(w8->RowCount(), 4);
+    EXPECT_EQ((Row{w8->Cell(3, 0), w8->Cell(3, 3), w8->Cell(3, 4), w8->Cell(3, 10), w8->Cell(3, 11)}),
+              (Row{"9503", "", "", "", ""}));
+    EXPECT_EQ((Row{w8->Cell(1, 10), w8->Cell(1, 4)}), (Row{"0", "-13"}));  // a stored 0 stays "0"
+}
+
 TEST_F(TablesTest, Window03StationsOnlyForMarsJupiterSaturn) {
     auto t = Open(3);
     t->SetBodies({6});
