@@ -115,6 +115,26 @@ TEST_F(EclipseCanon2017, CountsAndNumbering) {
         EXPECT_EQ(Canon().lunar[i].CatNo, Canon().lunar[i - 1].CatNo + 1);
 }
 
+// Rows that do not arrive at a later anchor with its number (a method that finds more or fewer
+// eclipses than the one that counted the anchors) stop the run instead of writing wrong numbers.
+TEST(EclipseCatalogueNumbers, CountOutOfStepWithAnAnchorIsRefused) {
+    TSolarEclipseRow early;
+    early.JD = YearStartJD(-1999) + 100.0L;
+    early.EclType = "P";
+    TSolarEclipseRow late = early;
+    late.JD = YearStartJD(-1899) + 100.0L;
+    try {
+        (void)JoinEclipseCanon({early, late}, {}, -1999, -1899);
+        ADD_FAILURE() << "two eclipses cannot reach the anchor of -1899";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("out of step at the year -1899"), std::string::npos) << e.what();
+    }
+    // Starting at the anchor itself, the same late row simply takes the anchor's number.
+    const TEclipseCanon fromAnchor = JoinEclipseCanon({late}, {}, -1899, -1899);
+    ASSERT_EQ(fromAnchor.solar.size(), 1u);
+    EXPECT_EQ(fromAnchor.solar[0].CatNo, CatalogueAnchorFor(-1899)->solar);
+}
+
 // A span that starts in 2000 is numbered from the anchor of 1901, one that starts in 2001 from the
 // anchor of 2001: the eclipses of 2001 get the same numbers either way.
 TEST(EclipseCatalogueNumbers, SameNumbersWhateverTheSpan) {
