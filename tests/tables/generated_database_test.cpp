@@ -1,6 +1,6 @@
 // The tables on a short database from the generator, when the program is at hand (the installation
-// folder of this build, or $QEL_GEN): every table opens, shows rows, formats every cell and sorts
-// by every field its windows offer.
+// folder of this build, or $QEL_GEN): every table opens, shows rows, formats every cell, sorts by
+// every field its windows offer, and shows a few well-known events where and as a reader expects.
 #include <cstdlib>
 #include <set>
 
@@ -58,6 +58,34 @@ TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
         if (t.RowCount() > 0) {
             const std::string first = t.Cell(0, 1);
             EXPECT_FALSE(first.empty()) << t.Spec().FormName;
+        }
+        // Events of the sky that everyone can look up, as the windows show them in UT (instants
+        // rounded to the hour in the planetary windows; the eclipse canons' greatest eclipse to the
+        // minute, from NASA's canons). The text in `column` of the row dated `date` must be `shown`.
+        struct Sky {
+            int table;
+            int dateColumn;
+            const char* date;
+            int column;
+            const char* shown;
+        };
+        static constexpr Sky kSky[] = {
+            {0, 3, "2004-06-08  09h ", 1, "T"},  // transit of Venus
+            {0, 3, "2004-06-08  09h ", 0, "Venus"},
+            {3, 2, "2003-08-28  18h ", 0, "Mars"},            // the close opposition of Mars
+            {7, 2, "2000-05-28  16h ", 0, "Jupiter-Saturn"},  // great conjunction
+            {8, 2, "2001-06-21  12:03 ", 5, "total"},         // Africa, Saros 127
+            {8, 2, "2003-05-31  04:08 ", 5, "annular"},
+            {8, 2, "2003-11-23  22:49 ", 5, "total"},  // Antarctica
+            {9, 2, "2003-11-09  01:18 ", 5, "total"},
+        };
+        for (const Sky& sky : kSky) {
+            if (sky.table != n || (n >= 8 && t.RowCount() == 0)) continue;
+            int found = -1;
+            for (int row = 0; row < t.RowCount() && found < 0; ++row)
+                if (t.Cell(row, sky.dateColumn) == sky.date) found = row;
+            ASSERT_GE(found, 0) << t.Spec().FormName << " has no row dated " << sky.date;
+            EXPECT_EQ(t.Cell(found, sky.column), sky.shown) << t.Spec().FormName << " " << sky.date;
         }
     }
     std::filesystem::remove_all(dir);
