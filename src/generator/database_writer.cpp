@@ -146,6 +146,9 @@ void DatabaseWriter::Commit() {
             Execute("CREATE INDEX " + name + " ON " + table.name + " (" + cols + ")");
         }
     }
+    // Statistics for the query planner: without them SQLite answers the viewer's statements through
+    // the Type index and sorts every row; with them it reads in JD order. They depend only on the data.
+    Execute("ANALYZE");
     Execute("COMMIT");
     const int rc = sqlite3_close(db_);
     db_ = nullptr;
