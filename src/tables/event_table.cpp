@@ -41,6 +41,7 @@ EventTable::EventTable(int number, const TDisplayFormats& formats, const TDeltaT
     state_.EclTypes = spec_->InitialEclTypes;
     state_.Saros = spec_->InitialSaros;
     title_ = std::string(spec_->Title);
+    shown_ = state_;
     for (std::size_t i = 0; i < spec_->StoredFields.size(); ++i)
         if (spec_->StoredFields[i].Name == spec_->PositionField) keyField_ = static_cast<int>(i);
 }
@@ -221,9 +222,11 @@ void EventTable::Calculate() {
     sql_ = BuildStatement();
     result_ = TEventResult{};
     current_ = 0;
-    if (db_ == nullptr) return;
-    result_ = db_->Query(sql_, spec_->StoredFields);  // on error the result stays empty
-    if (result_.RowCount() > 0) SetCurrent(0);
+    if (db_ != nullptr) {
+        result_ = db_->Query(sql_, spec_->StoredFields);  // on error the result stays empty
+        if (result_.RowCount() > 0) SetCurrent(0);
+    }
+    shown_ = state_;
 }
 
 // ---------------------------------------------------------------- rows
@@ -268,7 +271,7 @@ std::vector<THeaderGroup> EventTable::HeaderGroups() const {
     if (spec_->Number == 0) {
         for (auto& g : groups) {
             if (g.FirstColumn != 8) continue;
-            switch (state_.ConjType) {
+            switch (shown_.ConjType) {
                 case 1:
                     g.Caption = "Nearest to Earth";
                     break;
@@ -289,9 +292,9 @@ std::vector<THeaderGroup> EventTable::HeaderGroups() const {
 
 bool EventTable::ColumnVisible(int column) const {
     if (column < 12 || column > 19) return column >= 0 && column < ColumnCount();
-    if (spec_->Number == 0) return state_.ConjType != 2;
+    if (spec_->Number == 0) return shown_.ConjType != 2;
     if (spec_->Number == 3)
-        return state_.Bodies.Contains(3) || state_.Bodies.Contains(4) || state_.Bodies.Contains(5);
+        return shown_.Bodies.Contains(3) || shown_.Bodies.Contains(4) || shown_.Bodies.Contains(5);
     return column < ColumnCount();
 }
 

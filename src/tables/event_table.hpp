@@ -134,6 +134,9 @@ class EventTable {
     const EventDatabase* db_;
 
     TTableState state_;
+    // The state as the last Calculate applied it: the upper-row captions and the station columns
+    // follow the query, not a value that was only stored since.
+    TTableState shown_;
     std::string sql_;
     std::string title_;
     double position_ = 0;

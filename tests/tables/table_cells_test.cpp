@@ -92,6 +92,13 @@ TEST_F(TablesTest, Window00HeadersFollowTheConjunctionKind) {
     t->Calculate();
     EXPECT_EQ(t->RowCount(), 1);
     EXPECT_EQ(t->Cell(0, 1), "O");
+    // Storing a kind alone changes neither the rows nor the headers: the next Calculate applies it.
+    t->SetConjType(1);
+    EXPECT_EQ(t->HeaderGroups()[3].Caption, "Furthest to Earth");
+    EXPECT_FALSE(t->ColumnVisible(12));
+    t->Calculate();
+    EXPECT_EQ(t->HeaderGroups()[3].Caption, "Nearest to Earth");
+    EXPECT_TRUE(t->ColumnVisible(12));
 }
 
 TEST_F(TablesTest, Windows01To04Cells) {
@@ -154,7 +161,12 @@ TEST_F(TablesTest, Window03StationsOnlyForMarsJupiterSaturn) {
     ASSERT_EQ(t->RowCount(), 1);
     for (int col = 12; col < 20; ++col) EXPECT_FALSE(t->ColumnVisible(col)) << col;
 
-    t->SetBodies({5, 6});
+    // A restored selection shows its station columns with the query it runs, not before.
+    TTableState restored = t->State();
+    restored.Bodies = {5, 6};
+    t->AssignState(restored);
+    EXPECT_FALSE(t->ColumnVisible(12));
+    t->Calculate();
     ASSERT_EQ(t->RowCount(), 2);
     for (int col = 12; col < 20; ++col) EXPECT_TRUE(t->ColumnVisible(col)) << col;
     EXPECT_EQ(RowTexts(*t, 0), (Row{"Saturn",           "2451849.958", "2000-11-01  11h ", "64.00",
