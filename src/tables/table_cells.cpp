@@ -346,8 +346,11 @@ std::string EventTable::Cell(int row, int column) const {
         case 3: {
             using namespace f03;
             // Stations are shown for Mars, Jupiter and Saturn only; the dates of the others are one blank.
+            // A station instant not above 1 means none was found: its cells stay empty as in window 00
+            // rather than showing the date of JD 0.
             const auto code = integer(Body);
             const bool stations = code == 3 || code == 4 || code == 5;
+            const bool found = real(JDS1) > 1;
             switch (column) {
                 case 0:
                     return body(Body);
@@ -374,21 +377,23 @@ std::string EventTable::Cell(int row, int column) const {
                 case 11:
                     return distance(r1);
                 case 12:
-                    return stations ? date(JDS1) : std::string(" ");
+                    if (!stations) return " ";
+                    return found ? date(JDS1) : std::string();
                 case 13:
                     return storedReal(dJDS1, 2);
                 case 14:
-                    return stations ? angle(lS1) : std::string();
+                    return stations && found ? angle(lS1) : std::string();
                 case 15:
-                    return stations ? angle(bS1) : std::string();
+                    return stations && found ? angle(bS1) : std::string();
                 case 16:
-                    return stations ? date(JDS2) : std::string(" ");
+                    if (!stations) return " ";
+                    return real(JDS2) > 1 ? date(JDS2) : std::string();
                 case 17:
                     return storedReal(dJDS2, 2);
                 case 18:
-                    return stations ? angle(lS2) : std::string();
+                    return stations && found ? angle(lS2) : std::string();
                 case 19:
-                    return stations ? angle(bS2) : std::string();
+                    return stations && found ? angle(bS2) : std::string();
                 default:
                     return {};
             }

@@ -180,6 +180,15 @@ TEST_F(TablesTest, Window03StationsOnlyForMarsJupiterSaturn) {
     EXPECT_EQ(
         (Row{uranus[12], uranus[13], uranus[14], uranus[15], uranus[16], uranus[17], uranus[18], uranus[19]}),
         (Row{" ", "-60.00", "", "", " ", "60.00", "", ""}));
+    // Mars without recorded stations (JDS1, JDS2 of 0): empty station cells as in window 00, not the
+    // date of JD 0.
+    t->SetBodies({3});
+    t->SetStart(1800);
+    t->SetStop(1899);
+    ASSERT_EQ(t->RowCount(), 1);
+    const Row mars = RowTexts(*t, 0);
+    EXPECT_EQ((Row{mars[0], mars[12], mars[13], mars[14], mars[15], mars[16], mars[17], mars[18], mars[19]}),
+              (Row{"Mars", "", "0.00", "", "", "", "0.00", "", ""}));
 }
 
 TEST_F(TablesTest, Window05AndTimeScale) {
