@@ -234,7 +234,7 @@ int ParseInto(std::span<const std::uint8_t> bytes, TFBImage& image) {
     if (!in.U16(reserved) || !in.F64(h.Created) || !in.F64(h.Saved) ||
         !in.Raw(reinterpret_cast<std::uint8_t*>(title), sizeof title) || !in.I32(h.RootTag) || !in.Skip(2))
         return kUnreadable;
-    h.Title.assign(title, strnlen(title, sizeof title));
+    h.Title.assign(title, strnlen(title, sizeof title - 1));  // at most 31 significant bytes
     if (h.Version == 2) {
         if (!in.U32(h.HeaderCheck) || !in.U32(h.DataCheck) || !in.U32(h.IndexCheck) || !in.U32(h.IndexOffset))
             return kUnreadable;

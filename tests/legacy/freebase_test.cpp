@@ -112,6 +112,19 @@ TEST(StoreReader, EmptyVersion1Store) {
     EXPECT_EQ(store.Title(), "");
 }
 
+// The header title holds at most 31 significant bytes: a 32nd byte in place of the terminating zero
+// is not part of the title.
+TEST(StoreReader, TitleOfThirtyTwoBytesWithoutTerminator) {
+    auto bytes = Bytes(Fixture("empty-v1.zr"));
+    ASSERT_GE(bytes.size(), 64u);
+    const char full[] = "Corvane Ephemeris Document FileX";  // 32 bytes, no zero byte left
+    std::memcpy(bytes.data() + 26, full, 32);
+    TFBImage image;
+    ASSERT_EQ(ParseStore(bytes, image), 0);
+    EXPECT_EQ(image.Root().Name, "Corvane Ephemeris Document File");
+    EXPECT_EQ(image.Header.Title, "Corvane Ephemeris Document File");
+}
+
 // Corrupt files: hand-made fixtures and bytes changed in a good file.
 TEST(StoreReader, CorruptFilesGiveTheirErrorCode) {
     const auto good = Bytes(Fixture("sample-v2.qel"));
