@@ -162,7 +162,7 @@ bool TMainForm::Start() {
             [this](const std::string& report) { Output->appendPlainText(DisplayPath(report)); });
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QStringLiteral("Corvane Astronomical Tables"),
+        QMessageBox::critical(this, QString::fromLatin1(kApplicationTitle),
                               QString::fromStdString(error.what()));
         return false;
     }

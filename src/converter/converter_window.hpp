@@ -16,6 +16,9 @@ class QUrl;
 
 namespace corvane::converter {
 
+// The application title; the application's error display shows it as its caption.
+inline constexpr const char* kApplicationTitle = "zr ->zrx Converter";
+
 // The converter's one window: a list of legacy files, the output folder and the report of the
 // last run. Started with an input file and an existing output folder it converts that file by
 // itself once it is shown and closes one second later.

@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // takes out the Qt options; the rest are ours
-    QApplication::setApplicationName(QStringLiteral("zr ->zrx Converter"));
+    QApplication::setApplicationName(QString::fromLatin1(corvane::converter::kApplicationTitle));
     const corvane::legacy::TZRPaths paths = corvane::legacy::SetUpZRPaths(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -108,6 +110,39 @@ TEST_F(ConverterWindow, StartReportsEveryLine) {
     form.SetOutputPath(QString::fromStdString(Dir.Path("none")));
     ASSERT_TRUE(form.Start());
     EXPECT_EQ(form.ReportText().toStdString(), "Output directory does not exist: " + Dir.Path("none") + "/");
+}
+
+// An error while an output file is written ends the batch and is shown by the application's error
+// display, captioned with the application title; in command-line mode the window then stays open.
+TEST_F(ConverterWindow, WriteErrorIsShownAndKeepsTheWindowOpen) {
+    legacy::test::MakeEphemerisStore(Dir.Path("doc.zr"), [](TFreeBase&) {});
+    legacy::test::MakeStore(Dir.Path("later.qel"), "x", [](TFreeBase&) {});
+    fs::create_directories(Dir.Path("out") + "/doc.zrx");  // a folder where the output belongs
+    const std::vector<std::string> args = {Dir.Path("doc.zr"), Dir.Path("out") + "/"};
+    TMainForm form(Paths, args);
+    form.AddInput(QString::fromStdString(Dir.Path("later.qel")));
+
+    QString caption;
+    QString message;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            message = box->text();
+            box->close();
+        }
+    });
+    watcher.start(20);
+    form.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    EXPECT_EQ(caption.toStdString(), "zr ->zrx Converter");
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_TRUE(form.isVisible()) << "no closing after a failed automatic run";
+    EXPECT_EQ(form.ReportText().toStdString(), "") << "no report line, and the later file is not converted";
+    EXPECT_FALSE(fs::exists(Dir.Path("out") + "/later.qlx"));
 }
 
 TEST_F(ConverterWindow, DroppedFilesOfKnownTypesOnly) {
