@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "timecore/error.hpp"
@@ -49,10 +49,21 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw Error("Cannot read file \"" + path.string() + "\".");
+    // Plain C I/O so that every failure has an errno and none escapes as a stream exception (a
+    // folder opens as a stream on this platform and only fails, by throwing, on the first read).
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw Error("Cannot open file \"" + path.string() + "\". It is a folder.");
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(errno));
+    std::string bytes;
+    std::array<char, 65536> chunk{};
+    std::size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes.append(chunk.data(), got);
+    const int failure = std::ferror(f) != 0 ? errno : 0;
+    std::fclose(f);
+    if (failure != 0) throw Error("Cannot read file \"" + path.string() + "\". " + ErrnoText(failure));
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "timecore/error.hpp"
 #include "xmlio/file_replace.hpp"
@@ -154,6 +155,50 @@ TEST_F(XmlFiles, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(ReadFileBytes(p),
               "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
               "<QELDocument><Major>2</Major></QELDocument>\r\n");
+}
+
+// Every way a file cannot be read ends in corvane::Error naming the path, never in a stream
+// exception: callers show the message and keep their state.
+TEST_F(XmlFiles, UnreadableFileRaisesErrorNamingThePath) {
+    const fs::path folder = dir_ / "a folder.qlx";
+    fs::create_directory(folder);
+    const fs::path unreadable = dir_ / "locked.qlx";
+    WriteRaw(unreadable, "<QELDocument/>");
+    fs::permissions(unreadable, fs::perms::none, fs::perm_options::replace);
+    struct Case {
+        const char* what;
+        fs::path path;
+    };
+    std::vector<Case> cases = {{"a folder", folder}, {"a missing file", dir_ / "missing.qlx"}};
+    if (::geteuid() != 0) cases.push_back({"a file without read permission", unreadable});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int via_load = 0; via_load < 2; ++via_load) {
+            try {
+                if (via_load != 0) {
+                    (void)XmlDocument::Load(c.path);
+                } else {
+                    (void)ReadFileBytes(c.path);
+                }
+                ADD_FAILURE() << "no error for " << c.path;
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << e.what();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "not a corvane::Error: " << e.what();
+            }
+        }
+    }
+    fs::permissions(unreadable, fs::perms::owner_all, fs::perm_options::replace);
+
+    // Saving over a folder is refused the same way and leaves the folder alone.
+    XmlDocument doc = XmlDocument::Create("QELDocument");
+    try {
+        doc.Save(folder);
+        ADD_FAILURE() << "saving over a folder succeeded";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 }  // namespace
