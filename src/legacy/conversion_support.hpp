@@ -33,6 +33,10 @@ class LegacyReader {
         return FStore.ReadString(path, def);
     }
     long double Float(const std::string& path, long double def) const { return FStore.ReadFloat(path, def); }
+    // The node at path, or none.
+    const TFBEntry* Node(const std::string& path) const {
+        return FStore.FindEntry(path, TFBKind::Node, false);
+    }
 
   private:
     TFreeBase& FStore;

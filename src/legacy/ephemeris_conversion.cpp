@@ -9,8 +9,12 @@
 #include "xmlio/file_replace.hpp"
 #include "xmlio/xml_tools.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <numbers>
+#include <unordered_map>
 
 namespace corvane::legacy {
 namespace {
@@ -55,7 +59,7 @@ constexpr std::pair<int, std::uint32_t> kSatelliteColors[] = {
 };
 
 // A corrupt count must not make the converter write billions of elements.
-constexpr std::int32_t kMaxListedInstants = 100000;
+constexpr std::int64_t kMaxListedInstants = 100000;
 
 bool InRows(int row, std::initializer_list<std::pair<int, int>> ranges) {
     for (const auto& [from, to] : ranges)
@@ -200,11 +204,7 @@ class EphemerisWriter {
         list.Bool("ShowSeconds", L.NonZero(dtl + "ShowSeconds", 0));
         list.Int("FirstIndex", L.Int(dtl + "FirstIndex", 0));
         list.Text("DSTs", L.Text("Ephemeris\\Observer\\DSTs", ""));
-        ElementBuilder items = list.Group("Items");
-        const std::int32_t count = std::min(L.Int(dtl + "Count", 0), kMaxListedInstants);
-        for (std::int32_t n = 0; n < count; ++n)
-            items.Indexed("Item", n,
-                          ConverterFloatText(L.Float(dtl + "Items\\Item " + std::to_string(n), 0)));
+        WriteInstants(list.Group("Items"), L.Int(dtl + "Count", 0), L.Node(dtl + "Items"));
 
         constexpr long double kDegree = std::numbers::pi_v<long double> / 180;
         const std::string obs = "Ephemeris\\Observer\\";
@@ -248,6 +248,43 @@ class EphemerisWriter {
             star.Text("Cns", L.Text(p + "Cns", "Tau"));
             star.Int("HR", L.Int(p + "HR", 1165));
         }
+    }
+
+    // The listed instants "Item 0" to "Item <count - 1>" of the Items node (0 where one is missing).
+    // The floats are looked up by name once, so that a long list converts in linear time. A corrupt
+    // count is bounded, but never below the last item the node holds, so no listed instant is lost
+    // (only a gap of more than 100000 missing items before it, which no list has, is cut short).
+    static void WriteInstants(ElementBuilder items, std::int32_t count, const TFBEntry* node) {
+        std::unordered_map<std::string, const TFBEntry*> floats;
+        std::int64_t last = 0;  // one after the highest item number
+        if (node) {
+            for (const TFBEntry* child : node->Children) {
+                if (child->Kind != TFBKind::Float) continue;
+                const std::string name = LowerAscii(child->Name);
+                floats.emplace(name, child);  // the first entry of a name wins, as in a path lookup
+                std::int64_t n = -1;
+                const std::string_view digits =
+                    std::string_view(name).substr(std::min<std::size_t>(5, name.size()));
+                if (name.starts_with("item ") &&
+                    std::from_chars(digits.data(), digits.data() + digits.size(), n).ptr ==
+                        digits.data() + digits.size() &&
+                    n >= 0 && n < std::numeric_limits<std::int32_t>::max())
+                    last = std::max(last, n + 1);
+            }
+        }
+        const auto held = static_cast<std::int64_t>(floats.size());
+        const std::int64_t limit = std::max(kMaxListedInstants, std::min(last, held + kMaxListedInstants));
+        for (std::int64_t n = 0; n < std::min<std::int64_t>(count, limit); ++n) {
+            const auto found = floats.find("item " + std::to_string(n));
+            const long double value = found == floats.end() ? 0 : ExtendedToLongDouble(found->second->Float);
+            items.Indexed("Item", static_cast<int>(n), ConverterFloatText(value));
+        }
+    }
+
+    static std::string LowerAscii(std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
     }
 
     void WriteTimeDlg(ElementBuilder t) {

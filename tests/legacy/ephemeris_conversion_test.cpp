@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace corvane::legacy {
@@ -334,6 +335,50 @@ TEST_F(EphemerisConversion, AdditionalInformationFlagsAndLists) {
     EXPECT_EQ(std::string(stars[1].node().child_value("Magnitude")), ".87");
     const auto small = doc.Root().first_element_by_path("Ephemeris/SmallBodies").select_nodes("Body/Name");
     EXPECT_EQ(std::string(small[2].node().text().as_string()), "4 Vesta");
+}
+
+// A list of instants longer than the bound that keeps a corrupt count in check converts whole, and
+// each item is the first float of its name in any letter case.
+TEST_F(EphemerisConversion, LongListOfInstantsConvertsWhole) {
+    constexpr int kCount = 100003;
+    TFBImage image;
+    TFBEntry& root = image.Entries.emplace_back();
+    root.Name = test::kEphemerisTitle;
+    image.Append(image.Append(root, TFBKind::Node, "Version"), TFBKind::Integer, "Major").Integer = 3;
+    TFBEntry& list =
+        image.Append(image.Append(root, TFBKind::Node, "Ephemeris"), TFBKind::Node, "DateTimeList");
+    image.Append(list, TFBKind::Integer, "Count").Integer = kCount;
+    TFBEntry& items = image.Append(list, TFBKind::Node, "Items");
+    image.Append(items, TFBKind::Float, "ITEM 7").Float = LongDoubleToExtended(-7);
+    for (int n = 0; n < kCount; ++n)
+        if (n != 5)
+            image.Append(items, TFBKind::Float, "Item " + std::to_string(n)).Float =
+                LongDoubleToExtended(n + 0.5L);
+    const std::vector<std::uint8_t> bytes = SerialiseStore(image, 2, 45000);
+    std::ofstream(Input("doc.zr"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_EQ(ConvertEphemerisFile(Input("doc.zr"), OutDir(), Context),
+              Input("doc.zr") + " converted to " + OutDir() + "doc.zrx");
+    const auto doc = xmlio::XmlDocument::Load(OutDir() + "doc.zrx");
+    const auto listed = doc.Root().first_element_by_path("Ephemeris/DateTimeList/Items").select_nodes("Item");
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(kCount));
+    struct Case {
+        int idx;
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, ".5", "first item"},
+        {5, "0", "a missing item reads 0"},
+        {7, "-7", "the first float of the name, in any letter case"},
+        {kCount - 1, "100002.5", "the last item beyond 100000"},
+    };
+    for (const Case& c : cases) {
+        const pugi::xml_node n = listed[static_cast<std::size_t>(c.idx)].node();
+        EXPECT_EQ(n.attribute("idx").as_int(), c.idx) << c.why;
+        EXPECT_EQ(std::string(n.text().as_string()), c.text) << c.why;
+    }
 }
 
 TEST_F(EphemerisConversion, PlotSeriesAxesUnitsAndColours) {
