@@ -7,9 +7,13 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "timecore/error.hpp"
+#include "xmlio/file_replace.hpp"
 
 namespace corvane {
 namespace {
@@ -329,9 +333,17 @@ std::string MimeFromGlobs(const std::filesystem::path& path) {
 
 bool ReadFileVersionInfo(const std::filesystem::path& path, TFileVersionInfo& info) {
     info = TFileVersionInfo{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        info.FileType = MimeComment("inode/directory");
+        return false;
+    }
+    std::string data;
+    try {
+        data = xmlio::ReadFileBytes(path);
+    } catch (const Error&) {
+        return false;  // missing or unreadable: no version information
+    }
     const Bytes b(data);
     const auto image = ReadPeHeaders(b);
     info.FileType = image ? MimeComment(kExecutableMime) : MimeComment(MimeFromGlobs(path));

@@ -140,6 +140,12 @@ TEST(FileVersionInfo, DamagedOrForeignFilesLeaveFieldsEmpty) {
     EXPECT_FALSE(ReadFileVersionInfo(dir.path() / "notes.txt", info));
     EXPECT_EQ(info.FileType, "plain text document");
     EXPECT_FALSE(ReadFileVersionInfo(dir.path() / "missing.exe", info));
+    // A folder is no program: nothing is read and nothing escapes as a stream exception.
+    std::filesystem::create_directory(dir.path() / "folder.exe");
+    bool found = true;
+    EXPECT_NO_THROW(found = ReadFileVersionInfo(dir.path() / "folder.exe", info));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(info.FileVersion, "");
 }
 
 TEST(FileVersionInfo, VersionSplit) {
