@@ -1,5 +1,6 @@
 #include "xmlio/file_replace.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -33,7 +34,12 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         }
         // Keep the first failure's reason; the file is closed in any case.
         int failure = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) failure = errno;
+        // The new version keeps the permissions of the file it replaces.
+        struct stat old_status {};
+        if (::stat(path.c_str(), &old_status) == 0 && ::fchmod(::fileno(f), old_status.st_mode & 07777) != 0) {
+            failure = errno;
+        }
+        if (failure == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) failure = errno;
         if (failure == 0 && (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)) failure = errno;
         if (std::fclose(f) != 0 && failure == 0) failure = errno;
         if (failure != 0) {

@@ -201,5 +201,20 @@ TEST_F(XmlFiles, UnreadableFileRaisesErrorNamingThePath) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// Replacing a file keeps the permissions its owner gave it (a settings file kept private stays
+// private); a new file gets the creation mask's permissions.
+TEST_F(XmlFiles, ReplacedFileKeepsItsPermissions) {
+    const fs::path p = dir_ / "qel.cf";
+    CreateXMLFile(p, "1.0", "windows-1252", "QELConfiguration");
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(p, kept, fs::perm_options::replace);
+    XmlDocument doc = XmlDocument::Create("QELConfiguration");
+    WriteIntegerNode(doc.Root(), "Left", 5);
+    doc.Save(p);
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, kept);
+    CreateXMLFile(p, "1.0", "windows-1252", "QELConfiguration");
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, kept);
+}
+
 }  // namespace
 }  // namespace corvane::xmlio
