@@ -40,9 +40,10 @@ namespace {
 constexpr std::string_view kCalculating = "Calculating. Please wait.";
 constexpr std::string_view kOpening = "Opening file. Please wait.";
 
+// A file, not a folder: a folder in place of a document is passed over like a missing file.
 bool FileExists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(path, ec);
+    return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
 }
 
 std::string Lower(std::string text) {

@@ -485,6 +485,10 @@ TEST_F(WorkspaceTest, OpenFileByExtension) {
     auto fresh = MakeWorkspace();
     fresh->OpenFile(text);
     fresh->OpenFile(Path("missing.qlx"));
+    // A folder is no file: opening or loading one does nothing either, without a message.
+    fs::create_directory(Path("folder.qlx"));
+    EXPECT_NO_THROW(fresh->OpenFile(Path("folder.qlx")));
+    EXPECT_NO_THROW(fresh->LoadDocument(Path("folder.qlx")));
     EXPECT_EQ(fresh->FActiveFileName(), "");
     EXPECT_EQ(fresh->Window(7).Table.State().Pairs, TableSpec(7).InitialPairs);
 }
