@@ -36,7 +36,8 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
         int failure = 0;
         // The new version keeps the permissions of the file it replaces.
         struct stat old_status {};
-        if (::stat(path.c_str(), &old_status) == 0 && ::fchmod(::fileno(f), old_status.st_mode & 07777) != 0) {
+        if (::stat(path.c_str(), &old_status) == 0 &&
+            ::fchmod(::fileno(f), old_status.st_mode & 07777) != 0) {
             failure = errno;
         }
         if (failure == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) failure = errno;

@@ -74,20 +74,20 @@ TEST_F(ExampleDocumentRows, EachShownWindowSelectsWhatTheNamePromises) {
     struct Case {
         const char* file;
         int window;
-        std::string sql;              // the rows the name promises, in the document's order
-        std::size_t expected_count;   // 0: not fixed
-        int first_year;               // year of the first row, 0: not fixed
+        std::string sql;             // the rows the name promises, in the document's order
+        std::size_t expected_count;  // 0: not fixed
+        int first_year;              // year of the first row, 0: not fixed
     };
     const std::vector<Case> cases = {
         // NASA's canon counts 68 total solar eclipses from 2001 to 2100.
         {"Total solar eclipses of the 21st century.qlx", 8,
-         "SELECT JD FROM Table_08 WHERE EclType LIKE 'T%' AND JD >= " + jan1(2001) + " AND JD < " + jan1(2101) +
-             " ORDER BY JD",
+         "SELECT JD FROM Table_08 WHERE EclType LIKE 'T%' AND JD >= " + jan1(2001) + " AND JD < " +
+             jan1(2101) + " ORDER BY JD",
          68, 2001},
         // Eighteen total lunar eclipses from 2020 to 2040 (2021-05-26 the first).
         {"Total lunar eclipses and full moons 2020-2040.qlx", 9,
-         "SELECT JD FROM Table_09 WHERE EclType LIKE 'T%' AND JD >= " + jan1(2020) + " AND JD < " + jan1(2041) +
-             " ORDER BY JD",
+         "SELECT JD FROM Table_09 WHERE EclType LIKE 'T%' AND JD >= " + jan1(2020) + " AND JD < " +
+             jan1(2041) + " ORDER BY JD",
          18, 2021},
         {"Total lunar eclipses and full moons 2020-2040.qlx", 6,
          "SELECT JD FROM Table_06 WHERE Type = 2 AND JD >= " + jan1(2020) + " AND JD < " + jan1(2041) +
