@@ -10,9 +10,18 @@
 namespace corvane::xmlio {
 namespace {
 
+// The first direct child element of that name. pugixml's child() would also return a processing
+// instruction of the same name, which is no element.
+pugi::xml_node FirstChildElement(pugi::xml_node parent, std::string_view name) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && name == c.name()) return c;
+    }
+    return {};
+}
+
 // The text a leaf element holds, or false when it holds no usable value.
 bool LeafText(pugi::xml_node parent, std::string_view name, std::string& text) {
-    const pugi::xml_node node = parent.child(std::string(name).c_str());
+    const pugi::xml_node node = FirstChildElement(parent, name);
     if (!node) return false;
     text.clear();
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
@@ -66,9 +75,8 @@ void CreateXMLFile(const std::filesystem::path& path, std::string_view version, 
 }
 
 pugi::xml_node GetChildNode(pugi::xml_node parent, std::string_view name) {
-    const std::string key(name);
-    if (pugi::xml_node found = parent.child(key.c_str())) return found;
-    return parent.append_child(key.c_str());
+    if (pugi::xml_node found = FirstChildElement(parent, name)) return found;
+    return parent.append_child(std::string(name).c_str());
 }
 
 pugi::xml_node WriteStringNode(pugi::xml_node parent, std::string_view name, std::string_view text) {

@@ -163,6 +163,16 @@ TEST(XmlTools, WritersAppendAndLookupTakesFirstDirectChild) {
     EXPECT_FALSE(added.first_child());
 }
 
+// Only elements count: a processing instruction of the same name before the element is passed over.
+TEST(XmlTools, LookupConsidersElementsOnly) {
+    Parsed p("<?V ignored?><V>true</V><?N x?><N>7</N>");
+    EXPECT_TRUE(ReadBoolNode(p.root(), "V", false));
+    EXPECT_EQ(ReadIntegerNode(p.root(), "N", 0), 7);
+    const pugi::xml_node found = GetChildNode(p.root(), "N");
+    EXPECT_EQ(found.type(), pugi::node_element);
+    EXPECT_EQ(std::string(found.text().get()), "7");
+}
+
 TEST(XmlTools, ElementWithChildrenCountsAsMissing) {
     Parsed p("<S>text<X>1</X></S><N>5<X/></N>");
     EXPECT_EQ(ReadStringNode(p.root(), "S", "dflt"), "dflt");
