@@ -34,7 +34,10 @@ const char kUsage[] =
     "  --angles sexagesimal|decimal   angle format (default sexagesimal)\n"
     "  --dates datetime|date|time|year  date format (default datetime)\n"
     "  --deltat FILE                  user Delta T file (a path, or a file of DeltaT/ beside the program)\n"
-    "  --no-internal-deltat           do not use the internal Delta T table from 1620 on\n";
+    "  --no-internal-deltat           do not use the internal Delta T table from 1620 on\n"
+    "  --config FILE.qlx              a saved table configuration: the table's window, the formats and\n"
+    "                                 the Delta T file and switch of the document apply first, the\n"
+    "                                 other options override them\n";
 
 std::string Lower(std::string_view text) {
     std::string out(Trim(text));
@@ -203,8 +206,8 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
         throw CliUsageError("unknown command \"" + command + "\" (export or sql)");
 
     static const std::vector<std::string> withValue{
-        "--table", "--db",    "--from",  "--to",     "--bodies", "--kind",   "--phases", "--pairs",
-        "--types", "--saros", "--order", "--angles", "--dates",  "--deltat", "--format", "--out"};
+        "--table", "--db",    "--from",   "--to",    "--bodies", "--kind",   "--phases", "--pairs", "--types",
+        "--saros", "--order", "--angles", "--dates", "--deltat", "--format", "--out",    "--config"};
     static const std::vector<std::string> flags{"--td", "--ut", "--no-internal-deltat", "--help", "-h"};
     RawOptions raw;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -254,6 +257,12 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
         o.DeltaTFile = raw["--deltat"];
     }
     o.NoInternalDeltaT = Has(raw, "--no-internal-deltat");
+    if (Has(raw, "--config")) {
+        if (raw["--config"].empty()) throw CliUsageError("--config: the file name is empty");
+        o.Config = raw["--config"];
+    }
+    o.AnglesGiven = Has(raw, "--angles");
+    o.DatesGiven = Has(raw, "--dates");
 
     if (Has(raw, "--angles")) {
         const std::string v = Lower(raw["--angles"]);

@@ -41,6 +41,11 @@ struct TCliOptions {
     std::optional<std::filesystem::path> Database;  // default: qel.mdb beside the program
     TDisplayFormats Formats;                        // sexagesimal angles, date and time
     std::optional<std::filesystem::path> DeltaTFile;
+    // --config FILE.qlx: a table configuration document whose element of the table, formats, Delta T
+    // file and switch apply first; the other options override them.
+    std::optional<std::filesystem::path> Config;
+    bool AnglesGiven = false;  // --angles was given (it overrides the document's format)
+    bool DatesGiven = false;   // --dates was given
     bool NoInternalDeltaT = false;
     std::optional<TExportFormat> Format;  // export only, required there
     std::string Out = "-";                // export only; "-" is standard output

@@ -1,13 +1,19 @@
 #include "cli/cli_run.hpp"
 
 #include <memory>
+#include <optional>
 #include <ostream>
+
+#include "documents/table_window.hpp"
+#include "documents/workspace.hpp"
 
 #include "tables/event_database.hpp"
 #include "tables/export_snapshot.hpp"
 #include "tables/export_writers.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/error.hpp"
+#include "xmlio/xml_document.hpp"
+#include "xmlio/xml_tools.hpp"
 
 namespace corvane {
 
@@ -21,11 +27,16 @@ std::string OneLine(std::string text) {
 }
 
 // The Delta T data as the tables program sets it up: the built-in table (replaced by deltaT.dat
-// beside the program when that file is valid), the internal-table switch, the user file.
-std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesystem::path& programDir) {
+// beside the program when that file is valid), the internal-table switch, the user file. A
+// document's file (in DeltaT/ beside the program) and switch come first; the options override them.
+std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesystem::path& programDir,
+                                         const TDocumentHeader* document) {
     auto state = std::make_unique<TDeltaTState>();
     state->LoadBuiltInDeltaT(programDir);
+    if (document != nullptr) state->SetUseInternalDeltaTTable(document->UseInternalDeltaTTable);
     if (o.NoInternalDeltaT) state->SetUseInternalDeltaTTable(false);
+    if (document != nullptr && !o.DeltaTFile)
+        state->LoadDeltaTTable((programDir / "DeltaT" / document->DeltaTFile).string());
     if (o.DeltaTFile) {
         std::filesystem::path file = *o.DeltaTFile;
         // A bare name that is not found here may name one of the installed Delta T files.
@@ -38,15 +49,28 @@ std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesy
 }
 
 int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostream& out) {
-    std::unique_ptr<TDeltaTState> deltaT = LoadDeltaT(o, programDir);
+    // A saved table configuration: its header, and the element of this table's window.
+    std::optional<xmlio::XmlDocument> config;
+    TDocumentHeader header;
+    if (o.Config) {
+        config.emplace(xmlio::XmlDocument::Load(*o.Config));
+        header = ReadDocumentHeaderValues(config->Root());
+    }
+    TDisplayFormats formats = o.Formats;
+    if (config && !o.AnglesGiven) formats.AngleFormat = header.Formats.AngleFormat;
+    if (config && !o.DatesGiven) formats.DateTimeFmt = header.Formats.DateTimeFmt;
+
+    std::unique_ptr<TDeltaTState> deltaT = LoadDeltaT(o, programDir, config ? &header : nullptr);
     std::unique_ptr<EventDatabase> db;
     if (o.Command == TCliCommand::ccExport)
         db = std::make_unique<EventDatabase>(o.Database.value_or(programDir / "qel.mdb"));
 
-    EventTable table(o.Table, o.Formats, *deltaT, db.get());
-    // The table starts from the window's initial state (a state read from a document would replace
-    // it here); the options given on the command line then override parts of it.
-    TTableState state = table.State();
+    EventTable table(o.Table, formats, *deltaT, db.get());
+    // The table starts from the window's initial state, or from the state its element in the
+    // document describes; the options given on the command line then override parts of it.
+    TTableState state =
+        config ? ReadWindowState(table, xmlio::GetChildNode(config->Root(), WindowElementName(o.Table)))
+               : table.State();
     ApplySelection(o.Selection, table.Spec(), state);
     table.AssignState(state);
     table.Calculate();
