@@ -81,21 +81,21 @@ std::string TableText(int table) {
     return "table " + std::to_string(table);
 }
 
-TBodies ParseBodies(const TTableSpec& spec, std::string_view list) {
+TBodies ParseBodies(const TTableSpec& definition, std::string_view list) {
     TBodies bodies;
     for (const std::string& item : ListItems("--bodies", list)) {
         std::optional<int> code = SmallInteger(item);
         if (!code)
             for (int c = 0; c <= bcEarth; ++c)
                 if (Lower(BodyName(c)) == Lower(item)) code = c;
-        if (!code || !spec.ValidBodies.Contains(*code))
-            throw CliUsageError("--bodies: \"" + item + "\" is not a body of " + TableText(spec.Number));
+        if (!code || !definition.ValidBodies.Contains(*code))
+            throw CliUsageError("--bodies: \"" + item + "\" is not a body of " + TableText(definition.Number));
         bodies.Include(*code);
     }
     return bodies;
 }
 
-int ParseKind(const TTableSpec& spec, std::string_view text) {
+int ParseKind(const TTableSpec& definition, std::string_view text) {
     // The two words of each table's kind, first and second box.
     static const std::map<TSelectionKind, std::pair<std::vector<std::string>, std::vector<std::string>>>
         words{
@@ -103,9 +103,9 @@ int ParseKind(const TTableSpec& spec, std::string_view text) {
             {TSelectionKind::BodiesSide, {{"eastern", "east", "e"}, {"western", "west", "w"}}},
             {TSelectionKind::BodiesAP, {{"aphelia", "aphelion", "a"}, {"perihelia", "perihelion", "p"}}},
         };
-    const auto found = words.find(spec.Selection);
+    const auto found = words.find(definition.Selection);
     if (found == words.end())
-        throw CliUsageError("--kind: " + TableText(spec.Number) + " has no kind to choose");
+        throw CliUsageError("--kind: " + TableText(definition.Number) + " has no kind to choose");
     const std::string word = Lower(text);
     const auto& [first, second] = found->second;
     if (std::find(first.begin(), first.end(), word) != first.end()) return 1;
@@ -149,7 +149,7 @@ TBodyCombinations ParsePairs(std::string_view list) {
     return pairs;
 }
 
-TEclTypes ParseTypes(const TTableSpec& spec, std::string_view list) {
+TEclTypes ParseTypes(const TTableSpec& definition, std::string_view list) {
     static const std::map<char, TEclTypeItems> letters{
         {'T', etTotal}, {'A', etAnnular}, {'H', etHybrid}, {'P', etPartial}, {'N', etPenumbral}};
     TEclTypes types;
@@ -157,10 +157,10 @@ TEclTypes ParseTypes(const TTableSpec& spec, std::string_view list) {
     for (char c : list) {
         if (c == ',' || c == ' ') continue;
         const auto found = letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        if (found == letters.end() || std::find(spec.EclTypeItems.begin(), spec.EclTypeItems.end(),
-                                                found->second) == spec.EclTypeItems.end())
+        if (found == letters.end() || std::find(definition.EclTypeItems.begin(), definition.EclTypeItems.end(),
+                                                found->second) == definition.EclTypeItems.end())
             throw CliUsageError("--types: \"" + std::string(1, c) + "\" is not an eclipse type of " +
-                                TableText(spec.Number));
+                                TableText(definition.Number));
         types.Include(found->second);
         any = true;
     }
@@ -181,10 +181,10 @@ bool Has(const RawOptions& raw, const char* name) {
     return raw.count(name) != 0;
 }
 
-void RequireSelection(const TTableSpec& spec, const char* option,
+void RequireSelection(const TTableSpec& definition, const char* option,
                       std::initializer_list<TSelectionKind> kinds) {
-    if (std::find(kinds.begin(), kinds.end(), spec.Selection) == kinds.end())
-        throw CliUsageError(std::string(option) + " does not apply to " + TableText(spec.Number));
+    if (std::find(kinds.begin(), kinds.end(), definition.Selection) == kinds.end())
+        throw CliUsageError(std::string(option) + " does not apply to " + TableText(definition.Number));
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     if (!table || *table < 0 || *table >= kTableCount)
         throw CliUsageError("--table: \"" + raw["--table"] + "\" is not a table number 0 to 9");
     o.Table = *table;
-    const TTableSpec& spec = TableSpec(o.Table);
+    const TTableSpec& definition = TableSpec(o.Table);
 
     if (o.Command == TCliCommand::ccExport) {
         if (!Has(raw, "--format")) throw CliUsageError("--format is required (csv, txt, html or xlsx)");
@@ -291,37 +291,37 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
 
     using K = TSelectionKind;
     if (Has(raw, "--bodies")) {
-        RequireSelection(spec, "--bodies", {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
-        s.Bodies = ParseBodies(spec, raw["--bodies"]);
+        RequireSelection(definition, "--bodies", {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
+        s.Bodies = ParseBodies(definition, raw["--bodies"]);
     }
-    if (Has(raw, "--kind")) s.Kind = ParseKind(spec, raw["--kind"]);
+    if (Has(raw, "--kind")) s.Kind = ParseKind(definition, raw["--kind"]);
     if (Has(raw, "--phases")) {
-        RequireSelection(spec, "--phases", {K::Phases});
+        RequireSelection(definition, "--phases", {K::Phases});
         s.Phases = ParsePhases(raw["--phases"]);
     }
     if (Has(raw, "--pairs")) {
-        RequireSelection(spec, "--pairs", {K::Pairs});
+        RequireSelection(definition, "--pairs", {K::Pairs});
         s.Pairs = ParsePairs(raw["--pairs"]);
     }
     if (Has(raw, "--types")) {
-        RequireSelection(spec, "--types", {K::SolarEclipses, K::LunarEclipses});
-        s.EclTypes = ParseTypes(spec, raw["--types"]);
+        RequireSelection(definition, "--types", {K::SolarEclipses, K::LunarEclipses});
+        s.EclTypes = ParseTypes(definition, raw["--types"]);
     }
     if (Has(raw, "--saros")) {
-        RequireSelection(spec, "--saros", {K::SolarEclipses, K::LunarEclipses});
+        RequireSelection(definition, "--saros", {K::SolarEclipses, K::LunarEclipses});
         s.Saros = ParseSaros(raw["--saros"]);
     }
     if (Has(raw, "--order")) {
         // Only the table's own sort orders reach a statement.
-        if (!IsSafeOrder(spec, raw["--order"]))
+        if (!IsSafeOrder(definition, raw["--order"]))
             throw CliUsageError("--order: \"" + raw["--order"] + "\" is not a sort order of " +
-                                TableText(spec.Number));
+                                TableText(definition.Number));
         s.Order = raw["--order"];
     }
     return o;
 }
 
-void ApplySelection(const TCliSelection& s, const TTableSpec& spec, TTableState& state) {
+void ApplySelection(const TCliSelection& s, const TTableSpec& definition, TTableState& state) {
     long double start = s.From.value_or(state.Start);
     long double stop = s.To.value_or(state.Stop);
     if (start > stop) std::swap(start, stop);  // as the data selection dialogs do
@@ -330,7 +330,7 @@ void ApplySelection(const TCliSelection& s, const TTableSpec& spec, TTableState&
     state.Stop = stop;
     if (s.Bodies) state.Bodies = *s.Bodies;
     if (s.Kind) {
-        switch (spec.Selection) {
+        switch (definition.Selection) {
             case TSelectionKind::BodiesConjType:
                 state.ConjType = *s.Kind;
                 break;

@@ -56,7 +56,7 @@ struct TCliOptions {
 TCliOptions ParseCliArguments(const std::vector<std::string>& args);
 
 // Applies the selection options to a table state, checking each against the table.
-void ApplySelection(const TCliSelection& selection, const TTableSpec& spec, TTableState& state);
+void ApplySelection(const TCliSelection& selection, const TTableSpec& definition, TTableState& state);
 
 // The usage text (for --help and after a usage error).
 const char* CliUsage();

@@ -71,7 +71,7 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
     TTableState state =
         config ? ReadWindowState(table, xmlio::GetChildNode(config->Root(), WindowElementName(o.Table)))
                : table.State();
-    ApplySelection(o.Selection, table.Spec(), state);
+    ApplySelection(o.Selection, table.Definition(), state);
     table.AssignState(state);
     table.Calculate();
 

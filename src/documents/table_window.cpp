@@ -159,7 +159,7 @@ TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
     s.Stop = ReadFloatNode(node, "T1", 2050.0L);
     if (n == 0) s.ConjType = ReadIntegerNode(node, "Type", 1);
     if (n == 1) s.Elongation = ReadIntegerNode(node, "Elongation", 1);
-    s.Order = ReadStringNode(node, "Order", t.Spec().InitialOrder);
+    s.Order = ReadStringNode(node, "Order", t.Definition().InitialOrder);
     s.UseET = ReadBoolNode(node, "UseET", false);
     if (n == 4) s.AP = ReadIntegerNode(node, "AP", 3);
     if (n == 8 || n == 9) s.Saros = ReadIntegerNode(node, "Saros", -100);

@@ -45,7 +45,7 @@ class EventTable {
                const EventDatabase* database = nullptr);
 
     int Number() const { return spec_->Number; }
-    const TTableSpec& Spec() const { return *spec_; }
+    const TTableSpec& Definition() const { return *spec_; }
     void SetDatabase(const EventDatabase* database) { db_ = database; }
 
     // --- State (the window's fields) ---

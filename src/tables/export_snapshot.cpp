@@ -24,10 +24,10 @@ TCellAlignment ToCellAlignment(TAlignment a) {
 }  // namespace
 
 TGridSnapshot GridSnapshot(const EventTable& table) {
-    const TTableSpec& spec = table.Spec();
+    const TTableSpec& definition = table.Definition();
     TGridSnapshot grid;
     grid.Title = table.FTitle();
-    grid.HtmlTableWidth = spec.HtmlWidth;
+    grid.HtmlTableWidth = definition.HtmlWidth;
 
     // Grid column index -> snapshot column index (-1: hidden).
     std::vector<int> position(static_cast<std::size_t>(table.ColumnCount()), -1);
@@ -41,10 +41,10 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
     std::vector<std::string> lower;
     for (int c : visible) {
         lower.emplace_back(table.HeaderText(c));
-        grid.Alignments.push_back(ToCellAlignment(spec.Columns[static_cast<std::size_t>(c)].Alignment));
+        grid.Alignments.push_back(ToCellAlignment(definition.Columns[static_cast<std::size_t>(c)].Alignment));
     }
 
-    const bool twoRows = spec.HeaderRows >= 2;
+    const bool twoRows = definition.HeaderRows >= 2;
     std::vector<std::string> upper(visible.size());
     for (const THeaderGroup& g : table.HeaderGroups()) {
         // The visible part of the group; a group whose columns are all hidden disappears.

@@ -647,44 +647,44 @@ const TTableSpec& TableSpec(int number) {
     return Catalogue()[static_cast<std::size_t>(number)];
 }
 
-int StoredFieldIndex(const TTableSpec& spec, std::string_view name) {
-    for (std::size_t i = 0; i < spec.StoredFields.size(); ++i)
-        if (EqualNoCase(spec.StoredFields[i].Name, name)) return static_cast<int>(i);
+int StoredFieldIndex(const TTableSpec& definition, std::string_view name) {
+    for (std::size_t i = 0; i < definition.StoredFields.size(); ++i)
+        if (EqualNoCase(definition.StoredFields[i].Name, name)) return static_cast<int>(i);
     return -1;
 }
 
-std::string_view HeaderSortField(const TTableSpec& spec, int column) {
-    for (const auto& h : spec.HeaderSorts)
+std::string_view HeaderSortField(const TTableSpec& definition, int column) {
+    for (const auto& h : definition.HeaderSorts)
         if (h.Column == column) return h.Field;
     return {};
 }
 
-std::string_view StatusCaption(const TTableSpec& spec, std::string_view field) {
-    for (const auto& c : spec.StatusCaptions)
+std::string_view StatusCaption(const TTableSpec& definition, std::string_view field) {
+    for (const auto& c : definition.StatusCaptions)
         if (c.Field == field) return c.Caption;
     return {};
 }
 
-bool IsSafeOrder(const TTableSpec& spec, std::string_view order) {
+bool IsSafeOrder(const TTableSpec& definition, std::string_view order) {
     const auto blank = order.find(' ');
     if (blank == std::string_view::npos) return false;
     const auto field = order.substr(0, blank);
     const auto direction = order.substr(blank + 1);
     if (!EqualNoCase(direction, "asc") && !EqualNoCase(direction, "desc")) return false;
     // The database matches field names without regard to case, and so does this check.
-    for (const auto& h : spec.HeaderSorts)
+    for (const auto& h : definition.HeaderSorts)
         if (EqualNoCase(h.Field, field)) return true;
-    for (const auto& c : spec.SortChoices)
+    for (const auto& c : definition.SortChoices)
         if (EqualNoCase(c.Field, field)) return true;
     return false;
 }
 
-double LargestSpan(const TTableSpec& spec, const TBodies& bodies, const TBodyCombinations& pairs) {
-    switch (spec.SpanRule) {
+double LargestSpan(const TTableSpec& definition, const TBodies& bodies, const TBodyCombinations& pairs) {
+    switch (definition.SpanRule) {
         case TSpanRule::Always:
-            return spec.MaxTimeRange;
+            return definition.MaxTimeRange;
         case TSpanRule::OnlyWithMercury:
-            return bodies.Contains(0) ? spec.MaxTimeRange : 0.0;
+            return bodies.Contains(0) ? definition.MaxTimeRange : 0.0;
         case TSpanRule::ByPairs: {
             bool mercury = false;
             bool venus = false;

@@ -141,19 +141,19 @@ const TTableSpec& TableSpec(int number);
 
 // Position of a stored field in StoredFields (and so in a result of the table), matched without
 // regard to case; -1 when the table has no such field.
-int StoredFieldIndex(const TTableSpec& spec, std::string_view name);
+int StoredFieldIndex(const TTableSpec& definition, std::string_view name);
 
 // The header-click field of a column, or empty when the column does not sort.
-std::string_view HeaderSortField(const TTableSpec& spec, int column);
+std::string_view HeaderSortField(const TTableSpec& definition, int column);
 
 // The status-bar caption of an order field (matched exactly), or empty.
-std::string_view StatusCaption(const TTableSpec& spec, std::string_view field);
+std::string_view StatusCaption(const TTableSpec& definition, std::string_view field);
 
 // True when `order` is one of the table's sortable fields, one blank and "asc" or "desc".
 // Only such texts reach a statement; anything else falls back to the initial order.
-bool IsSafeOrder(const TTableSpec& spec, std::string_view order);
+bool IsSafeOrder(const TTableSpec& definition, std::string_view order);
 
 // The largest span of the selection dialog for this selection (TSpanRule applied); 0 when no span applies.
-double LargestSpan(const TTableSpec& spec, const TBodies& bodies, const TBodyCombinations& pairs);
+double LargestSpan(const TTableSpec& definition, const TBodies& bodies, const TBodyCombinations& pairs);
 
 }  // namespace corvane

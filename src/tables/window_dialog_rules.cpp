@@ -9,14 +9,14 @@ namespace {
 template <class Dlg>
 std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique_ptr<Dlg> dlg) {
     const TTableState& s = table.State();
-    const TTableSpec& spec = table.Spec();
+    const TTableSpec& definition = table.Definition();
     if constexpr (std::is_same_v<Dlg, TDataSelectionDlg1Rules> ||
                   std::is_same_v<Dlg, TDataSelectionDlg2Rules> ||
                   std::is_same_v<Dlg, TDataSelectionDlg4Rules> ||
                   std::is_same_v<Dlg, TDataSelectionDlg5Rules>) {
-        dlg->SetValidBodies(spec.ValidBodies);
+        dlg->SetValidBodies(definition.ValidBodies);
         dlg->SetBodies(s.Bodies);
-        dlg->SetMaxTimeRange(spec.MaxTimeRange);  // the window sets the span of these four
+        dlg->SetMaxTimeRange(definition.MaxTimeRange);  // the window sets the span of these four
         if constexpr (std::is_same_v<Dlg, TDataSelectionDlg2Rules>) dlg->SetElongation(s.Elongation);
         if constexpr (std::is_same_v<Dlg, TDataSelectionDlg4Rules>) dlg->SetConjType(s.ConjType);
         if constexpr (std::is_same_v<Dlg, TDataSelectionDlg5Rules>) dlg->SetAP(s.AP);
@@ -36,7 +36,7 @@ std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique
 }  // namespace
 
 std::unique_ptr<TDataSelectionRules> MakeDataSelectionDialog(const EventTable& table) {
-    switch (table.Spec().Selection) {
+    switch (table.Definition().Selection) {
         case TSelectionKind::Bodies:
             return Filled(table, std::make_unique<TDataSelectionDlg1Rules>());
         case TSelectionKind::BodiesSide:
@@ -106,11 +106,11 @@ TGotoDlgRules MakeGotoDialog(const EventTable& table) {
 }
 
 std::optional<TSortDlgRules> MakeSortDialog(const EventTable& table) {
-    const TTableSpec& spec = table.Spec();
-    if (spec.SortChoices.empty()) return std::nullopt;
+    const TTableSpec& definition = table.Definition();
+    if (definition.SortChoices.empty()) return std::nullopt;
     TSortDlgRules d;
     d.Clear();
-    for (const TSortChoice& c : spec.SortChoices) d.Add(c.Caption, c.Field);
+    for (const TSortChoice& c : definition.SortChoices) d.Add(c.Caption, c.Field);
     d.SetOrder(table.FOrder());
     return d;
 }

@@ -19,18 +19,18 @@ inline void BuildEventDatabase(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create database");
     std::string sql = "BEGIN;";
     for (int n = 0; n < kTableCount; ++n) {
-        const TTableSpec& spec = TableSpec(n);
+        const TTableSpec& definition = TableSpec(n);
         std::string columns;
-        for (const auto& f : spec.StoredFields) {
+        for (const auto& f : definition.StoredFields) {
             if (!columns.empty()) columns += ", ";
             columns += std::string(f.Name) + (f.Type == TFieldType::Real      ? " REAL"
                                               : f.Type == TFieldType::Integer ? " INTEGER"
                                                                               : " TEXT");
         }
-        sql += "CREATE TABLE " + std::string(spec.TableName) + " (" + columns + ");";
+        sql += "CREATE TABLE " + std::string(definition.TableName) + " (" + columns + ");";
         for (int i = 0; i < 50; ++i) {
             std::string values;
-            for (const auto& f : spec.StoredFields) {
+            for (const auto& f : definition.StoredFields) {
                 if (!values.empty()) values += ", ";
                 const std::string name(f.Name);
                 if (name == "JD") {
@@ -57,7 +57,7 @@ inline void BuildEventDatabase(const std::filesystem::path& file) {
                     values += std::to_string(i);
                 }
             }
-            sql += "INSERT INTO " + std::string(spec.TableName) + " VALUES (" + values + ");";
+            sql += "INSERT INTO " + std::string(definition.TableName) + " VALUES (" + values + ");";
         }
     }
     sql += "COMMIT;";

@@ -32,8 +32,8 @@ VersionResourceSpec Companion(const std::string& version) {
 
 TEST(FileVersionInfo, ReadsStringTableAndFixedInfo) {
     TempFolder dir;
-    const auto spec = Companion("4.1.2.5");
-    WriteFile(dir.path() / "zr.exe", PeImage(&spec));
+    const auto resource = Companion("4.1.2.5");
+    WriteFile(dir.path() / "zr.exe", PeImage(&resource));
     TFileVersionInfo info;
     ASSERT_TRUE(ReadFileVersionInfo(dir.path() / "zr.exe", info));
     EXPECT_EQ(info.FileType, "DOS/Windows executable");
@@ -56,10 +56,10 @@ TEST(FileVersionInfo, ReadsStringTableAndFixedInfo) {
 
 TEST(FileVersionInfo, FlagNeedsBothMaskAndFlag) {
     TempFolder dir;
-    auto spec = Companion("4.0.0.0");
-    spec.FileFlagsMask = 0x2B;  // debug, pre-release, private, special
-    spec.FileFlags = 0x3D;      // debug, patched, private, inferred, special
-    WriteFile(dir.path() / "zr.exe", PeImage(&spec));
+    auto resource = Companion("4.0.0.0");
+    resource.FileFlagsMask = 0x2B;  // debug, pre-release, private, special
+    resource.FileFlags = 0x3D;      // debug, patched, private, inferred, special
+    WriteFile(dir.path() / "zr.exe", PeImage(&resource));
     TFileVersionInfo info;
     ASSERT_TRUE(ReadFileVersionInfo(dir.path() / "zr.exe", info));
     EXPECT_TRUE(info.DebugBuild);
@@ -88,10 +88,10 @@ TEST(FileVersionInfo, FileFunctionNames) {
     };
     TempFolder dir;
     for (const auto& c : cases) {
-        auto spec = Companion("4.0.0.0");
-        spec.FileType = c.type;
-        spec.FileSubtype = c.subtype;
-        WriteFile(dir.path() / "x.exe", PeImage(&spec));
+        auto resource = Companion("4.0.0.0");
+        resource.FileType = c.type;
+        resource.FileSubtype = c.subtype;
+        WriteFile(dir.path() / "x.exe", PeImage(&resource));
         TFileVersionInfo info;
         ReadFileVersionInfo(dir.path() / "x.exe", info);
         EXPECT_EQ(info.FileFunction, c.expected) << "type " << c.type << " subtype " << c.subtype;
@@ -100,9 +100,9 @@ TEST(FileVersionInfo, FileFunctionNames) {
 
 TEST(FileVersionInfo, StringsComeOnlyFromTheTranslationsTable) {
     TempFolder dir;
-    auto spec = Companion("4.0.0.0");
-    spec.TableKey = "040704b0";  // German table, but the translation names US English
-    WriteFile(dir.path() / "zr.exe", PeImage(&spec));
+    auto resource = Companion("4.0.0.0");
+    resource.TableKey = "040704b0";  // German table, but the translation names US English
+    WriteFile(dir.path() / "zr.exe", PeImage(&resource));
     TFileVersionInfo info;
     ASSERT_TRUE(ReadFileVersionInfo(dir.path() / "zr.exe", info));
     EXPECT_EQ(info.FileVersion, "");
@@ -111,8 +111,8 @@ TEST(FileVersionInfo, StringsComeOnlyFromTheTranslationsTable) {
 
 TEST(FileVersionInfo, DamagedOrForeignFilesLeaveFieldsEmpty) {
     TempFolder dir;
-    const auto spec = Companion("4.0.0.0");
-    const auto full = PeImage(&spec);
+    const auto resource = Companion("4.0.0.0");
+    const auto full = PeImage(&resource);
     // Every truncation of a valid image: no crash, and no version text beyond what is there.
     for (std::size_t len = 0; len < full.size(); len += 7) {
         WriteFile(dir.path() / "cut.exe",
@@ -173,8 +173,8 @@ TEST(CompanionCheck, VersionDecides) {
     TempFolder dir;
     for (const auto& c : cases) {
         if (c.version != nullptr) {
-            const auto spec = Companion(c.version);
-            WriteFile(dir.path() / "zr.exe", PeImage(&spec));
+            const auto resource = Companion(c.version);
+            WriteFile(dir.path() / "zr.exe", PeImage(&resource));
         } else {
             WriteFile(dir.path() / "zr.exe", PeImage(nullptr));
         }

@@ -25,9 +25,9 @@ class FixedLookup : public TCompanionLookup {
 
 void InstallCompanion(const fs::path& folder, const std::string& version) {
     fs::create_directories(folder);
-    testing::VersionResourceSpec spec;
-    spec.Strings = {{"FileVersion", version}};
-    WriteFile(folder / "zr.exe", testing::PeImage(&spec));
+    testing::VersionResourceSpec resource;
+    resource.Strings = {{"FileVersion", version}};
+    WriteFile(folder / "zr.exe", testing::PeImage(&resource));
 }
 
 // Sets an environment variable for one test and restores it afterwards.

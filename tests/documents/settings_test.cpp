@@ -14,9 +14,9 @@ using testing::WriteFile;
 
 void InstallCompanion(const fs::path& folder) {
     fs::create_directories(folder);
-    testing::VersionResourceSpec spec;
-    spec.Strings = {{"FileVersion", "4.2.0.17"}};
-    WriteFile(folder / "zr.exe", testing::PeImage(&spec));
+    testing::VersionResourceSpec resource;
+    resource.Strings = {{"FileVersion", "4.2.0.17"}};
+    WriteFile(folder / "zr.exe", testing::PeImage(&resource));
 }
 
 // An installation without database; the companion is registered in "registered/" and a second

@@ -36,7 +36,7 @@ TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
         s.Start = 2000;
         s.Stop = 2004.9L;
         // Every body, kind, phase, pair and eclipse type the window can select.
-        s.Bodies = t.Spec().ValidBodies;
+        s.Bodies = t.Definition().ValidBodies;
         s.ConjType = 3;
         s.Elongation = 3;
         s.AP = 3;
@@ -52,12 +52,12 @@ TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
         for (int row = 0; row < t.RowCount(); ++row)
             for (int c = 0; c < t.ColumnCount(); ++c) (void)t.Cell(row, c);
         std::set<std::string> fields;
-        for (const auto& h : t.Spec().HeaderSorts) fields.emplace(h.Field);
-        for (const auto& c : t.Spec().SortChoices) fields.emplace(c.Field);
+        for (const auto& h : t.Definition().HeaderSorts) fields.emplace(h.Field);
+        for (const auto& c : t.Definition().SortChoices) fields.emplace(c.Field);
         for (const auto& f : fields) EXPECT_NO_THROW(t.SetOrder(f + " desc")) << t.SQL();
         if (t.RowCount() > 0) {
             const std::string first = t.Cell(0, 1);
-            EXPECT_FALSE(first.empty()) << t.Spec().FormName;
+            EXPECT_FALSE(first.empty()) << t.Definition().FormName;
         }
         // Events of the sky that everyone can look up, as the windows show them in UT (instants
         // rounded to the hour in the planetary windows; the eclipse canons' greatest eclipse to the
@@ -84,8 +84,8 @@ TEST(GeneratedDatabase, EveryTableOpensFormatsAndSorts) {
             int found = -1;
             for (int row = 0; row < t.RowCount() && found < 0; ++row)
                 if (t.Cell(row, sky.dateColumn) == sky.date) found = row;
-            ASSERT_GE(found, 0) << t.Spec().FormName << " has no row dated " << sky.date;
-            EXPECT_EQ(t.Cell(found, sky.column), sky.shown) << t.Spec().FormName << " " << sky.date;
+            ASSERT_GE(found, 0) << t.Definition().FormName << " has no row dated " << sky.date;
+            EXPECT_EQ(t.Cell(found, sky.column), sky.shown) << t.Definition().FormName << " " << sky.date;
         }
     }
     std::filesystem::remove_all(dir);

@@ -115,7 +115,7 @@ TEST_F(StatementTest, TableSpecificConditions) {
     for (const Case& c : cases) {
         auto t = Table(c.table);
         c.change(t);
-        const std::string expected = "SELECT * FROM " + std::string(t.Spec().TableName) + " WHERE " + time +
+        const std::string expected = "SELECT * FROM " + std::string(t.Definition().TableName) + " WHERE " + time +
                                      c.conditions + " ORDER BY JD asc";
         EXPECT_EQ(Statement(t), expected) << c.what;
     }

@@ -6,10 +6,10 @@
 namespace corvane::test {
 namespace {
 
-std::set<std::string> SortableFields(const TTableSpec& spec) {
+std::set<std::string> SortableFields(const TTableSpec& definition) {
     std::set<std::string> fields;
-    for (const auto& h : spec.HeaderSorts) fields.emplace(h.Field);
-    for (const auto& c : spec.SortChoices) fields.emplace(c.Field);
+    for (const auto& h : definition.HeaderSorts) fields.emplace(h.Field);
+    for (const auto& c : definition.SortChoices) fields.emplace(c.Field);
     return fields;
 }
 
@@ -79,7 +79,7 @@ TEST(TableCatalogue, LargestSpans) {
 TEST_F(TablesTest, EverySortableFieldRunsOnTheDatabase) {
     for (int n = 0; n < kTableCount; ++n) {
         auto t = Open(n, false);
-        for (const auto& field : SortableFields(t->Spec())) {
+        for (const auto& field : SortableFields(t->Definition())) {
             for (const char* direction : {" asc", " desc"}) {
                 EXPECT_NO_THROW(t->SetOrder(field + direction)) << t->SQL();
                 EXPECT_EQ(t->FOrder(), field + direction);
