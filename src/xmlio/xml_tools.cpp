@@ -41,7 +41,15 @@ bool LeafText(pugi::xml_node parent, std::string_view name, std::string& text) {
 
 pugi::xml_node AppendText(pugi::xml_node parent, std::string_view name, std::string_view text) {
     pugi::xml_node node = parent.append_child(std::string(name).c_str());
-    if (!text.empty()) node.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    // XML 1.0 cannot hold the C0 control characters other than tab, line feed and carriage return,
+    // not even as references (a BEL in a legacy memo would make the whole file unreadable): drop them.
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept.push_back(c);
+    }
+    if (!kept.empty()) node.append_child(pugi::node_pcdata).set_value(kept.c_str());
     return node;
 }
 

@@ -65,6 +65,16 @@ TEST_F(XmlFiles, SavedTextIsWindows1252WithReferencesForTheRest) {
     EXPECT_EQ(FileCount(), 1u);
 }
 
+TEST_F(XmlFiles, ControlCharactersThatXmlCannotHoldAreDropped) {
+    const fs::path p = dir_ / "doc.zrx";
+    XmlDocument doc = XmlDocument::Create("ZRDocument");
+    WriteStringNode(doc.Root(), "Memo", std::string("bell\x07 tab\t end\x1F"));
+    doc.Save(p);
+    EXPECT_EQ(ReadFileBytes(p).find("&#"), std::string::npos);
+    const XmlDocument back = XmlDocument::Load(p);
+    EXPECT_EQ(ReadStringNode(back.Root(), "Memo", ""), "bell tab\t end");
+}
+
 TEST_F(XmlFiles, LoadHonoursTheDeclaredEncoding) {
     struct Case {
         const char* what;
