@@ -14,6 +14,7 @@
 
 #include "timecore/error.hpp"
 #include "xmlio/file_replace.hpp"
+#include "xmlio/windows1252.hpp"
 
 namespace corvane {
 namespace {
@@ -222,23 +223,6 @@ bool KeyEquals(const std::u16string& key, std::string_view ascii) {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // A UTF-16LE value up to its terminating zero, as UTF-8.
 std::string Utf16ToUtf8(std::string_view bytes) {
@@ -255,7 +239,7 @@ std::string Utf16ToUtf8(std::string_view bytes) {
                 i += 2;
             }
         }
-        AppendUtf8(out, c);
+        xmlio::AppendUtf8(out, c);
     }
     return out;
 }

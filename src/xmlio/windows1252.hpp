@@ -19,6 +19,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // bytes are kept as they are.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// Appends one character (a Unicode code point) to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
