@@ -1,4 +1,5 @@
 #include "generator/eclipses/eclipse_rules.hpp"
+#include "generator/eclipses/search.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -109,29 +110,7 @@ TEllipseDistance DistanceToEllipse(double x, double y, double rho1) {
         const double dy = rho1 * std::sin(t) - y;
         return dx * dx + dy * dy;
     };
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double a = t0 - 0.3;
-    double b = t0 + 0.3;
-    double c = b - g * (b - a);
-    double d = a + g * (b - a);
-    double fc = dist2(c);
-    double fd = dist2(d);
-    for (int k = 0; k < 80; ++k) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - g * (b - a);
-            fc = dist2(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + g * (b - a);
-            fd = dist2(d);
-        }
-    }
-    const double t = 0.5 * (a + b);
+    const double t = GoldenMinimum(dist2, t0 - 0.3, t0 + 0.3, 1e-12);
     out.distance = std::sqrt(dist2(t));
     out.nearestX = std::cos(t);
     out.nearestY = rho1 * std::sin(t);
