@@ -46,3 +46,23 @@ function(qel_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   qel_warnings(${name})
 endfunction()
+
+# qel_install_data(target folder FILES ...): copies data files of this source folder into
+# ${QEL_INSTALL_DIR}/<folder>/ at build time (names may contain blanks).
+function(qel_install_data target folder)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  set(outputs)
+  foreach(name IN LISTS ARG_FILES)
+    set(src "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+    set(dst "${QEL_INSTALL_DIR}/${folder}/${name}")
+    add_custom_command(
+      OUTPUT "${dst}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${QEL_INSTALL_DIR}/${folder}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${dst}"
+      DEPENDS "${src}"
+      COMMENT "${folder}/${name}"
+      VERBATIM)
+    list(APPEND outputs "${dst}")
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()
