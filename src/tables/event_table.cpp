@@ -218,15 +218,46 @@ std::string EventTable::BuildStatement() const {
     return sql;
 }
 
+void EventTable::AddListener(TEventTableListener* listener) {
+    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void EventTable::RemoveListener(TEventTableListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void EventTable::NotifyAboutToChange() {
+    for (TEventTableListener* l : listeners_) l->ResultAboutToChange(*this);
+}
+
+void EventTable::NotifyChanged() {
+    for (TEventTableListener* l : listeners_) l->ResultChanged(*this);
+}
+
+void EventTable::NotifyCellsChanged() {
+    NotifyAboutToChange();
+    NotifyChanged();
+}
+
 void EventTable::Calculate() {
     sql_ = BuildStatement();
+    NotifyAboutToChange();
     result_ = TEventResult{};
     current_ = 0;
-    if (db_ != nullptr) {
-        result_ = db_->Query(sql_, spec_->StoredFields);  // on error the result stays empty
-        if (result_.RowCount() > 0) SetCurrent(0);
+    try {
+        // A rejected statement raises; the result then stays empty and the listeners still hear
+        // that it changed.
+        if (db_ != nullptr) {
+            result_ = db_->Query(sql_, spec_->StoredFields);
+            if (result_.RowCount() > 0) position_ = RowYear(0);
+        }
+        shown_ = state_;
+    } catch (...) {
+        NotifyChanged();
+        throw;
     }
-    shown_ = state_;
+    NotifyChanged();
 }
 
 // ---------------------------------------------------------------- rows
@@ -234,6 +265,7 @@ void EventTable::Calculate() {
 void EventTable::SetCurrent(int row) {
     current_ = row;
     position_ = RowYear(row);
+    for (TEventTableListener* l : listeners_) l->CurrentRowChanged(*this);
 }
 
 bool EventTable::MoveToRecord(int recNo) {

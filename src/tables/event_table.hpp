@@ -32,6 +32,22 @@ struct TTableState {
     friend bool operator==(const TTableState&, const TTableState&) = default;
 };
 
+class EventTable;
+
+// Told about changes of one event table, so that a view can reset itself around a new result and
+// follow the current row without polling. Free of any toolkit: the tables program's model turns
+// these calls into its reset notifications, so no view paints a half-replaced result.
+class TEventTableListener {
+  public:
+    virtual ~TEventTableListener() = default;
+    // Before the result (rows, headers, visible columns) is replaced or its cells change.
+    virtual void ResultAboutToChange(const EventTable& table) = 0;
+    // After the new result is in place; also after a query that failed and left it empty.
+    virtual void ResultChanged(const EventTable& table) = 0;
+    // The current row moved without a new result (first, last, a record number, locate).
+    virtual void CurrentRowChanged(const EventTable& /*table*/) {}
+};
+
 // One event table window without its widgets (the frame shared by TForm_00 .. TForm_09):
 // state, statement, the whole result, the current row, calculated cells, headers, status texts,
 // header-click sort, locate and the data selection. Cells are computed when asked for.
@@ -47,6 +63,11 @@ class EventTable {
     int Number() const { return spec_->Number; }
     const TTableSpec& Definition() const { return *spec_; }
     void SetDatabase(const EventDatabase* database) { db_ = database; }
+
+    // Listeners are told of every new result and every move of the current row. They must outlive
+    // the table or be removed first; a listener is not told twice if added twice.
+    void AddListener(TEventTableListener* listener);
+    void RemoveListener(TEventTableListener* listener);
 
     // --- State (the window's fields) ---
     const std::string& SQL() const { return sql_; }
@@ -86,8 +107,12 @@ class EventTable {
     std::string BuildStatement() const;
     // Builds and stores the statement, runs it (when a database is attached) and holds the whole
     // result; the current row becomes the first. A rejected statement leaves an empty result and
-    // raises corvane::Error with the database's message.
+    // raises corvane::Error with the database's message. Listeners are told before and after,
+    // also when the statement fails.
     void Calculate();
+    // Tells the listeners that every cell may read differently (new display formats or Delta T)
+    // while rows and order stay; used for a temporary switch of formats that needs no new query.
+    void NotifyCellsChanged();
 
     // --- Result and current row ---
     int RowCount() const { return result_.RowCount(); }
@@ -126,6 +151,8 @@ class EventTable {
 
   private:
     void SetCurrent(int row);
+    void NotifyAboutToChange();
+    void NotifyChanged();
     std::string SanitisedOrder(std::string_view order) const;
 
     const TTableSpec* spec_;
@@ -143,6 +170,7 @@ class EventTable {
     TEventResult result_;
     int current_ = 0;
     int keyField_ = 0;  // stored field of the row key (JD, or Year in window 05)
+    std::vector<TEventTableListener*> listeners_;
 };
 
 }  // namespace corvane

@@ -1,4 +1,5 @@
 #include "table_fixture.hpp"
+#include "timecore/error.hpp"
 
 namespace corvane::test {
 namespace {
@@ -224,6 +225,49 @@ TEST_F(TablesTest, WithoutDatabaseStatementsAreOnlyStored) {
               "SELECT * FROM Table_02 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (4))  ORDER "
               "BY JD asc");
     EXPECT_EQ(t.RowCount(), 0);
+}
+
+// Records what a view would be told: the row count it would see at each call.
+class RecordingListener : public TEventTableListener {
+  public:
+    void ResultAboutToChange(const EventTable& t) override { log.push_back("about " + std::to_string(t.RowCount())); }
+    void ResultChanged(const EventTable& t) override { log.push_back("changed " + std::to_string(t.RowCount())); }
+    void CurrentRowChanged(const EventTable& t) override { log.push_back("row " + std::to_string(t.RecNo())); }
+    std::vector<std::string> log;
+};
+
+TEST_F(TablesTest, ListenersHearEveryNewResultAndRowMove) {
+    auto t = Open(6);
+    const std::string before = std::to_string(t->RowCount());
+    ASSERT_GE(t->RowCount(), 3);
+    RecordingListener l;
+    t->AddListener(&l);
+    t->AddListener(&l);  // once only
+    t->SetPhases({2});
+    const std::string after = std::to_string(t->RowCount());
+    t->Last();
+    t->MoveToRecord(1);
+    EXPECT_FALSE(t->MoveToRecord(100000));
+    const std::vector<std::string> expected{"about " + before, "changed " + after, "row " + after, "row 1"};
+    EXPECT_EQ(l.log, expected);
+
+    // A statement the database rejects still ends with "changed", on an empty result.
+    const auto emptyPath = dir_ / "empty.mdb";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(emptyPath.string().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE Other (x INTEGER);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const EventDatabase empty(emptyPath);
+    EventTable broken(6, formats_, *deltaT_, &empty);
+    RecordingListener failed;
+    broken.AddListener(&failed);
+    EXPECT_THROW(broken.Calculate(), Error);
+    EXPECT_EQ(failed.log, (std::vector<std::string>{"about 0", "changed 0"}));
+
+    l.log.clear();
+    t->RemoveListener(&l);
+    t->SetUseET(true);
+    EXPECT_TRUE(l.log.empty()) << "a removed listener hears nothing";
 }
 
 }  // namespace
