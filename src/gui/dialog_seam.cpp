@@ -1,0 +1,111 @@
+#include "gui/dialog_seam.hpp"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+
+#include <deque>
+
+namespace corvane::gui {
+namespace {
+
+std::deque<QMessageBox::StandardButton>& NextAnswers() {
+    static std::deque<QMessageBox::StandardButton> answers;
+    return answers;
+}
+
+std::deque<QString>& NextFileNames() {
+    static std::deque<QString> names;
+    return names;
+}
+
+QStringList& Shown() {
+    static QStringList texts;
+    return texts;
+}
+
+// A queued answer, or nothing.
+bool TakeAnswer(QMessageBox::StandardButton& answer) {
+    if (NextAnswers().empty()) return false;
+    answer = NextAnswers().front();
+    NextAnswers().pop_front();
+    return true;
+}
+
+bool TakeFileName(QString& path) {
+    if (NextFileNames().empty()) return false;
+    path = NextFileNames().front();
+    NextFileNames().pop_front();
+    return true;
+}
+
+QMessageBox::StandardButton ShowBox(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton fallback) {
+    Shown().append(text);
+    QMessageBox::StandardButton answer = fallback;
+    if (TakeAnswer(answer) || DialogSeam::Unattended()) return answer;
+    QMessageBox box(icon, kApplicationTitle, text, buttons, parent);
+    box.setDefaultButton(fallback);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+bool DialogSeam::Unattended() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void DialogSeam::Message(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
+    ShowBox(parent, text, icon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void DialogSeam::Error(QWidget* parent, const QString& text) {
+    ShowBox(parent, text, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton DialogSeam::Ask(QWidget* parent, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton fallback, QMessageBox::Icon icon) {
+    return ShowBox(parent, text, icon, buttons, fallback);
+}
+
+QString DialogSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filters, QString* selectedFilter) {
+    QString path;
+    if (TakeFileName(path) || Unattended()) return path;
+    return QFileDialog::getOpenFileName(parent, caption, folder, filters, selectedFilter);
+}
+
+QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
+                                 const QString& filters, QString* selectedFilter) {
+    QString path;
+    if (TakeFileName(path) || Unattended()) return path;
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter);
+}
+
+QString DialogSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) {
+    QString path;
+    if (TakeFileName(path) || Unattended()) return path;
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+void DialogSeam::SetNextAnswer(QMessageBox::StandardButton answer) {
+    NextAnswers().push_back(answer);
+}
+
+void DialogSeam::SetNextFileName(const QString& path) {
+    NextFileNames().push_back(path);
+}
+
+const QStringList& DialogSeam::ShownTexts() {
+    return Shown();
+}
+
+void DialogSeam::Reset() {
+    NextAnswers().clear();
+    NextFileNames().clear();
+    Shown().clear();
+}
+
+}  // namespace corvane::gui

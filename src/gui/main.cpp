@@ -1,0 +1,7 @@
+// qel: the tables program.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return 0;
+}
