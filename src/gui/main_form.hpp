@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "documents/workspace.hpp"
+
+class QAction;
+class QActionGroup;
+class QPushButton;
+
+namespace corvane::gui {
+
+class TTableForm;
+class TPathToZRDlg;
+
+// The application objects the main window presents: installation folders, Delta T data and the
+// companion lookup, owned by the program and shared by reference.
+struct TApplicationObjects {
+    TInstallationPaths& Paths;
+    TDeltaTState& DeltaT;
+    const TCompanionLookup& Lookup;
+    std::filesystem::path ProgramFile;
+};
+
+// The main window of the tables program: a small tool window with ten table buttons and the
+// menus that act on all tables. Its state lives in the workspace it owns; it only presents it.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Creates the window as the program's start-up does: settings, database, the ten hidden table
+    // windows and the start document (`startArgument`: the first command-line argument, if any).
+    // Messages go through the dialog seam. When the database does not open, DatabaseOpen() is
+    // false and no table window exists; the caller then ends the program.
+    TMainForm(const TApplicationObjects& objects, const std::optional<QString>& startArgument);
+    ~TMainForm() override;
+
+    Workspace& workspace() { return workspace_; }
+    const TApplicationObjects& Objects() const { return objects_; }
+    bool DatabaseOpen() const { return workspace_.DatabaseOpen(); }
+    // The table window of table `number`, or nullptr when it does not exist.
+    TTableForm* Form(int number) const;
+    QPushButton* TableButton(int position) const;
+    QAction* Action(const QString& objectName) const;
+
+    // --- What the table windows use ---
+    void NotifyWindowClose(TTableForm* form);
+    // Shows the help topic of a keyword (main_form_help.cpp).
+    void HTMLHelpKeyword(const QString& keyword);
+    // The time scale of all ten windows (true: TD), recomputed under the progress window.
+    void SetUseET(bool useET);
+    bool UseET() const { return workspace_.FUseET(); }
+    void RecalculateAllTables();
+    void SetZRAvailable(bool available);
+
+    // --- Documents ---
+    void OpenFile(const QString& path);
+    void LoadDocument(const QString& path);
+    void SaveDocument(const QString& path);
+
+    // --- Commands ---
+    void UpdateTableButtons();
+    void TableButtonClicked(int position);
+    void ToggleTable(int position);
+    void CloseAllTables();
+    void actFileOpenExecute();
+    void actFileSaveExecute();
+    void actPrinterSetupExecute();
+    void actFormattingExecute();
+    void actDeltaTExecute();
+    void actZRInstallationExecute();
+    void actHelpQELonWebExecute();
+    void actHelpAboutExecute();
+
+    // The button colours: visible, hidden, absent.
+    static constexpr unsigned kVisibleColour = 0xE0E0E0;
+    static constexpr unsigned kHiddenColour = 0xC0C0C0;
+    static constexpr unsigned kAbsentColour = 0x808080;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
+                        void (TMainForm::*handler)());
+    void CreateMenus();
+    void CreateButtons();
+    void CreateTableForms();
+    void ShowTimeScaleChecks();
+    // Runs a workspace operation; a corvane::Error or XML error is shown and the program goes on.
+    template <class F>
+    bool Guarded(F&& operation);
+    void ApplyWorkspaceToWindows();
+
+    TApplicationObjects objects_;
+    Workspace workspace_;
+    std::array<std::unique_ptr<TTableForm>, kTableCount> forms_;
+    std::array<QPushButton*, kTableCount> buttons_{};
+    std::array<QAction*, kTableCount> tableActions_{};
+    QAction* actTimeScaleUT_ = nullptr;
+    QAction* actTimeScaleET_ = nullptr;
+    std::unique_ptr<TPathToZRDlg> pathToZRDlg_;
+};
+
+// The web page of the product, opened by "Corvane Astronomical Tables on the &web".
+inline constexpr const char* kProductWebPage = "https://corvane.org/tables/";
+
+}  // namespace corvane::gui

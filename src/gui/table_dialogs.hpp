@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+namespace corvane {
+class EventTable;
+}
+
+namespace corvane::gui {
+
+// The dialogs of a table window, each a small Qt dialog bound to its rules object in tables/
+// (data selection 1 to 6, 8, 9, the time range, go-to, sort and the message dialog). Each function
+// fills the dialog from the table as the window does, shows it modally over `parent` and, when it
+// closes with OK, applies the result to the table (whose query then runs) and returns true.
+// Cancel (or Escape) changes nothing and returns false.
+
+// The data selection dialog of the table, or in window 05 the time-range dialog.
+bool ExecDataSelection(QWidget* parent, EventTable& table);
+bool ExecGoto(QWidget* parent, EventTable& table);
+// Window 05 has no sort dialog: false without showing anything.
+bool ExecSort(QWidget* parent, EventTable& table);
+
+}  // namespace corvane::gui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+#include "documents/table_window.hpp"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+
+namespace corvane::gui {
+
+class EventTableModel;
+class TMainForm;
+class TwoRowHeaderView;
+
+// The frame of the ten table windows TForm_00 .. TForm_09: one class, the per-table differences
+// (columns, headers, captions, panel widths, dialogs) read from the table's catalogue entry.
+// The window binds its grid to the core's event table; closing only hides it.
+class TTableForm : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    TTableForm(TTableWindow& window, TMainForm& mainForm);
+    ~TTableForm() override;
+
+    int Number() const { return window_.Table.Number(); }
+    EventTable& Table() { return window_.Table; }
+    const EventTable& Table() const { return window_.Table; }
+    TTableWindow& TableWindow() { return window_; }
+    TMainForm& MainForm() { return mainForm_; }
+    QTableView* Grid() const { return grid_; }
+    EventTableModel* Model() const { return model_; }
+    // The window's actions by object name ("actGoto", "actRunInZR", ...); nullptr for none.
+    QAction* Action(const QString& objectName) const;
+    // The text of status-bar panel 0 .. 4.
+    QString StatusPanelText(int panel) const;
+
+    // Re-runs the query; a rejected statement is reported in a message box.
+    void Calculate();
+    // Applies a whole result again: headers, station columns, widths, current row, status bar.
+    void RefreshFromTable();
+    void UpdateStatusBar();
+    // Makes the grid's current row follow the table's current row.
+    void ShowCurrentRow();
+    // Enables or disables actRunInZR.
+    void SetZRAvailable(bool available);
+    // Takes the window's placement (rectangle, state, visibility) from and to its table window.
+    void ApplyPlacement();
+    void StorePlacement();
+
+    // --- Action handlers ---
+    void actFirstExecute();
+    void actGotoExecute();
+    void actLastExecute();
+    void actSortExecute();
+    void actDataSelectionExecute();
+    void actDocumentationExecute();
+    void actCloseExecute();
+    // Export, printing and the clipboard (table_form_report.cpp).
+    void actPrintExecute();
+    void actExportExecute();
+    void actCopyToClipboardExecute();
+    // The hand-over to the companion program (table_form_handover.cpp).
+    void actRunInZRExecute();
+
+    // A press on the status bar at x (window coordinates of the status bar): panel actions.
+    void StatusBarPressed(int x);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
+                        const QString& hint, const char* icon, void (TTableForm::*handler)());
+    void CreateActions();
+    void CreateToolBar();
+    void CreateGrid();
+    void CreateStatusBar();
+    void CreateContextMenu();
+    void FitColumnWidths();
+    void ReportError(const std::exception& e);
+
+    TTableWindow& window_;
+    TMainForm& mainForm_;
+    EventTableModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    TwoRowHeaderView* header_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    std::array<QLabel*, 5> panels_{};
+    bool syncingRow_ = false;
+};
+
+}  // namespace corvane::gui
