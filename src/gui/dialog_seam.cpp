@@ -1,5 +1,6 @@
 #include "gui/dialog_seam.hpp"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -88,6 +89,13 @@ QString DialogSeam::ExistingFolder(QWidget* parent, const QString& caption, cons
     QString path;
     if (TakeFileName(path) || Unattended()) return path;
     return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+void DialogSeam::Report(QDialog& dialog, const QString& text) {
+    Shown().append(text);
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    if (TakeAnswer(answer) || Unattended()) return;
+    dialog.exec();
 }
 
 void DialogSeam::SetNextAnswer(QMessageBox::StandardButton answer) {

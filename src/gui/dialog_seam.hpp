@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 namespace corvane::gui {
@@ -32,6 +33,9 @@ class DialogSeam {
     static QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                 const QString& filters, QString* selectedFilter = nullptr);
     static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
+    // A dialog of the program's own that only reports `text` and closes with OK (the message dialog
+    // through which the table windows' dialogs refuse input): recorded and answered like Message.
+    static void Report(QDialog& dialog, const QString& text);
 
     // --- For tests ---
     static void SetNextAnswer(QMessageBox::StandardButton answer);

@@ -1,0 +1,42 @@
+#include "gui/dialog_parts.hpp"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace corvane::gui {
+
+QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool alignLeft) {
+    auto* row = new QHBoxLayout;
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
+    // Only OK answers Return; Cancel is reached by Escape or a click.
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (!alignLeft) row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    if (alignLeft) row->addStretch(1);
+    return row;
+}
+
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(objectName));
+    const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("-3000.000"));
+    edit->setMinimumWidth(textWidth + 16);
+    return edit;
+}
+
+void FocusAndSelect(QLineEdit* edit) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+class QBoxLayout;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace corvane::gui {
+
+// Small pieces the dialogs share.
+
+inline QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "OK" (default) and "Cancel" (Escape) side by side, wired to accept and reject; `alignLeft` puts
+// them at the bottom left, otherwise at the bottom right.
+QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool alignLeft);
+
+// An edit for a year or a number, wide enough for "-3000.00" and a little more.
+QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName);
+
+// Gives the focus to an edit with its whole text selected, as the dialogs do when they open and
+// when a refusal sends the user back to it.
+void FocusAndSelect(QLineEdit* edit);
+
+}  // namespace corvane::gui
