@@ -66,13 +66,14 @@ void LineAndColumn(std::string_view text, std::ptrdiff_t offset, std::size_t& li
     }
 }
 
-// pugixml writes "\n"; the files are Windows text files. Readers fold CR LF back to LF.
+// pugixml writes "\n"; the files are Windows text files. Readers fold CR LF back to LF. A CR LF
+// that a text already holds stays one line break (it became CR CR LF, read back as two).
 std::string WithCrLf(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (const char c : text) {
-        if (c == '\n') out.push_back('\r');
-        out.push_back(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(text[i]);
     }
     return out;
 }

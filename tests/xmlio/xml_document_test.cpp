@@ -75,6 +75,18 @@ TEST_F(XmlFiles, ControlCharactersThatXmlCannotHoldAreDropped) {
     EXPECT_EQ(ReadStringNode(back.Root(), "Memo", ""), "bell tab\t end");
 }
 
+TEST_F(XmlFiles, LineBreaksInsideTextsAreOneCrLfEach) {
+    const fs::path p = dir_ / "doc.zrx";
+    XmlDocument doc = XmlDocument::Create("ZRDocument");
+    WriteStringNode(doc.Root(), "Text", "one\r\ntwo\nthree");
+    doc.Save(p);
+    EXPECT_EQ(ReadFileBytes(p),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+              "<ZRDocument><Text>one\r\ntwo\r\nthree</Text></ZRDocument>\r\n");
+    // XML reads every line break back as LF.
+    EXPECT_EQ(ReadStringNode(XmlDocument::Load(p).Root(), "Text", ""), "one\ntwo\nthree");
+}
+
 TEST_F(XmlFiles, LoadHonoursTheDeclaredEncoding) {
     struct Case {
         const char* what;
