@@ -1,5 +1,6 @@
 #include "timecore/calendar.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -254,20 +255,28 @@ bool IsSeparator(char c) noexcept {
     return c == ' ' || c == '.' || c == ':';
 }
 
-void ParseTimePart(std::string_view text, TCalDate& r) {
-    std::string s(text);
-    // Blanks next to a separator, or doubled, go away so that "12 : 30", "12 .30" and "12  30"
-    // all keep one separator.
-    const auto passes = static_cast<std::ptrdiff_t>(s.size()) - 2;
-    for (std::ptrdiff_t pass = 0; pass < passes; ++pass) {
-        for (auto i = static_cast<std::ptrdiff_t>(s.size()) - 2; i >= 1; --i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (s[k] != ' ') continue;
-            const char next = s[k + 1];
-            const char prev = s[k - 1];
-            if (next == ' ' || next == '.' || next == ':' || prev == '.' || prev == ':') s.erase(k, 1);
+// Blanks next to a separator, or doubled, go away so that "12 : 30", "12 .30" and "12  30" all
+// keep one separator: a run of blanks between two other characters becomes one blank, or nothing
+// when a "." or ":" touches it. One pass, so that a long text costs linear time. `text` is trimmed.
+std::string CollapseTimeBlanks(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != ' ') {
+            s += text[i++];
+            continue;
         }
+        const std::size_t runEnd = std::min(text.find_first_not_of(' ', i), text.size());
+        const bool touchesSeparator = (!s.empty() && (s.back() == '.' || s.back() == ':')) ||
+                                      (runEnd < text.size() && (text[runEnd] == '.' || text[runEnd] == ':'));
+        if (!touchesSeparator) s += ' ';
+        i = runEnd;
     }
+    return s;
+}
+
+void ParseTimePart(std::string_view text, TCalDate& r) {
+    const std::string s = CollapseTimeBlanks(text);
     std::string items[4];
     std::size_t count = 1;
     for (char c : s) {

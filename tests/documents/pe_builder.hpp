@@ -88,8 +88,10 @@ inline std::vector<std::uint8_t> VersionInfoBytes(const VersionResourceSpec& s) 
         Block(b, "StringFileInfo", 0, 1, [&] {
             const std::string key = s.TableKey.empty() ? Hex4(s.Language) + Hex4(s.CodePage) : s.TableKey;
             Block(b, key, 0, 1, [&] {
-                for (const auto& [name, value] : s.Strings) {
-                    Block(b, name, static_cast<std::uint16_t>(value.size() + 1), 1, [&] { b.Wide(value); });
+                // Not a structured binding: clang 14 cannot capture one in the lambda.
+                for (const auto& entry : s.Strings) {
+                    const std::string& value = entry.second;
+                    Block(b, entry.first, static_cast<std::uint16_t>(value.size() + 1), 1, [&] { b.Wide(value); });
                 }
             });
         });

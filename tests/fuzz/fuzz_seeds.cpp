@@ -1,9 +1,13 @@
 // Writes seed files for the fuzz targets: legacy documents that hold the entries the conversions
-// read, in both store versions. Usage: fuzz_seeds CORPUS-FOLDER (sub-folders store, ephemeris, table).
+// read, in both store versions; program files with and without a version resource; settings files;
+// date, time and number texts. Usage: fuzz_seeds CORPUS-FOLDER (one sub-folder per target; the
+// script adds the project's own documents and Delta T files).
 
+#include "../documents/pe_builder.hpp"
 #include "legacy/freebase.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -77,6 +81,35 @@ void Table(TFreeBase& s) {
     s.WriteInteger("Form_07\\Bodies\\BC 34", 1);
 }
 
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ProgramFiles(const std::string& folder) {
+    corvane::testing::VersionResourceSpec spec;
+    spec.FileFlags = 0x3;
+    spec.Strings = {{"CompanyName", "Corvane"}, {"FileVersion", "4.1.2.5"}, {"ProductName", "Ephemeris"}};
+    WriteBytes(folder + "/with-version.exe", corvane::testing::PeImage(&spec));
+    WriteBytes(folder + "/without-version.exe", corvane::testing::PeImage(nullptr));
+}
+
+void Settings(const std::string& folder) {
+    std::ofstream(folder + "/qel.cf") << "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                                         "<QELConfiguration><Left>12</Left><Top>-3</Top>"
+                                         "<AutoDetectPathToZR>False</AutoDetectPathToZR>"
+                                         "<PathToZR>/opt/zr/</PathToZR></QELConfiguration>\n";
+    std::ofstream(folder + "/auto.cf") << "<?xml version=\"1.0\"?><QELConfiguration>"
+                                          "<AutoDetectPathToZR>True</AutoDetectPathToZR></QELConfiguration>";
+}
+
+void Texts(const std::string& folder) {
+    int n = 0;
+    for (const char* text : {"2024-01-25  17:54", "-1999-06-11  14:16:07", "1582-10-15 0:00 AM",
+                             "2000-02-29  12 : 30 . 15 PM", "  1.5E-7 ", "-2451544.5", "+42", "1e308"})
+        std::ofstream(folder + "/text-" + std::to_string(n++)) << text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +118,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string root = argv[1];
-    for (const char* sub : {"store", "ephemeris", "table"}) fs::create_directories(root + "/" + sub);
+    for (const char* sub : {"store", "ephemeris", "table", "document", "settings", "deltat", "texts", "version"})
+        fs::create_directories(root + "/" + sub);
+    ProgramFiles(root + "/version");
+    Settings(root + "/settings");
+    Texts(root + "/texts");
     const std::string title = "Corvane Ephemeris Document File";
     for (const auto& [version, tag] :
          {std::pair{TSaveAsVersion::Version1, "v1"}, std::pair{TSaveAsVersion::Version2, "v2"}}) {
