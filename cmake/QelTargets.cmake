@@ -17,6 +17,11 @@ function(qel_library name)
   qel_warnings(${name})
 endfunction()
 
+# qel_program_version(target): the program's --version text comes from the project version.
+function(qel_program_version target)
+  target_compile_definitions(${target} PRIVATE QEL_VERSION="${PROJECT_VERSION}")
+endfunction()
+
 # qel_test(name SOURCES ... [LIBS ...]): a GoogleTest program whose tests CTest lists one by one.
 # Tests run in the build folder's bin/ neighbourhood; fixtures are found through QEL_TEST_FIXTURES
 # and the shared reference data (optional) through QEL_REFERENCE_DIR.

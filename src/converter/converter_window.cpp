@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cstdio>
 #include <exception>
 
 namespace corvane::converter {
@@ -57,6 +58,18 @@ QLabel* MakeLink(const QString& text, QWidget* parent) {
     return link;
 }
 
+// The offscreen and minimal platforms have no screen for a person to answer a modal box.
+bool PlatformHasScreen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void WriteLine(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
 QPlainTextEdit* MakeList(QWidget* parent) {
     auto* list = new QPlainTextEdit(parent);
     list->setReadOnly(true);
@@ -69,7 +82,8 @@ QPlainTextEdit* MakeList(QWidget* parent) {
 TMainForm::TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::string>& Arguments)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      FPaths(Paths) {
+      FPaths(Paths),
+      FPersonPresent(PlatformHasScreen()) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Corvane Document Converter"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -125,6 +139,7 @@ TMainForm::TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::strin
             AddInput(DisplayPath(run.Input));
             EOutputPath->setText(DisplayPath(run.Output));
             FAutoRun = true;
+            FCommandLineMode = true;
         }
     }
 
@@ -154,16 +169,20 @@ void TMainForm::ClearList() {
 
 bool TMainForm::Start() {
     Output->clear();
+    FLastRunConverted = false;
     std::vector<std::string> lines;
     for (const QString& line : FInputLines) lines.push_back(LocalPath(line));
     try {
-        legacy::RunConversionBatch(
-            lines, LocalPath(EOutputPath->text()), FPaths.TemporaryDir, &NowText,
-            [this](const std::string& report) { Output->appendPlainText(DisplayPath(report)); });
+        FLastRunConverted = legacy::RunConversionBatch(
+            lines, LocalPath(EOutputPath->text()), FPaths.TemporaryDir, &NowText, [this](const std::string& report) {
+                Output->appendPlainText(DisplayPath(report));
+                if (FCommandLineMode) WriteLine(stdout, report);
+            });
         return true;
     } catch (const std::exception& error) {
-        QMessageBox::critical(this, QString::fromLatin1(kApplicationTitle),
-                              QString::fromStdString(error.what()));
+        if (FCommandLineMode || !FPersonPresent) WriteLine(stderr, error.what());
+        if (FPersonPresent)
+            QMessageBox::critical(this, QString::fromLatin1(kApplicationTitle), QString::fromStdString(error.what()));
         return false;
     }
 }
@@ -180,7 +199,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::Idle() {
     if (!FAutoRun) return;
     FAutoRun = false;
-    if (Start()) QTimer::singleShot(1000, this, &QWidget::close);
+    const bool ended = Start();
+    FExitStatus = FLastRunConverted ? 0 : 1;
+    // After an error the window stays for the person to see it; without one the run ends here.
+    if (ended)
+        QTimer::singleShot(1000, this, &QWidget::close);
+    else if (!FPersonPresent)
+        close();
 }
 
 void TMainForm::AddFiles() {

@@ -21,7 +21,8 @@ inline constexpr const char* kApplicationTitle = "zr ->zrx Converter";
 
 // The converter's one window: a list of legacy files, the output folder and the report of the
 // last run. Started with an input file and an existing output folder it converts that file by
-// itself once it is shown and closes one second later.
+// itself once it is shown and closes one second later (at once when it failed and nobody can
+// answer the error).
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -38,6 +39,19 @@ class TMainForm : public QWidget {
 
     // Runs the batch over the input list; false when an error ended it (after showing the error).
     bool Start();
+    // Whether the last Start converted every input (false also after an error).
+    bool LastRunConverted() const { return FLastRunConverted; }
+
+    // Started with an input file and an existing output folder: report lines also go to standard
+    // output and errors to standard error.
+    bool CommandLineMode() const { return FCommandLineMode; }
+    // The exit status of the program: 0, or 1 once the automatic run did not convert its file.
+    int ExitStatus() const { return FExitStatus; }
+
+    // Whether a person can answer a modal box. Without one (the offscreen and minimal platforms)
+    // an error goes to standard error only, and an automatic run ends the program even after one.
+    bool PersonPresent() const { return FPersonPresent; }
+    void SetPersonPresent(bool Value) { FPersonPresent = Value; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -55,6 +69,10 @@ class TMainForm : public QWidget {
     QStringList FInputLines;
     bool FAutoRun = false;
     bool FIdleScheduled = false;
+    bool FCommandLineMode = false;
+    bool FLastRunConverted = false;
+    int FExitStatus = 0;
+    bool FPersonPresent = true;
 
     QLabel* FFilesLabel;
     QLabel* FAddLink;

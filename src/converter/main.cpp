@@ -1,5 +1,5 @@
 // zrx: converts legacy ephemeris documents, templates and release-1 table configurations.
-// Usage: zrx [INPUT-FILE OUTPUT-FOLDER]
+// Usage: zrx [INPUT-FILE OUTPUT-FOLDER], zrx --help, zrx --version
 
 #include "converter/converter_window.hpp"
 #include "legacy/converter_batch.hpp"
@@ -7,10 +7,51 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zrx [INPUT-FILE OUTPUT-FOLDER]\n"
+    "\n"
+    "Converts documents of older releases into the current XML formats: ephemeris documents and\n"
+    "templates (.zr, .zrt) into .zrx and .zrtx, release-1 table configurations (.qel) into .qlx.\n"
+    "The input files are only read, never changed.\n"
+    "\n"
+    "Without arguments the converter window opens. With an existing input file and an output\n"
+    "folder that exists, the file is converted without questions (command-line mode): the report\n"
+    "line goes to standard output, an error to standard error, and the program ends by itself with\n"
+    "status 0 when the file was converted and 1 otherwise. Other arguments open the window.\n"
+    "Without a display (no DISPLAY or WAYLAND_DISPLAY) command-line mode runs offscreen.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n";
+
+// Command-line mode needs no screen: without a display it runs on the offscreen platform rather
+// than failing to start.
+void RunOffscreenWithoutDisplay(const std::vector<std::string>& arguments) {
+    if (!corvane::legacy::ReadConverterArguments(arguments).AutoRun) return;
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
+        std::getenv("WAYLAND_DISPLAY") != nullptr)
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "zrx " << QEL_VERSION << '\n';
+        return 0;
+    }
+    RunOffscreenWithoutDisplay(std::vector<std::string>(argv + 1, argv + argc));
     QApplication app(argc, argv);  // takes out the Qt options; the rest are ours
     QApplication::setApplicationName(QString::fromLatin1(corvane::converter::kApplicationTitle));
     const corvane::legacy::TZRPaths paths = corvane::legacy::SetUpZRPaths(
@@ -18,5 +59,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     corvane::converter::TMainForm form(paths, arguments);
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return status != 0 ? status : form.ExitStatus();
 }

@@ -24,31 +24,37 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-// Opens the legacy file read-only: the converter never writes its inputs back. False when opening
-// raised (which the reader's length checks leave to running out of memory).
+// Opens the legacy file read-only: the converter never writes its inputs back. False when the file
+// is no store (anything but a regular file, bad magic, header or checks, truncated data) or when
+// opening raised (which the reader's length checks leave to running out of memory).
 bool OpenReadOnly(TFreeBase& store, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     store.SetFileName(path);
     store.SetOpenFlag(TFBOpenFlag::ReadOnly);
     store.SaveAsVersion = TSaveAsVersion::current;
     try {
         store.SetActive(true);
-        return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+    return store.Active();
 }
 
 using Builder = xmlio::XmlDocument (*)(TFreeBase&, const std::string&, const TConversionContext&);
 
-std::string Convert(const std::string& input, const std::string& output, const TConversionContext& context,
-                    bool validate, Builder build) {
-    if (!FileExists(input)) return "Input file not found: " + input;
+TConversionReport Convert(const std::string& input, const std::string& output, const TConversionContext& context,
+                          bool validate, Builder build) {
+    if (!FileExists(input)) return {"Input file not found: " + input};
     TFreeBase store;
-    if (!OpenReadOnly(store, input)) return "Invalid input file format: " + input;
+    // An ephemeris document that is no store fails the validation below, as the older releases
+    // reported it; a table configuration that is no store would otherwise convert into defaults.
+    if (!OpenReadOnly(store, input) && !(validate && store.LastError() != 0))
+        return {"Invalid input file format: " + input};
     if (validate &&
         (store.ReadInteger("Version\\Major", 0) != 3 || store.Title() != "Corvane Ephemeris Document File")) {
         store.SetActive(false);
-        return "Invalid file information: " + input;
+        return {"Invalid file information: " + input};
     }
     try {
         const xmlio::XmlDocument doc = build(store, input, context);
@@ -58,7 +64,7 @@ std::string Convert(const std::string& input, const std::string& output, const T
         throw;
     }
     store.SetActive(false);
-    return input + " converted to " + output;
+    return {input + " converted to " + output, true};
 }
 
 }  // namespace
@@ -76,16 +82,16 @@ std::string OutputPathFor(const std::string& InputPath, const std::string& Outpu
     return OutputDir + name;
 }
 
-std::string ConvertEphemerisFile(const std::string& InputPath, const std::string& OutputDir,
-                                 const TConversionContext& Context) {
+TConversionReport ConvertEphemerisFile(const std::string& InputPath, const std::string& OutputDir,
+                                       const TConversionContext& Context) {
     const std::string ext = LowerExtension(InputPath);
     const std::string output = ext == ".zrt" ? OutputPathFor(InputPath, OutputDir, ".zrt", ".zrtx")
                                              : OutputPathFor(InputPath, OutputDir, ".zr", ".zrx");
     return Convert(InputPath, output, Context, true, &BuildEphemerisDocument);
 }
 
-std::string ConvertTableConfigurationFile(const std::string& InputPath, const std::string& OutputDir,
-                                          const TConversionContext& Context) {
+TConversionReport ConvertTableConfigurationFile(const std::string& InputPath, const std::string& OutputDir,
+                                                const TConversionContext& Context) {
     return Convert(InputPath, OutputPathFor(InputPath, OutputDir, ".qel", ".qlx"), Context, false,
                    &BuildTableConfiguration);
 }

@@ -19,13 +19,21 @@ struct TConversionContext {
     std::string DateTimeText;  // local date and time for the comment "Converted from %s, %s"
 };
 
-// "Input file not found: %s", "Invalid input file format: %s", "Invalid file information: %s" or
-// "%s converted to %s". An error while the output is written (or a layout text that is no
-// well-formed XML) raises corvane::Error and gives no report line.
-std::string ConvertEphemerisFile(const std::string& InputPath, const std::string& OutputDir,
-                                 const TConversionContext& Context);
-std::string ConvertTableConfigurationFile(const std::string& InputPath, const std::string& OutputDir,
-                                          const TConversionContext& Context);
+// The outcome of one conversion: the report line for the converter window and whether an output
+// file was written.
+struct TConversionReport {
+    std::string Line;
+    bool Converted = false;
+};
+
+// "Input file not found: %s", "Invalid input file format: %s" (not a regular file, or a file that
+// does not open as a store), "Invalid file information: %s" or "%s converted to %s". An error while
+// the output is written (or a layout text that is no well-formed XML) raises corvane::Error and
+// gives no report line.
+TConversionReport ConvertEphemerisFile(const std::string& InputPath, const std::string& OutputDir,
+                                       const TConversionContext& Context);
+TConversionReport ConvertTableConfigurationFile(const std::string& InputPath, const std::string& OutputDir,
+                                                const TConversionContext& Context);
 
 // The documents built from an opened store (an inactive store yields the defaults).
 xmlio::XmlDocument BuildEphemerisDocument(TFreeBase& Store, const std::string& InputPath,

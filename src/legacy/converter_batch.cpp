@@ -75,29 +75,35 @@ std::string CutDroppedPath(const std::string& Path) {
     return Path;
 }
 
-void RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
+bool RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
                         const std::string& TemporaryDir, const std::function<std::string()>& NowText,
                         const std::function<void(const std::string&)>& AddReport) {
     // An empty field would become the root folder once the separator is appended.
     const std::string folder = OutputFolderText.empty() ? std::string() : WithSeparator(OutputFolderText);
     if (folder.empty() || !IsFolder(folder)) {
         AddReport("Output directory does not exist: " + folder);
-        return;
+        return false;
     }
+    bool allConverted = true;
     for (const std::string& line : InputLines) {
         TConversionContext context{TemporaryDir, NowText()};
+        TConversionReport report;
         switch (InputKind(line)) {
             case TInputKind::Ephemeris:
-                AddReport(ConvertEphemerisFile(line, folder, context));
+                report = ConvertEphemerisFile(line, folder, context);
                 break;
             case TInputKind::TableConfiguration:
-                AddReport(ConvertTableConfigurationFile(line, folder, context));
+                report = ConvertTableConfigurationFile(line, folder, context);
                 break;
             case TInputKind::Other:
-                AddReport("");
+                // An empty line would pass over the file as if nothing had been asked for.
+                report.Line = "Unknown file type: " + line;
                 break;
         }
+        AddReport(report.Line);
+        allConverted = allConverted && report.Converted;
     }
+    return allConverted;
 }
 
 }  // namespace corvane::legacy

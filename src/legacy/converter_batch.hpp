@@ -43,10 +43,11 @@ bool AcceptDroppedFile(const std::string& Path);
 std::string CutDroppedPath(const std::string& Path);
 
 // Start: converts every input line into the output folder (a separator is appended when missing)
-// and reports one line per input through AddReport (an empty line for other file types). A missing
-// or empty output folder gives the single report "Output directory does not exist: %s". An error
-// while an output file is written propagates and ends the batch.
-void RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
+// and reports one line per input through AddReport ("Unknown file type: %s" for other file types).
+// A missing or empty output folder gives the single report "Output directory does not exist: %s".
+// An error while an output file is written propagates and ends the batch. Returns whether every
+// input was converted.
+bool RunConversionBatch(const std::vector<std::string>& InputLines, const std::string& OutputFolderText,
                         const std::string& TemporaryDir, const std::function<std::string()>& NowText,
                         const std::function<void(const std::string&)>& AddReport);
 

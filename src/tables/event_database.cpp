@@ -39,6 +39,8 @@ EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) fail("the file does not exist.");
     if (std::filesystem::is_directory(path, ec)) fail("this is a folder, not a database file.");
+    // A FIFO or a device would block or never end.
+    if (!std::filesystem::is_regular_file(path, ec)) fail("this is not a regular file.");
     // SQLite would take an empty file for an empty database; it cannot be the event database.
     if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
         fail("the file is empty.");

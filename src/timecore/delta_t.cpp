@@ -113,7 +113,10 @@ TDeltaTState::TDeltaTState() : FRecord(DefaultDeltaTRecord()), FValues(BuiltInVa
 void TDeltaTState::LoadBuiltInDeltaT(const std::filesystem::path& Folder) {
     FRecord = DefaultDeltaTRecord();
     FValues = BuiltInValues;
-    std::ifstream in(Folder / std::string(DeltaTFileName), std::ios::binary);
+    const std::filesystem::path file = Folder / std::string(DeltaTFileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;  // a FIFO would block
+    std::ifstream in(file, std::ios::binary);
     if (!in) return;
     std::array<std::uint8_t, DeltaTRecordSize> record{};
     in.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
@@ -154,8 +157,10 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
     std::error_code ec;
     const std::filesystem::path path(FileName);
     if (!std::filesystem::exists(path, ec)) fail(1);
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    // Only regular files: a FIFO would block and a device such as /dev/zero never ends.
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw Error("Error reading delta-T table:\r\nThe file is not a regular file:\r\n" + FileName);
+    std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) throw Error("Error reading delta-T table:\r\nThe file cannot be read:\r\n" + FileName);
 
     std::int32_t count = 0;

@@ -1,5 +1,6 @@
 #include "xmlio/file_replace.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,14 +57,25 @@ void ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-    // Plain C I/O so that every failure has an errno and none escapes as a stream exception (a
-    // folder opens as a stream on this platform and only fails, by throwing, on the first read).
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        throw Error("Cannot open file \"" + path.string() + "\". It is a folder.");
+    // Plain C I/O so that every failure has an errno and none escapes as a stream exception. The
+    // file is opened without blocking and checked before anything is read: a FIFO would block
+    // forever and a device such as /dev/zero never ends.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool folder = S_ISDIR(status.st_mode);
+        ::close(fd);
+        throw Error("Cannot open file \"" + path.string() + "\". " +
+                    (folder ? "It is a folder." : "It is not a regular file."));
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(errno));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        const int failure = errno;
+        ::close(fd);
+        throw Error("Cannot open file \"" + path.string() + "\". " + ErrnoText(failure));
+    }
     std::string bytes;
     std::array<char, 65536> chunk{};
     std::size_t got = 0;

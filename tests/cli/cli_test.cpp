@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -526,6 +528,29 @@ TEST_F(CliProgram, AFaultyDeltaTFileGivesStatus1) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Error reading delta-T table:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+// Only regular files are read: a FIFO would block forever and /dev/zero never ends. Each is refused
+// at once, naming the file.
+TEST_F(CliProgram, InputsThatAreNoRegularFilesAreRefused) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path zero = dir_ / "zero";
+    fs::create_symlink("/dev/zero", zero);
+    for (const fs::path& file : {fifo, zero}) {
+        const std::vector<std::string> base{"export", "--table", "6", "--format", "csv"};
+        const std::vector<std::vector<std::string>> uses{{"--db", file.string()},
+                                                         {"--db", db_.string(), "--deltat", file.string()},
+                                                         {"--db", db_.string(), "--config", file.string()}};
+        for (const auto& use : uses) {
+            std::vector<std::string> args = base;
+            args.insert(args.end(), use.begin(), use.end());
+            const RunResult r = Run(args);
+            EXPECT_EQ(r.status, 1) << use[use.size() - 2] << " " << file;
+            EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST_F(CliProgram, AUserDeltaTFileChangesUniversalTime) {

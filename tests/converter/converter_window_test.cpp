@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,9 @@
 #include "timecore/command_line.hpp"
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace corvane::converter {
 namespace {
@@ -120,6 +124,7 @@ TEST_F(ConverterWindow, WriteErrorIsShownAndKeepsTheWindowOpen) {
     fs::create_directories(Dir.Path("out") + "/doc.zrx");  // a folder where the output belongs
     const std::vector<std::string> args = {Dir.Path("doc.zr"), Dir.Path("out") + "/"};
     TMainForm form(Paths, args);
+    form.SetPersonPresent(true);  // as on a desktop; the platform of the tests has no screen
     form.AddInput(QString::fromStdString(Dir.Path("later.qel")));
 
     QString caption;
@@ -143,6 +148,33 @@ TEST_F(ConverterWindow, WriteErrorIsShownAndKeepsTheWindowOpen) {
     EXPECT_TRUE(form.isVisible()) << "no closing after a failed automatic run";
     EXPECT_EQ(form.ReportText().toStdString(), "") << "no report line, and the later file is not converted";
     EXPECT_FALSE(fs::exists(Dir.Path("out") + "/later.qlx"));
+    EXPECT_EQ(form.ExitStatus(), 1);
+}
+
+// Without a screen nobody could close a modal box: the error goes to standard error only and the
+// automatic run ends the program (it used to wait forever).
+TEST_F(ConverterWindow, WithoutAPersonAFailedRunEnds) {
+    legacy::test::MakeEphemerisStore(Dir.Path("doc.zr"), [](TFreeBase&) {});
+    fs::create_directories(Dir.Path("out") + "/doc.zrx");
+    TMainForm form(Paths, {Dir.Path("doc.zr"), Dir.Path("out") + "/"});
+    ASSERT_FALSE(form.PersonPresent()) << "the tests run offscreen";
+    bool boxSeen = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxSeen = true;
+            box->close();
+        }
+    });
+    watcher.start(20);
+    form.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (form.isVisible() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(boxSeen);
+    EXPECT_FALSE(form.isVisible()) << "the window closes at once";
+    EXPECT_LT(timer.elapsed(), 900) << "without the one-second wait of a successful run";
+    EXPECT_EQ(form.ExitStatus(), 1);
 }
 
 TEST_F(ConverterWindow, DroppedFilesOfKnownTypesOnly) {
@@ -219,6 +251,78 @@ TEST(ZrxProgram, CommandLineModeConvertsAndEnds) {
     const auto chart = Bytes(dir.Path("Temporary") + "/chart.zrx");
     EXPECT_NE(std::string(chart.begin(), chart.end()).find("<EphemerisType>2</EphemerisType>"),
               std::string::npos);
+}
+
+struct ZrxRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs zrx (offscreen, as the tests' environment says) and waits for it to end by itself.
+ZrxRun RunZrx(const QStringList& arguments) {
+    QProcess zrx;
+    zrx.start(QString::fromLatin1(QEL_INSTALL_DIR "/zrx"), arguments);
+    ZrxRun run;
+    if (!zrx.waitForStarted(10000) || !zrx.waitForFinished(60000)) {
+        zrx.kill();
+        zrx.waitForFinished();
+        return run;
+    }
+    run.exitCode = zrx.exitStatus() == QProcess::NormalExit ? zrx.exitCode() : -2;
+    run.out = zrx.readAllStandardOutput().toStdString();
+    run.err = zrx.readAllStandardError().toStdString();
+    return run;
+}
+
+QString Arg(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// Command-line mode says what happened: the report line on standard output, an error on standard
+// error, status 0 only when the file was converted; it ends by itself in every case.
+TEST(ZrxProgram, CommandLineModeSaysWhatHappened) {
+    TempDir dir;
+    fs::create_directories(dir.Path("out"));
+    const std::string out = dir.Path("out") + "/";
+    legacy::test::MakeStore(dir.Path("good.qel"), "x", [](TFreeBase&) {});
+    std::ofstream(dir.Path("noise.qel"), std::ios::binary) << std::string(300, '\x5A');
+    legacy::test::MakeEphemerisStore(dir.Path("blocked.zr"), [](TFreeBase&) {});
+    fs::create_directories(out + "blocked.zrx");  // a folder where the output belongs
+    fs::create_symlink("/dev/zero", dir.Path("zero.qel"));
+    ASSERT_EQ(::mkfifo(dir.Path("fifo.zr").c_str(), 0600), 0);
+    std::ofstream(dir.Path("notes.txt")) << "text";
+    struct Case {
+        std::string input;
+        int status;
+        std::string out;  // the whole standard output
+        std::string err;  // a part of standard error
+    };
+    const Case cases[] = {
+        {dir.Path("good.qel"), 0, dir.Path("good.qel") + " converted to " + out + "good.qlx\n", ""},
+        {dir.Path("noise.qel"), 1, "Invalid input file format: " + dir.Path("noise.qel") + "\n", ""},
+        {dir.Path("zero.qel"), 1, "Invalid input file format: " + dir.Path("zero.qel") + "\n", ""},
+        {dir.Path("fifo.zr"), 1, "Invalid input file format: " + dir.Path("fifo.zr") + "\n", ""},
+        {dir.Path("notes.txt"), 1, "Unknown file type: " + dir.Path("notes.txt") + "\n", ""},
+        {dir.Path("blocked.zr"), 1, "", out + "blocked.zrx"},
+    };
+    for (const Case& c : cases) {
+        const ZrxRun run = RunZrx({Arg(c.input), Arg(out)});
+        EXPECT_EQ(run.exitCode, c.status) << c.input;
+        EXPECT_EQ(run.out, c.out) << c.input;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.input << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(out + "noise.qlx"));
+}
+
+TEST(ZrxProgram, HelpAndVersion) {
+    const ZrxRun help = RunZrx({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: zrx [INPUT-FILE OUTPUT-FOLDER]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("status 0 when the file was converted and 1 otherwise"), std::string::npos);
+    const ZrxRun version = RunZrx({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "zrx " QEL_VERSION "\n");
 }
 
 }  // namespace

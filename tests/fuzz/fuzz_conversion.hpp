@@ -24,7 +24,7 @@ int Run(const std::uint8_t* data, std::size_t size, const char* inputName, const
     corvane::fuzz::WriteInput(input, data, size);
     const TConversionContext context{Folder(), "12.12.2026 22:00:00"};
     try {
-        const std::string report = convert(input, Folder(), context);
+        const std::string report = convert(input, Folder(), context).Line;
         if (report.empty()) std::abort();
     } catch (const corvane::Error&) {
     }

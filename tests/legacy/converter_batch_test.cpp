@@ -129,29 +129,42 @@ class ConverterBatch : public ::testing::Test {
         test::MakeStore(Dir.Path("b.qel"), "x", [](TFreeBase&) {});
         test::MakeEphemerisStore(Dir.Path("c.zrt"), [](TFreeBase&) {});
     }
-    std::vector<std::string> Run(const std::vector<std::string>& lines, const std::string& folder) {
+    std::vector<std::string> Run(const std::vector<std::string>& lines, const std::string& folder,
+                                 bool* allConverted = nullptr) {
         std::vector<std::string> reports;
-        RunConversionBatch(
+        const bool converted = RunConversionBatch(
             lines, folder, Dir.Path("tmp") + "/", [] { return std::string("now"); },
             [&](const std::string& r) { reports.push_back(r); });
+        if (allConverted != nullptr) *allConverted = converted;
         return reports;
     }
     TempDir Dir;
 };
 
+// Every input gets a line that says what happened (an unknown type too), and the result says
+// whether all were converted.
 TEST_F(ConverterBatch, OneReportLinePerInput) {
     const std::string out = Dir.Path("out") + "/";
+    bool allConverted = true;
     const auto reports =
         Run({Dir.Path("a.zr"), Dir.Path("notes.txt"), Dir.Path("b.qel"), Dir.Path("gone.zr")},
-            Dir.Path("out"));  // without the final separator
+            Dir.Path("out"), &allConverted);  // without the final separator
+    EXPECT_FALSE(allConverted);
     EXPECT_EQ(reports, (std::vector<std::string>{
                            Dir.Path("a.zr") + " converted to " + out + "a.zrx",
-                           "",
+                           "Unknown file type: " + Dir.Path("notes.txt"),
                            Dir.Path("b.qel") + " converted to " + out + "b.qlx",
                            "Input file not found: " + Dir.Path("gone.zr"),
                        }));
     EXPECT_TRUE(fs::exists(out + "a.zrx"));
     EXPECT_TRUE(fs::exists(out + "b.qlx"));
+
+    Run({Dir.Path("a.zr"), Dir.Path("b.qel"), Dir.Path("c.zrt")}, out, &allConverted);
+    EXPECT_TRUE(allConverted);
+    for (const auto& lines : {std::vector<std::string>{Dir.Path("notes.txt")}, std::vector<std::string>{}}) {
+        Run(lines, Dir.Path("none"), &allConverted);
+        EXPECT_FALSE(allConverted) << "a missing output folder converts nothing";
+    }
 }
 
 TEST_F(ConverterBatch, MissingOrEmptyOutputFolder) {

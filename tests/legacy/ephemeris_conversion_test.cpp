@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -36,7 +38,7 @@ class EphemerisConversion : public ::testing::Test {
                                const std::string& name = "doc.zr") {
         fs::remove(Input(name));
         MakeEphemerisStore(Input(name), fill);
-        const std::string report = ConvertEphemerisFile(Input(name), OutDir(), Context);
+        const std::string report = ConvertEphemerisFile(Input(name), OutDir(), Context).Line;
         const std::string output = OutDir() + "doc.zrx";
         EXPECT_EQ(report, Input(name) + " converted to " + output);
         return xmlio::XmlDocument::Load(output);
@@ -358,7 +360,7 @@ TEST_F(EphemerisConversion, LongListOfInstantsConvertsWhole) {
     std::ofstream(Input("doc.zr"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
-    ASSERT_EQ(ConvertEphemerisFile(Input("doc.zr"), OutDir(), Context),
+    ASSERT_EQ(ConvertEphemerisFile(Input("doc.zr"), OutDir(), Context).Line,
               Input("doc.zr") + " converted to " + OutDir() + "doc.zrx");
     const auto doc = xmlio::XmlDocument::Load(OutDir() + "doc.zrx");
     const auto listed = doc.Root().first_element_by_path("Ephemeris/DateTimeList/Items").select_nodes("Item");
@@ -535,6 +537,9 @@ TEST_F(EphemerisConversion, OutputNamesReportsAndUntouchedInputs) {
     MakeEphemerisStore(Input("major.zr"), [](TFreeBase& s) { s.WriteInteger("Version\\Major", 4); });
     fs::copy_file(test::Fixture("bad-data-check.qel"), Input("corrupt.zr"));
     fs::copy_file(test::Fixture("huge-length.qel"), Input("huge.zr"));
+    fs::create_directory(Input("folder.zr"));
+    fs::create_symlink("/dev/zero", Input("zero.zrt"));
+    ASSERT_EQ(::mkfifo(Input("fifo.zr").c_str(), 0600), 0);
     struct Case {
         std::string input;
         std::string report;
@@ -552,12 +557,18 @@ TEST_F(EphemerisConversion, OutputNamesReportsAndUntouchedInputs) {
         {Input("major.zr"), "Invalid file information: " + Input("major.zr"), ""},
         {Input("corrupt.zr"), "Invalid file information: " + Input("corrupt.zr"), ""},
         {Input("huge.zr"), "Invalid file information: " + Input("huge.zr"), ""},
+        // Only regular files are read: a FIFO would block and /dev/zero never ends.
+        {Input("folder.zr"), "Invalid input file format: " + Input("folder.zr"), ""},
+        {Input("zero.zrt"), "Invalid input file format: " + Input("zero.zrt"), ""},
+        {Input("fifo.zr"), "Invalid input file format: " + Input("fifo.zr"), ""},
     };
     for (const Case& c : cases) {
-        const bool exists = fs::exists(c.input);
+        const bool exists = fs::is_regular_file(c.input);
         const auto before = exists ? Bytes(c.input) : std::vector<std::uint8_t>{};
         const auto stamp = exists ? fs::last_write_time(c.input) : fs::file_time_type{};
-        EXPECT_EQ(ConvertEphemerisFile(c.input, out, Context), c.report);
+        const TConversionReport report = ConvertEphemerisFile(c.input, out, Context);
+        EXPECT_EQ(report.Line, c.report);
+        EXPECT_EQ(report.Converted, !c.output.empty()) << c.input;
         if (exists) {
             EXPECT_EQ(Bytes(c.input), before) << c.input << " must stay byte for byte";
             EXPECT_EQ(fs::last_write_time(c.input), stamp) << c.input << " must not be rewritten";

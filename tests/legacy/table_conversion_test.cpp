@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
 
 namespace corvane::legacy {
 namespace {
@@ -28,7 +31,7 @@ class TableConversion : public ::testing::Test {
         const std::string input = Dir.Path("old.qel");
         fs::remove(input);
         MakeStore(input, "whatever", fill, TSaveAsVersion::Version1);
-        EXPECT_EQ(ConvertTableConfigurationFile(input, OutDir(), Context),
+        EXPECT_EQ(ConvertTableConfigurationFile(input, OutDir(), Context).Line,
                   input + " converted to " + OutDir() + "old.qlx");
         return xmlio::XmlDocument::Load(OutDir() + "old.qlx");
     }
@@ -190,25 +193,44 @@ TEST_F(TableConversion, LegacyValuesAndFlags) {
     for (const Case& c : cases) EXPECT_EQ(At(doc, c.path), c.text) << c.path;
 }
 
+// A file that is no store is refused and nothing is written: it used to convert into a document
+// of defaults, reported as a success. A store without entries still converts (all defaults).
 TEST_F(TableConversion, ReportsAndInputsThatAreNoStores) {
     const std::string out = OutDir();
-    // A file that does not open as a store converts as if every entry were missing.
-    const std::string corrupt = Dir.Path("Corrupt.QEL");
-    fs::copy_file(test::Fixture("truncated.qel"), corrupt);
-    const auto before = Bytes(corrupt);
-    EXPECT_EQ(ConvertTableConfigurationFile(corrupt, out, Context),
-              corrupt + " converted to " + out + "Corrupt.qlx");
-    EXPECT_EQ(Bytes(corrupt), before);
-    const auto doc = xmlio::XmlDocument::Load(out + "Corrupt.qlx");
-    EXPECT_EQ(At(doc, "Form_05/Order"), "Year asc");
+    const std::string in = Dir.Path("in") + "/";
+    fs::create_directories(in);
+    for (const char* fixture : {"truncated.qel", "bad-header-check.qel", "bad-data-check.qel", "huge-length.qel"})
+        fs::copy_file(test::Fixture(fixture), in + fixture);
+    std::ofstream(in + "empty.qel").close();
+    std::ofstream(in + "random.qel", std::ios::binary) << std::string("\x93\x11RRFX\0\xFF noise", 15);
+    fs::create_directory(in + "folder.qel");
+    fs::create_symlink("/dev/zero", in + "zero.qel");
+    ASSERT_EQ(::mkfifo((in + "fifo.qel").c_str(), 0600), 0);
+    for (const auto& entry : fs::directory_iterator(in)) {
+        const std::string input = entry.path().string();
+        const bool regular = fs::is_regular_file(input);
+        const auto before = regular ? Bytes(input) : std::vector<std::uint8_t>{};
+        const TConversionReport report = ConvertTableConfigurationFile(input, out, Context);
+        EXPECT_EQ(report.Line, "Invalid input file format: " + input);
+        EXPECT_FALSE(report.Converted) << input;
+        if (regular) {
+            EXPECT_EQ(Bytes(input), before);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(out)) << "nothing is written for an input that is no store";
 
     const std::string missing = Dir.Path("missing.qel");
-    EXPECT_EQ(ConvertTableConfigurationFile(missing, out, Context), "Input file not found: " + missing);
+    EXPECT_EQ(ConvertTableConfigurationFile(missing, out, Context).Line, "Input file not found: " + missing);
 
     // The comment names the input and the time of the conversion.
-    const auto bytes = Bytes(out + "Corrupt.qlx");
+    const std::string empty = Dir.Path("Empty.QEL");
+    MakeStore(empty, "x", [](TFreeBase&) {});
+    const TConversionReport report = ConvertTableConfigurationFile(empty, out, Context);
+    EXPECT_EQ(report.Line, empty + " converted to " + out + "Empty.qlx");
+    EXPECT_TRUE(report.Converted);
+    const auto bytes = Bytes(out + "Empty.qlx");
     const std::string text(bytes.begin(), bytes.end());
-    EXPECT_NE(text.find("<!--Converted from " + corrupt + ", 2026-12-12 22:00:00-->"), std::string::npos);
+    EXPECT_NE(text.find("<!--Converted from " + empty + ", 2026-12-12 22:00:00-->"), std::string::npos);
 }
 
 }  // namespace
