@@ -29,4 +29,7 @@ QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName);
 // when a refusal sends the user back to it.
 void FocusAndSelect(QLineEdit* edit);
 
+// Puts a window in the middle of the screen it is on (the settings dialogs open there).
+void CentreOnScreen(QWidget* window);
+
 }  // namespace corvane::gui
