@@ -5,6 +5,7 @@
 
 #include "legacy/converter_text.hpp"
 #include "legacy/freebase.hpp"
+#include "xmlio/xml_tools.hpp"
 
 #include <pugixml.hpp>
 
@@ -51,7 +52,7 @@ class ElementBuilder {
     ElementBuilder Group(const char* name) { return ElementBuilder(FNode.append_child(name)); }
     pugi::xml_node Text(const char* name, std::string_view text) {
         pugi::xml_node n = FNode.append_child(name);
-        if (!text.empty()) n.text().set(std::string(text).c_str());
+        xmlio::SetElementText(n, text);
         return n;
     }
     pugi::xml_node Int(const char* name, std::int64_t value) { return Text(name, std::to_string(value)); }
@@ -67,7 +68,7 @@ class ElementBuilder {
     pugi::xml_node Indexed(const char* name, int idx, std::string_view text) {
         pugi::xml_node n = FNode.append_child(name);
         n.append_attribute("idx").set_value(idx);
-        n.text().set(std::string(text).c_str());
+        xmlio::SetElementText(n, text);
         return n;
     }
 

@@ -43,13 +43,27 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
     return len;
 }
 
+// The five bytes (and C1 controls) that Windows-1252 leaves without a character.
+bool IsUndefinedInWindows1252(char32_t cp) {
+    return cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D;
+}
+
 // The Windows-1252 byte for a code point, or -1 when the code page has none.
 int ToWindows1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    if (IsUndefinedInWindows1252(cp)) return -1;
     for (std::size_t k = 0; k < kHighControls.size(); ++k) {
         if (kHighControls[k] == cp) return static_cast<int>(0x80 + k);
     }
     return -1;
+}
+
+void AppendReference(std::string& out, char32_t cp) {
+    std::array<char, 16> digits{};
+    const auto res = std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint32_t>(cp));
+    out += "&#";
+    out.append(digits.data(), res.ptr);
+    out.push_back(';');
 }
 
 }  // namespace
@@ -96,22 +110,20 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(utf8, i, cp);
         if (len == 0) {
-            out.push_back(utf8[i]);
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            if (IsUndefinedInWindows1252(b))
+                AppendReference(out, b);
+            else
+                out.push_back(utf8[i]);
             ++i;
             continue;
         }
         i += len;
         const int b = ToWindows1252(cp);
-        if (b >= 0) {
+        if (b >= 0)
             out.push_back(static_cast<char>(b));
-        } else {
-            std::array<char, 16> digits{};
-            const auto res =
-                std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint32_t>(cp));
-            out += "&#";
-            out.append(digits.data(), res.ptr);
-            out.push_back(';');
-        }
+        else
+            AppendReference(out, cp);
     }
     return out;
 }

@@ -15,8 +15,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 
 // Characters that Windows-1252 cannot hold are written as decimal character references ("&#8364;"
 // is not needed for the euro sign, which the code page has, but "&#1046;" is for Cyrillic Zhe).
-// That is only meaningful inside XML markup, which is the one place this is used. Malformed UTF-8
-// bytes are kept as they are.
+// That is only meaningful inside XML markup, which is the one place this is used. The five C1
+// controls of the undefined bytes are references too ("&#129;"): as raw bytes a strict parser
+// refuses the whole file, since the code page has no character for them. Malformed UTF-8 bytes
+// are taken as Windows-1252 bytes.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
 // Appends one character (a Unicode code point) to a UTF-8 text.

@@ -7,6 +7,7 @@
 #include "timecore/error.hpp"
 #include "xmlio/file_replace.hpp"
 #include "xmlio/windows1252.hpp"
+#include "xmlio/xml_tools.hpp"
 
 namespace corvane::xmlio {
 namespace {
@@ -78,6 +79,47 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+// A comment text that XML can hold: no "--" inside and no "-" at its end.
+std::string CommentText(std::string_view text) {
+    std::string out;
+    for (const char c : XmlCharacters(text)) {
+        if (c == '-' && !out.empty() && out.back() == '-') out.push_back(' ');
+        out.push_back(c);
+    }
+    if (!out.empty() && out.back() == '-') out.push_back(' ');
+    return out;
+}
+
+// Every text, comment and attribute value of the tree made one that XML 1.0 can hold: element
+// texts are written through SetElementText, but copies of parsed documents (a legacy layout) and
+// comments (which name input files) reach the tree by other ways.
+void MakeWritable(pugi::xml_node document) {
+    pugi::xml_node n = document.first_child();
+    while (n) {
+        switch (n.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                if (const std::string kept = XmlCharacters(n.value()); kept != n.value()) n.set_value(kept.c_str());
+                break;
+            case pugi::node_comment:
+                if (const std::string kept = CommentText(n.value()); kept != n.value()) n.set_value(kept.c_str());
+                break;
+            case pugi::node_element:
+                for (pugi::xml_attribute a : n.attributes())
+                    if (const std::string kept = XmlCharacters(a.value()); kept != a.value()) a.set_value(kept.c_str());
+                break;
+            default:
+                break;
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != document && !n.next_sibling()) n = n.parent();
+        n = n == document ? pugi::xml_node() : n.next_sibling();
+    }
+}
+
 }  // namespace
 
 XmlDocument XmlDocument::Create(std::string_view root, std::string_view version, std::string_view encoding) {
@@ -114,7 +156,7 @@ void XmlDocument::AddCommentBeforeRoot(std::string_view text) {
     const pugi::xml_node root = Root();
     pugi::xml_node comment =
         root ? doc_.insert_child_before(pugi::node_comment, root) : doc_.append_child(pugi::node_comment);
-    comment.set_value(std::string(text).c_str());
+    comment.set_value(CommentText(text).c_str());
 }
 
 std::string XmlDocument::ToBytes(XmlLayout layout) const {
@@ -122,7 +164,10 @@ std::string XmlDocument::ToBytes(XmlLayout layout) const {
     std::string version = "1.0";
     std::ostringstream body;
     const unsigned flags = layout == XmlLayout::Indented ? pugi::format_indent : pugi::format_raw;
-    for (pugi::xml_node node = doc_.first_child(); node; node = node.next_sibling()) {
+    pugi::xml_document writable;
+    writable.reset(doc_);
+    MakeWritable(writable);
+    for (pugi::xml_node node = writable.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_declaration) {
             if (const auto v = node.attribute("version")) version = v.value();
             continue;

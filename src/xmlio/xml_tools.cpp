@@ -41,15 +41,7 @@ bool LeafText(pugi::xml_node parent, std::string_view name, std::string& text) {
 
 pugi::xml_node AppendText(pugi::xml_node parent, std::string_view name, std::string_view text) {
     pugi::xml_node node = parent.append_child(std::string(name).c_str());
-    // XML 1.0 cannot hold the C0 control characters other than tab, line feed and carriage return,
-    // not even as references (a BEL in a legacy memo would make the whole file unreadable): drop them.
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept.push_back(c);
-    }
-    if (!kept.empty()) node.append_child(pugi::node_pcdata).set_value(kept.c_str());
+    SetElementText(node, text);
     return node;
 }
 
@@ -73,6 +65,22 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+std::string XmlCharacters(std::string_view text) {
+    // A BEL in a legacy memo would otherwise make the whole file unreadable.
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept.push_back(c);
+    }
+    return kept;
+}
+
+void SetElementText(pugi::xml_node element, std::string_view text) {
+    const std::string kept = XmlCharacters(text);
+    if (!kept.empty()) element.append_child(pugi::node_pcdata).set_value(kept.c_str());
+}
 
 void CreateXMLFile(const std::filesystem::path& path, std::string_view version, std::string_view encoding,
                    std::string_view root) {

@@ -19,6 +19,14 @@ namespace corvane::xmlio {
 void CreateXMLFile(const std::filesystem::path& path, std::string_view version, std::string_view encoding,
                    std::string_view root);
 
+// The characters of `text` that an XML 1.0 document can hold: the C0 controls other than tab, line
+// feed and carriage return (NUL included) are dropped, since not even a reference may stand for them.
+std::string XmlCharacters(std::string_view text);
+
+// Appends `text` (all of it, also after a NUL) as the text of `element`, without the characters
+// XML cannot hold. Every element text of the programs' documents is written through here.
+void SetElementText(pugi::xml_node element, std::string_view text);
+
 // The first direct child element named `name`; appended (empty) when there is none.
 pugi::xml_node GetChildNode(pugi::xml_node parent, std::string_view name);
 

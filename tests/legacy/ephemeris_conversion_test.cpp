@@ -68,6 +68,28 @@ class EphemerisConversion : public ::testing::Test {
     TConversionContext Context;
 };
 
+// Every text reaches the file through one writer, so the output is well-formed for a strict parser
+// whatever the legacy bytes: C0 controls (which not even a reference may stand for) are dropped
+// without losing the text after them, the five bytes that Windows-1252 leaves undefined become
+// references, and a comment never holds "--".
+TEST_F(EphemerisConversion, OutputIsWellFormedWhateverTheLegacyBytes) {
+    const std::string memo = std::string("a\x01" "b\x1B" "c\0" "d\x81\x8D\x8F\x90\x9D" "e\x80\x9F" "f", 17);
+    fs::create_directories(Dir.Path("in/odd--name-"));
+    const std::string name = "odd--name-/doc.zr";
+    fs::remove(Input(name));
+    MakeEphemerisStore(Input(name), [&](TFreeBase& s) {
+        s.WriteString("Memo\\Text", memo);
+        s.WriteString("Ephemeris\\Observer\\Place", std::string("M\x81nchen\x07", 9));
+        s.WriteString("Main\\Layout", "<?xml version=\"1.0\"?><Dock a=\"x&#1;y\"><Site>p&#2;q</Site><!--c--></Dock>");
+    });
+    ASSERT_TRUE(ConvertEphemerisFile(Input(name), OutDir(), Context).Converted);
+    const std::string output = OutDir() + "doc.zrx";
+    EXPECT_EQ(test::StrictXmlComplaint(output), "");
+    const auto doc = xmlio::XmlDocument::Load(output);
+    EXPECT_EQ(At(doc, "Memo/Text"), "abcd\u0081\u008D\u008F\u0090\u009De\u20AC\u0178f");
+    EXPECT_EQ(At(doc, "Dock/Site"), "pq");
+}
+
 TEST_F(EphemerisConversion, DefaultsOfAnOtherwiseEmptyDocument) {
     const auto doc = Convert([](TFreeBase&) {});
     EXPECT_EQ(ChildNames(doc.Root()),

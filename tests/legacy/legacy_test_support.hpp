@@ -6,6 +6,7 @@
 #include "legacy/freebase.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +72,19 @@ inline void MakeEphemerisStore(const std::string& path, const std::function<void
         s.WriteInteger("Version\\Major", 3);
         fill(s);
     });
+}
+
+// What a strict XML parser (xmllint of libxml2, which also refuses bytes the declared encoding
+// lacks) says about a file: empty when it is well-formed.
+inline std::string StrictXmlComplaint(const std::string& path) {
+    const std::string out = path + ".xmllint";
+    const std::string command = "xmllint --noout '" + path + "' >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(out);
+    if (status == 0) return {};
+    return text.empty() ? "xmllint failed (is libxml2-utils installed?)" : text;
 }
 
 }  // namespace corvane::legacy::test
