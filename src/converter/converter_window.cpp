@@ -131,13 +131,13 @@ TMainForm::TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::strin
     connect(FExit, &QPushButton::clicked, this, &QWidget::close);
 
     // Creation: empty lists, the Documents folder as output, then the command line.
-    EOutputPath->setText(DisplayPath(FPaths.DocumentsDir));
+    SetOutputBytes(FPaths.DocumentsDir);
     const legacy::TCommandLineRun run = legacy::ReadConverterArguments(Arguments);
     if (run.HasArguments) {
         ClearList();
         if (run.AutoRun) {
-            AddInput(DisplayPath(run.Input));
-            EOutputPath->setText(DisplayPath(run.Output));
+            AddInputBytes(run.Input);
+            SetOutputBytes(run.Output);
             FAutoRun = true;
             FCommandLineMode = true;
         }
@@ -150,8 +150,24 @@ TMainForm::TMainForm(const legacy::TZRPaths& Paths, const std::vector<std::strin
 }
 
 void TMainForm::AddInput(const QString& Path) {
-    FInputLines.append(Path);
-    Input->appendPlainText(Path);
+    AddInputBytes(LocalPath(Path));
+}
+
+void TMainForm::AddInputBytes(const std::string& Path) {
+    const QString text = DisplayPath(Path);
+    FInputLines.append(text);
+    FInputBytes.push_back(Path);
+    Input->appendPlainText(text);
+}
+
+void TMainForm::SetOutputBytes(const std::string& Path) {
+    FOutputBytes = Path;
+    EOutputPath->setText(DisplayPath(Path));
+}
+
+std::string TMainForm::OutputBytes() const {
+    // The bytes given, unless the field was edited since.
+    return EOutputPath->text() == DisplayPath(FOutputBytes) ? FOutputBytes : LocalPath(EOutputPath->text());
 }
 
 QString TMainForm::ReportText() const {
@@ -159,22 +175,21 @@ QString TMainForm::ReportText() const {
 }
 
 void TMainForm::SetOutputPath(const QString& Path) {
-    EOutputPath->setText(Path);
+    SetOutputBytes(LocalPath(Path));
 }
 
 void TMainForm::ClearList() {
     FInputLines.clear();
+    FInputBytes.clear();
     Input->clear();
 }
 
 bool TMainForm::Start() {
     Output->clear();
     FLastRunConverted = false;
-    std::vector<std::string> lines;
-    for (const QString& line : FInputLines) lines.push_back(LocalPath(line));
     try {
         FLastRunConverted = legacy::RunConversionBatch(
-            lines, LocalPath(EOutputPath->text()), FPaths.TemporaryDir, &NowText, [this](const std::string& report) {
+            FInputBytes, OutputBytes(), FPaths.TemporaryDir, &NowText, [this](const std::string& report) {
                 Output->appendPlainText(DisplayPath(report));
                 if (FCommandLineMode) WriteLine(stdout, report);
             });
@@ -241,7 +256,7 @@ void TMainForm::AddDroppedFiles(const QList<QUrl>& Urls) {
     for (const QUrl& url : Urls) {
         if (!url.isLocalFile()) continue;
         const std::string path = LocalPath(url.toLocalFile());
-        if (legacy::AcceptDroppedFile(path)) AddInput(DisplayPath(legacy::CutDroppedPath(path)));
+        if (legacy::AcceptDroppedFile(path)) AddInputBytes(legacy::CutDroppedPath(path));
     }
 }
 

@@ -65,8 +65,16 @@ class TMainForm : public QWidget {
     void BrowseOutputPath();
     void ShowInputMenu(const QPoint& Pos);
 
+    // File names are bytes; a name that is not UTF-8 does not survive the way through a QString, so
+    // the lines keep the bytes they were given beside the text they show.
+    void AddInputBytes(const std::string& Path);
+    void SetOutputBytes(const std::string& Path);
+    std::string OutputBytes() const;
+
     legacy::TZRPaths FPaths;
     QStringList FInputLines;
+    std::vector<std::string> FInputBytes;
+    std::string FOutputBytes;
     bool FAutoRun = false;
     bool FIdleScheduled = false;
     bool FCommandLineMode = false;

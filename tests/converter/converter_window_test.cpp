@@ -22,6 +22,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace corvane::converter {
 namespace {
@@ -259,24 +260,30 @@ struct ZrxRun {
     std::string err;
 };
 
-// Runs zrx (offscreen, as the tests' environment says) and waits for it to end by itself.
-ZrxRun RunZrx(const QStringList& arguments) {
-    QProcess zrx;
-    zrx.start(QString::fromLatin1(QEL_INSTALL_DIR "/zrx"), arguments);
-    ZrxRun run;
-    if (!zrx.waitForStarted(10000) || !zrx.waitForFinished(60000)) {
-        zrx.kill();
-        zrx.waitForFinished();
-        return run;
-    }
-    run.exitCode = zrx.exitStatus() == QProcess::NormalExit ? zrx.exitCode() : -2;
-    run.out = zrx.readAllStandardOutput().toStdString();
-    run.err = zrx.readAllStandardError().toStdString();
-    return run;
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-QString Arg(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+std::string Quote(const std::string& bytes) {
+    std::string q = "'";
+    for (char c : bytes) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs zrx (offscreen, as the tests' environment says) through the shell, so that the arguments
+// reach it byte for byte, and waits at most a minute for it to end by itself.
+ZrxRun RunZrx(const std::vector<std::string>& arguments) {
+    TempDir streams;
+    std::string command = "timeout 60 " + Quote(QEL_INSTALL_DIR "/zrx");
+    for (const std::string& a : arguments) command += " " + Quote(a);
+    command += " >" + Quote(streams.Path("out")) + " 2>" + Quote(streams.Path("err"));
+    const int raw = std::system(command.c_str());
+    ZrxRun run;
+    run.exitCode = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+    run.out = ReadAll(streams.Path("out"));
+    run.err = ReadAll(streams.Path("err"));
+    return run;
 }
 
 // Command-line mode says what happened: the report line on standard output, an error on standard
@@ -292,11 +299,17 @@ TEST(ZrxProgram, CommandLineModeSaysWhatHappened) {
     fs::create_symlink("/dev/zero", dir.Path("zero.qel"));
     ASSERT_EQ(::mkfifo(dir.Path("fifo.zr").c_str(), 0600), 0);
     std::ofstream(dir.Path("notes.txt")) << "text";
+    // Names that are not UTF-8 are bytes like any other (they were lost on the way through Qt).
+    const std::string latin1 = dir.Path("caf\xE9.qel");
+    legacy::test::MakeStore(latin1, "x", [](TFreeBase&) {});
+    const std::string latin1Out = dir.Path("out\xE9") + "/";
+    fs::create_directories(latin1Out);
     struct Case {
         std::string input;
         int status;
         std::string out;  // the whole standard output
         std::string err;  // a part of standard error
+        std::string output = "";  // the output folder, when not out/
     };
     const Case cases[] = {
         {dir.Path("good.qel"), 0, dir.Path("good.qel") + " converted to " + out + "good.qlx\n", ""},
@@ -305,14 +318,16 @@ TEST(ZrxProgram, CommandLineModeSaysWhatHappened) {
         {dir.Path("fifo.zr"), 1, "Invalid input file format: " + dir.Path("fifo.zr") + "\n", ""},
         {dir.Path("notes.txt"), 1, "Unknown file type: " + dir.Path("notes.txt") + "\n", ""},
         {dir.Path("blocked.zr"), 1, "", out + "blocked.zrx"},
+        {latin1, 0, latin1 + " converted to " + latin1Out + "caf\xE9.qlx\n", "", latin1Out},
     };
     for (const Case& c : cases) {
-        const ZrxRun run = RunZrx({Arg(c.input), Arg(out)});
+        const ZrxRun run = RunZrx({c.input, c.output.empty() ? out : c.output});
         EXPECT_EQ(run.exitCode, c.status) << c.input;
         EXPECT_EQ(run.out, c.out) << c.input;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.input << ": " << run.err;
     }
     EXPECT_FALSE(fs::exists(out + "noise.qlx"));
+    EXPECT_TRUE(fs::exists(latin1Out + "caf\xE9.qlx"));
 }
 
 TEST(ZrxProgram, HelpAndVersion) {
