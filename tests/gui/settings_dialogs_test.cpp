@@ -208,6 +208,7 @@ TEST_F(SettingsDialogsTest, CompanionStatusLineFollowsTheField) {
     testing::TempFolder dir;
     InstallCompanion(dir.path() / "zr", "4.0.2.0");
     InstallCompanion(dir.path() / "old", "3.1.0.0");
+    fs::create_directories(dir.path() / "empty");
     FixedLookup lookup("");
     TPathToZRDlg dialog(lookup);
     dialog.SetAutoDetectPathToZR(false);
@@ -226,6 +227,7 @@ TEST_F(SettingsDialogsTest, CompanionStatusLineFollowsTheField) {
         {dir.dir() + "zr", "Corvane Ephemeris installation has been found.", Qt::black},
         {dir.dir() + "old", "Corvane Ephemeris v4.0 or higher is required.", Qt::red},
         {dir.dir() + "empty", "Corvane Ephemeris installation has NOT been found.", Qt::red},
+        {dir.dir() + "none", "Corvane Ephemeris installation has NOT been found.", Qt::red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

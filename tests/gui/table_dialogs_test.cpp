@@ -251,6 +251,20 @@ TEST_F(TableDialogsTest, EmptyCriteriaAreRefusedWithTheirFocus) {
     }
 }
 
+// The check lists work from the keyboard too: Space toggles the current item.
+TEST_F(TableDialogsTest, SpaceTogglesACheckListItem) {
+    auto table = Open(6);
+    auto rules = MakeDataSelectionDialog(*table);
+    auto dialog = CreateDataSelectionDlg(*rules);
+    ShowActive(*dialog);
+    QListWidget* phases = dialog->CheckList(0);
+    phases->setFocus();
+    phases->setCurrentRow(2);
+    QTest::keyClick(phases, Qt::Key_Space);
+    EXPECT_EQ(Checks(phases), (std::vector<bool>{true, true, false, true}));
+    EXPECT_FALSE(dynamic_cast<TDataSelectionDlg3Rules&>(*rules).Phases().Contains(2));
+}
+
 // Window 07: the span follows the checked pairs when OK is pressed.
 TEST_F(TableDialogsTest, PairsOfWindow07SetTheSpan) {
     struct Case {
