@@ -77,7 +77,8 @@ std::vector<std::string> SplitDesktopExec(std::string_view exec) {
     return arguments;
 }
 
-std::vector<std::string> CompanionStartCommand(std::string_view openCommand, const std::string& zrInstallationDir,
+std::vector<std::string> CompanionStartCommand(std::string_view openCommand,
+                                               const std::string& zrInstallationDir,
                                                const std::string& file) {
     std::vector<std::string> command;
     bool filePlaced = false;

@@ -71,7 +71,7 @@ std::vector<std::string> SplitDesktopExec(std::string_view exec);
 // %1), appended as the last argument when the command has none of them; %i, %c and %k are dropped
 // and %% is a percent sign. Without a usable open command the program is `zrInstallationDir` +
 // "zr.exe". The first element is the program.
-std::vector<std::string> CompanionStartCommand(std::string_view openCommand, const std::string& zrInstallationDir,
-                                               const std::string& file);
+std::vector<std::string> CompanionStartCommand(std::string_view openCommand,
+                                               const std::string& zrInstallationDir, const std::string& file);
 
 }  // namespace corvane

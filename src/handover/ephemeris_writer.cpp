@@ -60,7 +60,8 @@ void WriteEphemeris(pugi::xml_node root, const TZRDocumentParameters& p, TDocume
     WriteBoolNode(e, "ShowLocalCalendar", false);
     WriteIntegerNode(e, "ReferenceBody", p.ReferenceBody);
     const pugi::xml_node bodies = GetChildNode(e, "Bodies");
-    for (int body = 0; body < DocumentBodyCount; ++body) WriteIndexed(bodies, "Body", body, p.Bodies.Contains(body));
+    for (int body = 0; body < DocumentBodyCount; ++body)
+        WriteIndexed(bodies, "Body", body, p.Bodies.Contains(body));
     const pugi::xml_node quantities = GetChildNode(e, "Quantities");
     for (int q = 0; q < QuantityCount; ++q)
         WriteIndexed(quantities, "Quantity", q, p.Quantities[static_cast<std::size_t>(q)]);
@@ -84,7 +85,8 @@ std::string DiscreteList(const std::string& description, const TTimeSeries& seri
     return text;
 }
 
-void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, bool useET, const TTimeSeries* series) {
+void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, bool useET,
+                  const TTimeSeries* series) {
     const bool selected = series == nullptr;
     const pugi::xml_node t = GetChildNode(root, "TimeDlg");
     WriteIntegerNode(t, "Definition", selected ? 0 : 2);
@@ -103,8 +105,8 @@ void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, bool useE
     WriteStringNode(t, "Script", "");
 }
 
-void WritePlotSeries(pugi::xml_node plotInfo, bool hasData, std::int32_t id, std::uint32_t colour, int lineStyle,
-                     int marker) {
+void WritePlotSeries(pugi::xml_node plotInfo, bool hasData, std::int32_t id, std::uint32_t colour,
+                     int lineStyle, int marker) {
     const pugi::xml_node s = plotInfo.append_child("Series");
     WriteBoolNode(s, "HasData", hasData);
     WriteIntegerNode(s, "ID", id);
@@ -195,7 +197,8 @@ void WriteTail(pugi::xml_node root, const TZRDocumentParameters& p) {
     WriteColor(font, "Color", ZRBlack);
 }
 
-void WriteDocument(const THandoverEnvironment& env, const TZRDocumentParameters& p, const TTimeSeries* series) {
+void WriteDocument(const THandoverEnvironment& env, const TZRDocumentParameters& p,
+                   const TTimeSeries* series) {
     const TDocumentKind kind = series ? TDocumentKind::All : TDocumentKind::Selected;
     const std::filesystem::path file = ZRHandoverFile(env.Paths);
     // The skeleton goes to disk first; whatever fails later leaves only the skeleton there.
@@ -218,7 +221,8 @@ void WriteDocument(const THandoverEnvironment& env, const TZRDocumentParameters&
     WriteTail(root, p);
 
     // A missing or malformed template raises here, before anything but the skeleton is saved.
-    const XmlDocument layout = XmlDocument::Load(std::filesystem::path(env.Paths.TemplatesDir) / p.LayoutFileName);
+    const XmlDocument layout =
+        XmlDocument::Load(std::filesystem::path(env.Paths.TemplatesDir) / p.LayoutFileName);
     AppendCopy(root, layout.Root());
 
     doc.Save(file);
@@ -247,7 +251,8 @@ void SendFileToZR(const THandoverEnvironment& environment) {
     if (!environment.Port.AskToStart(ZRNotRunningQuestion)) return;
     const std::vector<std::string> command = CompanionStartCommand(
         environment.Lookup.OpenCommand(), paths.ZRInstallationDir, ZRHandoverFile(paths).string());
-    environment.Port.StartDetached(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+    environment.Port.StartDetached(command.front(),
+                                   std::vector<std::string>(command.begin() + 1, command.end()));
 }
 
 std::vector<std::string> TextLines(std::string_view text) {

@@ -35,7 +35,8 @@ class TRow {
         const auto& columns = table_.Definition().Columns;
         for (std::size_t c = 0; c < columns.size(); ++c)
             if (columns[c].Field == field) return table_.Cell(row_, static_cast<int>(c));
-        throw Error("Table " + std::string(table_.Definition().TableName) + " shows no field " + std::string(field));
+        throw Error("Table " + std::string(table_.Definition().TableName) + " shows no field " +
+                    std::string(field));
     }
     std::string Trimmed(std::string_view field) const { return std::string(Trim(Cell(field))); }
     // The body name column is "Body_calc" in some windows and "BodyCalc" in others.
@@ -101,25 +102,32 @@ TWindowConstants WindowConstants(int window, const TRow& row) {
             return {ccGeocentric, body2, false, {body1, body2}, body1, body1, 300, {14, 15, 16, 44}};
         }
         default:
-            return {ccTopocentric, bcSun,  true, {bcMoon, bcSun}, window == 8 ? bcSun : bcMoon,
-                    bcMoon,        300,    {12, 13, 14, 15, 44, 45}};
+            return {ccTopocentric,
+                    bcSun,
+                    true,
+                    {bcMoon, bcSun},
+                    window == 8 ? bcSun : bcMoon,
+                    bcMoon,
+                    300,
+                    {12, 13, 14, 15, 44, 45}};
     }
 }
 
 // The event of one row as the recipes describe it.
 struct TEvent {
-    std::string Text;          // description without the date
-    std::string DateField;     // display field of the event's instant
-    long double Epoch = 0;     // star chart epoch of the selected event
-    std::string StepSize;      // selected event
+    std::string Text;            // description without the date
+    std::string DateField;       // display field of the event's instant
+    long double Epoch = 0;       // star chart epoch of the selected event
+    std::string StepSize;        // selected event
     long double ChartField = 0;  // star chart field of the selected event, degrees
-    std::int32_t PlotQty = 0;  // selected event
+    std::int32_t PlotQty = 0;    // selected event
     std::int32_t PlotUnit = 0;
 };
 
 // round(factor * |angle|) with the angle stored in 1e-4 degrees, at least 5; halves go to even.
 long double ChartField(long double factor, long long storedAngle) {
-    const long double field = std::nearbyintl(factor * std::fabs(static_cast<long double>(storedAngle) / 10000.0L));
+    const long double field =
+        std::nearbyintl(factor * std::fabs(static_cast<long double>(storedAngle) / 10000.0L));
     return field < 5 ? 5 : field;
 }
 
@@ -144,9 +152,11 @@ std::string SecondsText(const EventTable& table, const TDeltaTState& deltaT, lon
     return FormatCalDateTime(JDToCalDate(jd, 0), cdpDateTime, true);
 }
 
-constexpr std::string_view kSeasons[4] = {"Spring equinox", "Summer solstice", "Autumn equinox", "Winter solstice"};
+constexpr std::string_view kSeasons[4] = {"Spring equinox", "Summer solstice", "Autumn equinox",
+                                          "Winter solstice"};
 constexpr std::string_view kSeasonFields[4] = {"JDSpring", "JDSummer", "JDAutumn", "JDWinter"};
-constexpr std::string_view kPhases[4] = {"New moon", "Moon at first quarter", "Full moon", "Moon at last quarter"};
+constexpr std::string_view kPhases[4] = {"New moon", "Moon at first quarter", "Full moon",
+                                         "Moon at last quarter"};
 
 TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& row, int eventType, int frame) {
     TEvent e;
@@ -159,28 +169,48 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
             const std::string stationStep = ByBody(body, {{bcMercury, "6:00"}, {bcVenus, "12:00"}}, "");
             switch (eventType) {
                 case 1:
-                    e = {name + (row.Int("r1") <= kInferiorLimit ? " nearest" : " furthest") + " to Earth", "Date1",
-                         row.Real("JD1"), nearStep, ChartField(8, row.Int("b1")), qtyR, unAU};
+                    e = {name + (row.Int("r1") <= kInferiorLimit ? " nearest" : " furthest") + " to Earth",
+                         "Date1",
+                         row.Real("JD1"),
+                         nearStep,
+                         ChartField(8, row.Int("b1")),
+                         qtyR,
+                         unAU};
                     break;
                 case 2:
-                    e = {name + " first station (direct -> retrograde)", "DateS1", row.Real("JDS1"), stationStep, 20,
-                         qtyAngSep, unDegree};
+                    e = {name + " first station (direct -> retrograde)",
+                         "DateS1",
+                         row.Real("JDS1"),
+                         stationStep,
+                         20,
+                         qtyAngSep,
+                         unDegree};
                     break;
                 case 3:
-                    e = {name + " second station (retrograde ->direct)", "DateS2", row.Real("JDS2"), stationStep, 20,
-                         qtyAngSep, unDegree};
+                    e = {name + " second station (retrograde ->direct)",
+                         "DateS2",
+                         row.Real("JDS2"),
+                         stationStep,
+                         20,
+                         qtyAngSep,
+                         unDegree};
                     break;
                 default:
                     e = {name + " at " + (row.Int("r") <= kInferiorLimit ? "inferior" : "superior") +
                              " conjunction with the Sun",
-                         "Date", row.Real("JD"), nearStep, ChartField(4, row.Int("b")), qtyAngSep, unDegree};
+                         "Date",
+                         row.Real("JD"),
+                         nearStep,
+                         ChartField(4, row.Int("b")),
+                         qtyAngSep,
+                         unDegree};
                     break;
             }
             break;
         }
         case 1: {
-            e.Text = std::string("Greatest ") + (row.Text("Dir") == "W" ? "western" : "eastern") + " elongation of " +
-                     row.BodyCalc();
+            e.Text = std::string("Greatest ") + (row.Text("Dir") == "W" ? "western" : "eastern") +
+                     " elongation of " + row.BodyCalc();
             e.DateField = "Date";
             e.Epoch = ShownInstant(table, deltaT, row.Real("JD"));
             e.StepSize = ByBody(row.Int("Body"), {{bcMercury, "2:00"}, {bcVenus, "12:00"}}, "");
@@ -190,14 +220,24 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
             break;
         }
         case 2: {
-            const std::string step = ByBody(
-                row.Int("Body"), {{bcMars, "2:00"}, {bcJupiter, "4:00"}, {bcSaturn, "8:00"}, {bcUranus, "12:00"}}, "");
+            const std::string step =
+                ByBody(row.Int("Body"),
+                       {{bcMars, "2:00"}, {bcJupiter, "4:00"}, {bcSaturn, "8:00"}, {bcUranus, "12:00"}}, "");
             if (eventType == 1) {
-                e = {row.BodyCalc() + " furthest to Earth", "Date1", ShownInstant(table, deltaT, row.Real("JD1")),
-                     step, 15, qtyR, unAU};
+                e = {row.BodyCalc() + " furthest to Earth",
+                     "Date1",
+                     ShownInstant(table, deltaT, row.Real("JD1")),
+                     step,
+                     15,
+                     qtyR,
+                     unAU};
             } else {
-                e = {row.BodyCalc() + " at conjunction with the Sun", "Date",
-                     ShownInstant(table, deltaT, row.Real("JD")), step, ChartField(4, row.Int("b")), qtyAngSep,
+                e = {row.BodyCalc() + " at conjunction with the Sun",
+                     "Date",
+                     ShownInstant(table, deltaT, row.Real("JD")),
+                     step,
+                     ChartField(4, row.Int("b")),
+                     qtyAngSep,
                      unDegree};
             }
             break;
@@ -205,10 +245,10 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
         case 3: {
             const long long body = row.Int("Body");
             const std::string step = ByBody(body, {{bcMars, "12:00"}}, "1d");
-            const long double field = body == bcMars                                          ? 20.0L
+            const long double field = body == bcMars                                              ? 20.0L
                                       : body == bcJupiter || body == bcSaturn || body == bcUranus ? 10.0L
-                                      : body == bcNeptune                                     ? 7.5L
-                                                                                              : 40.0L;
+                                      : body == bcNeptune                                         ? 7.5L
+                                                                                                  : 40.0L;
             const std::int32_t positionQty = frame == rfEcliptical ? qtyLon : qtyRA;
             const std::string name = row.BodyCalc();
             switch (eventType) {
@@ -216,12 +256,22 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
                     e = {name + " nearest to Earth", "Date1", row.Real("JD1"), step, field, qtyR, unAU};
                     break;
                 case 2:
-                    e = {name + " first station (direct -> retrograde)", "DateS1", row.Real("JDS1"), step, field,
-                         positionQty, unDegree};
+                    e = {name + " first station (direct -> retrograde)",
+                         "DateS1",
+                         row.Real("JDS1"),
+                         step,
+                         field,
+                         positionQty,
+                         unDegree};
                     break;
                 case 3:
-                    e = {name + " second station (retrograde -> direct)", "DateS2", row.Real("JDS2"), step, field,
-                         positionQty, unDegree};
+                    e = {name + " second station (retrograde -> direct)",
+                         "DateS2",
+                         row.Real("JDS2"),
+                         step,
+                         field,
+                         positionQty,
+                         unDegree};
                     break;
                 default:
                     e = {name + " at opposition", "Date", row.Real("JD"), step, field, positionQty, unDegree};
@@ -230,7 +280,9 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
             break;
         }
         case 4:
-            e = {row.BodyCalc() + " in " + (row.Text("Type") == "A" ? "aphelion" : "perihelion"), "Date", row.Real("JD"),
+            e = {row.BodyCalc() + " in " + (row.Text("Type") == "A" ? "aphelion" : "perihelion"),
+                 "Date",
+                 row.Real("JD"),
                  ByBody(row.Int("Body"),
                         {{bcMercury, "0:30:00"},
                          {bcVenus, "1:00"},
@@ -241,18 +293,30 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
                          {bcNeptune, "20d"},
                          {bcEarth, "2:00"}},
                         "1:00"),
-                 5, qtyR, unAU};
+                 5,
+                 qtyR,
+                 unAU};
             break;
         case 5: {
             const int season = eventType >= 0 && eventType < 4 ? eventType : 0;
-            e = {std::string(kSeasons[season]) + " in " + row.Cell("Year"), "", DecimalYearToJD(row.Real("Year")),
-                 "1:00", 5, qtyNone, unNone};
+            e = {std::string(kSeasons[season]) + " in " + row.Cell("Year"),
+                 "",
+                 DecimalYearToJD(row.Real("Year")),
+                 "1:00",
+                 5,
+                 qtyNone,
+                 unNone};
             break;
         }
         case 6: {
             const long long type = row.Int("Type");
-            e = {type >= 0 && type < 4 ? std::string(kPhases[type]) : std::string(), "Date", row.Real("JD"), "0:10",
-                 30, qtyPhase, unNumeric};
+            e = {type >= 0 && type < 4 ? std::string(kPhases[type]) : std::string(),
+                 "Date",
+                 row.Real("JD"),
+                 "0:10",
+                 30,
+                 qtyPhase,
+                 unNumeric};
             break;
         }
         case 7: {
@@ -262,7 +326,12 @@ TEvent Event(const EventTable& table, const TDeltaTState& deltaT, const TRow& ro
                                      : code == 34 || code == 35                       ? "8:00"
                                      : code == 45                                     ? "12:00"
                                                                                       : "1:00";
-            e = {row.Cell("Bodies_calc") + " geocentric conjunction", "Date", row.Real("JD"), step, 20, qtyAngSep,
+            e = {row.Cell("Bodies_calc") + " geocentric conjunction",
+                 "Date",
+                 row.Real("JD"),
+                 step,
+                 20,
+                 qtyAngSep,
                  unDegree};
             break;
         }
@@ -297,13 +366,15 @@ TObserverData EclipseObserver(const EventTable& table, const TRow& row) {
     const bool solar = table.Number() == 8;
     TObserverData observer;
     const std::string longitude = row.Trimmed("Longitude_calc");
-    observer.SetPlace(row.Trimmed("Latitude_calc") + " / " + longitude +
-                      (solar ? " (Point of greatest solar eclipse)" : " (Point of greatest lunar eclipse in zenith)"));
+    observer.SetPlace(
+        row.Trimmed("Latitude_calc") + " / " + longitude +
+        (solar ? " (Point of greatest solar eclipse)" : " (Point of greatest lunar eclipse in zenith)"));
     // Solar positions are stored in tenths of a degree, lunar ones in whole degrees.
     const long double latitude = static_cast<long double>(row.Int("Latitude")) / (solar ? 10.0L : 1.0L);
     observer.SetGeoLatitude(latitude * kDegToRad);
     long double west = 0;
-    if (!longitude.empty() && ParseNumber(Trim(std::string_view(longitude).substr(0, longitude.size() - 1)), west)) {
+    if (!longitude.empty() &&
+        ParseNumber(Trim(std::string_view(longitude).substr(0, longitude.size() - 1)), west)) {
         if (longitude.back() == 'E') west = -west;
     }
     observer.SetGeoLongitude(west * kDegToRad);
@@ -320,7 +391,8 @@ std::string ListInstantText(const EventTable& table, const TDeltaTState& deltaT,
                             const TEvent& event, int eventType) {
     switch (table.Number()) {
         case 5:
-            return SecondsText(table, deltaT, row.Real(kSeasonFields[eventType >= 0 && eventType < 4 ? eventType : 0]));
+            return SecondsText(table, deltaT,
+                               row.Real(kSeasonFields[eventType >= 0 && eventType < 4 ? eventType : 0]));
         case 6:
             return SecondsText(table, deltaT, row.Real("JD"));
         default:
@@ -342,12 +414,14 @@ bool CanSendAll(const EventTable& table) {
         case 0:
             return rows <= 4096 && IsOneOf(s.Bodies.Codes(), {0, 1}) && (s.ConjType == 1 || s.ConjType == 2);
         case 1:
-            return rows <= 8192 && IsOneOf(s.Bodies.Codes(), {0, 1}) && (s.Elongation == 1 || s.Elongation == 2);
+            return rows <= 8192 && IsOneOf(s.Bodies.Codes(), {0, 1}) &&
+                   (s.Elongation == 1 || s.Elongation == 2);
         case 2:
         case 3:
             return rows <= 4096 && IsOneOf(s.Bodies.Codes(), {3, 4, 5, 6});
         case 4:
-            return rows <= 8192 && IsOneOf(s.Bodies.Codes(), {0, 1, 3, 4, 5, 6, 7, 13}) && (s.AP == 1 || s.AP == 2);
+            return rows <= 8192 && IsOneOf(s.Bodies.Codes(), {0, 1, 3, 4, 5, 6, 7, 13}) &&
+                   (s.AP == 1 || s.AP == 2);
         case 5:
             return rows <= 4096;
         case 6: {
@@ -485,8 +559,9 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
                 window == 4 ? current.Cell(event.DateField) : current.Trimmed(event.DateField);
             p.Description = event.Text + " (" + date + ")";
         }
-        p.JD0 = window == 5 ? SecondsText(table, deltaT, current.Real(kSeasonFields[eventType < 4 ? eventType : 0]))
-                            : FormatJD(current.Cell(event.DateField));
+        p.JD0 = window == 5
+                    ? SecondsText(table, deltaT, current.Real(kSeasonFields[eventType < 4 ? eventType : 0]))
+                    : FormatJD(current.Cell(event.DateField));
         p.StarChartEpoch = event.Epoch;
         p.StepSize = event.StepSize;
         p.StepsA = p.StepsB = constants.Steps;
@@ -502,8 +577,8 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
     series->SetShowSeconds(window == 5 || window == 6);
     for (int r = 0; r < table.RowCount(); ++r) {
         const TRow row(table, r);
-        series->AddAsStr(ListInstantText(table, deltaT, row, Event(table, deltaT, row, eventType, p.ReferenceFrame),
-                                         eventType));
+        series->AddAsStr(ListInstantText(table, deltaT, row,
+                                         Event(table, deltaT, row, eventType, p.ReferenceFrame), eventType));
     }
     const std::string tail = " (list of " + std::to_string(series->Count()) + " events)";
     p.PlotUnit = unDegree;
@@ -540,8 +615,8 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
         case 5: {
             static constexpr std::string_view kPlural[4] = {"Spring equinoxes ", "Summer solstices ",
                                                             "Autumn equinoxes ", "Winter solstices "};
-            p.Description = std::string(kPlural[eventType < 4 ? eventType : 0]) + FormatFixed(table.FStart(), 0) +
-                            " to " + FormatFixed(table.FStop(), 0);
+            p.Description = std::string(kPlural[eventType < 4 ? eventType : 0]) +
+                            FormatFixed(table.FStart(), 0) + " to " + FormatFixed(table.FStop(), 0);
             p.StarChartEpoch = 2451544.5L;
             p.StarChartdLatVP = 45;
             p.PlotQty = qtyNone;

@@ -63,7 +63,8 @@ TEST(CompanionStart, TheFileIsOneArgumentInPlaceOfItsFieldCode) {
         {"", {dir + "zr.exe", file}},
         {"\"unterminated %f", {dir + "zr.exe", file}},
     };
-    for (const StartCase& c : cases) EXPECT_EQ(CompanionStartCommand(c.OpenCommand, dir, file), c.Expected) << c.OpenCommand;
+    for (const StartCase& c : cases)
+        EXPECT_EQ(CompanionStartCommand(c.OpenCommand, dir, file), c.Expected) << c.OpenCommand;
 }
 
 }  // namespace

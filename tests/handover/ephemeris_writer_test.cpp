@@ -98,7 +98,8 @@ const ElementCase kElements[] = {
     {"TimeDlg/StepsB", "301", "24"},
     {"TimeDlg/StepSize1", "0:00:30", "1:00"},
     {"TimeDlg/StepSize2", "1:00", "1:00"},
-    {"TimeDlg/Discrete", "", "// Sun & Moon <total>\r\n// Gamma     = 0.1234\r\n2000-01-01  12:00\r\n2000-03-01  00:00\r\n"},
+    {"TimeDlg/Discrete", "",
+     "// Sun & Moon <total>\r\n// Gamma     = 0.1234\r\n2000-01-01  12:00\r\n2000-03-01  00:00\r\n"},
     {"TimeDlg/Script", "", ""},
     {"EphemerisGrid/Row", "0", "0"},
     {"EphemerisGrid/Col", "1", "1"},
@@ -172,28 +173,31 @@ TEST_F(WriterTest, SiblingsInTheTablesProgramsOrder) {
     const pugi::xml_node root = doc.Root();
     EXPECT_EQ(std::string(root.name()), "ZRDocument");
     using Names = std::vector<std::string>;
-    EXPECT_EQ(ChildNames(root), (Names{"Major", "Minor", "Content", "DeltaT", "Ephemeris", "TimeDlg", "EphemerisGrid",
-                                      "Scripting", "XYDiagram", "StarChart", "Script", "Memo", "Docking"}));
+    EXPECT_EQ(ChildNames(root),
+              (Names{"Major", "Minor", "Content", "DeltaT", "Ephemeris", "TimeDlg", "EphemerisGrid",
+                     "Scripting", "XYDiagram", "StarChart", "Script", "Memo", "Docking"}));
     EXPECT_EQ(ChildNames(root.child("DeltaT")), (Names{"UseInternalDeltaTTable", "DeltaTFile"}));
-    EXPECT_EQ(ChildNames(root.child("Ephemeris")),
-              (Names{"AzimuthMode", "CorrectionMode", "DifferenceMode", "DataView", "EphemerisType", "ReferenceFrame",
-                     "CoordinateCenter", "MagMode", "MoonCorrection", "Nutation", "Refraction", "ShowLocalCalendar",
-                     "ReferenceBody", "Bodies", "Quantities", "Format", "Observer"}));
+    EXPECT_EQ(
+        ChildNames(root.child("Ephemeris")),
+        (Names{"AzimuthMode", "CorrectionMode", "DifferenceMode", "DataView", "EphemerisType",
+               "ReferenceFrame", "CoordinateCenter", "MagMode", "MoonCorrection", "Nutation", "Refraction",
+               "ShowLocalCalendar", "ReferenceBody", "Bodies", "Quantities", "Format", "Observer"}));
     EXPECT_EQ(ChildNames(root.child("Ephemeris").child("Observer")),
-              (Names{"Place", "GeoLongitude", "GeoLatitude", "GeoElevation", "Temperature", "Pressure", "StdTimeZone",
-                     "DSTs"}));
+              (Names{"Place", "GeoLongitude", "GeoLatitude", "GeoElevation", "Temperature", "Pressure",
+                     "StdTimeZone", "DSTs"}));
     EXPECT_EQ(ChildNames(root.child("Ephemeris").child("Format")),
               (Names{"AngleFmt", "DateTimeFmt", "TimeSpanFmt", "SatelliteDistFmt", "PhaseFmt", "RAFmt",
                      "VelocityFmt"}));
     EXPECT_EQ(ChildNames(root.child("TimeDlg")),
-              (Names{"Definition", "TimeScale", "TimeShift", "JD01", "JD02", "JD12", "GoTo1", "GoTo2", "StepsA",
-                     "StepsB", "StepSize1", "StepSize2", "Discrete", "Script"}));
+              (Names{"Definition", "TimeScale", "TimeShift", "JD01", "JD02", "JD12", "GoTo1", "GoTo2",
+                     "StepsA", "StepsB", "StepSize1", "StepSize2", "Discrete", "Script"}));
     const pugi::xml_node xy = root.child("XYDiagram");
-    EXPECT_EQ(ChildNames(xy), (Names{"ShowLegend", "AutoColor", "Detect360", "PlotInfo", "AutoColors", "XAxis",
-                                    "YAxes", "Grid"}));
+    EXPECT_EQ(ChildNames(xy), (Names{"ShowLegend", "AutoColor", "Detect360", "PlotInfo", "AutoColors",
+                                     "XAxis", "YAxes", "Grid"}));
     EXPECT_EQ(ChildNames(xy.child("XAxis")), (Names{"Color", "Format", "Ticks"}));
-    EXPECT_EQ(ChildNames(xy.child("PlotInfo").child("Series")),
-              (Names{"HasData", "ID", "YAxis", "ForceNewYAxis", "Color", "LineWidth", "LineStyle", "Marker"}));
+    EXPECT_EQ(
+        ChildNames(xy.child("PlotInfo").child("Series")),
+        (Names{"HasData", "ID", "YAxis", "ForceNewYAxis", "Color", "LineWidth", "LineStyle", "Marker"}));
     EXPECT_EQ(ChildNames(xy.child("YAxes").child("YAxis")),
               (Names{"Quantity", "UnitOfMeasurement", "Color", "Ticks", "HasSeries"}));
     EXPECT_EQ(ChildNames(root.child("StarChart")),
@@ -226,7 +230,8 @@ TEST_F(WriterTest, BodiesQuantitiesSeriesAxesAndPalette) {
     index = 0;
     for (pugi::xml_node quantity : e.child("Quantities").children()) {
         EXPECT_EQ(quantity.attribute("idx").as_int(-1), index);
-        const bool set = index == 12 || index == 13 || index == 14 || index == 15 || index == 44 || index == 45;
+        const bool set =
+            index == 12 || index == 13 || index == 14 || index == 15 || index == 44 || index == 45;
         EXPECT_EQ(std::string(quantity.text().get()), set ? "True" : "False") << index;
         ++index;
     }
@@ -308,8 +313,9 @@ TEST_F(WriterTest, FileHasNoWhitespaceBetweenElementsAndEscapesTexts) {
     const std::string bytes = ReadText(HandoverFile());
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", 0), 0u) << bytes.substr(0, 80);
     EXPECT_NE(bytes.find("<Major>4</Major><Minor>0</Minor>"), std::string::npos);
-    EXPECT_NE(bytes.find("<Text>Generated by Corvane Astronomical Tables\r\nSun &amp; Moon &lt;total&gt;\r\nGamma"),
-              std::string::npos);
+    EXPECT_NE(
+        bytes.find("<Text>Generated by Corvane Astronomical Tables\r\nSun &amp; Moon &lt;total&gt;\r\nGamma"),
+        std::string::npos);
     EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
     EXPECT_EQ(bytes.find("</Major>\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("<Body idx=\"0\">False</Body><Body idx=\"1\">False</Body>"), std::string::npos);
@@ -380,8 +386,9 @@ TEST_F(WriterTest, NoCompanionAndNoStartsNothingButKeepsTheFile) {
     port_.Running = false;
     port_.AnswerYes = false;
     WriteZRTmpFile_1(Environment(), Parameters());
-    EXPECT_EQ(port_.Questions, (std::vector<std::string>{
-                                   "Corvane Ephemeris is currently not running.\r\nDo you wish to start it?"}));
+    EXPECT_EQ(port_.Questions,
+              (std::vector<std::string>{
+                  "Corvane Ephemeris is currently not running.\r\nDo you wish to start it?"}));
     EXPECT_TRUE(port_.Starts.empty());
     EXPECT_EQ(At(Written(), "TimeDlg/JD01"), "2000-01-01  12:00");
 }

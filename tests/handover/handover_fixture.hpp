@@ -87,7 +87,8 @@ inline std::string At(const xmlio::XmlDocument& doc, const std::string& path) {
 
 // A text as it reads back from a file: XML folds every CR LF to LF.
 inline std::string Lf(std::string text) {
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
     return text;
 }
 

@@ -62,6 +62,7 @@ struct SelectedCase {
 
 const std::string kCredit(EclipseCreditLine);
 
+// clang-format off
 std::vector<SelectedCase> SelectedCases() {
     const TSendChoice ecliptical{etSelected, 1, 0};
     return {
@@ -132,12 +133,15 @@ std::vector<SelectedCase> SelectedCases() {
     };
 }
 
+// clang-format on
+
 TEST_F(RecipeTest, SelectedEventDocumentsOfTheTenWindows) {
-    Execute("INSERT INTO Table_02 VALUES (7, 2451740.0, 1000000, 500, 300000000, 2451741.0, 1000100, 510, "
-            "300100000, 64.0);");
+    Execute(
+        "INSERT INTO Table_02 VALUES (7, 2451740.0, 1000000, 500, 300000000, 2451741.0, 1000100, 510, "
+        "300100000, 64.0);");
     for (const SelectedCase& c : SelectedCases()) {
-        SCOPED_TRACE("window " + std::to_string(c.Window) + " record " + std::to_string(c.Record) + " column " +
-                     std::to_string(c.Column));
+        SCOPED_TRACE("window " + std::to_string(c.Window) + " record " + std::to_string(c.Record) +
+                     " column " + std::to_string(c.Column));
         auto table = Open(c.Window, !c.Select);
         if (c.Select) c.Select(*table);
         ASSERT_TRUE(table->MoveToRecord(c.Record));
@@ -218,6 +222,7 @@ struct AllCase {
 };
 
 TEST_F(RecipeTest, AllEventsDocuments) {
+    // clang-format off
     const std::vector<AllCase> cases = {
         {0,
          [](EventTable& t) {
@@ -255,6 +260,7 @@ TEST_F(RecipeTest, AllEventsDocuments) {
          "2021-07-04  11:00\r\n",
          "0", "20", "4015", "2", "4"},
     };
+    // clang-format on
     for (const AllCase& c : cases) {
         SCOPED_TRACE("window " + std::to_string(c.Window));
         auto table = Open(c.Window, !c.Select);
@@ -284,8 +290,9 @@ TEST_F(RecipeTest, AllEventsDocuments) {
 
 TEST_F(RecipeTest, UnreadableStationDateStopsTheListBeforeAnythingIsWritten) {
     // An inferior conjunction of Venus without recorded stations.
-    Execute("INSERT INTO Table_00 VALUES (1, 2455000.0, 100000, 100, 2800000, 65.0, 2455000.5, 100500, 100, "
-            "2790000, 0, 0, 0, 0, 0, 0, 0, 0);");
+    Execute(
+        "INSERT INTO Table_00 VALUES (1, 2455000.0, 100000, 100, 2800000, 65.0, 2455000.5, 100500, 100, "
+        "2790000, 0, 0, 0, 0, 0, 0, 0, 0);");
     auto table = Open(0, false);
     table->SetConjType(1);
     table->SetBodies({1});
@@ -354,9 +361,9 @@ TEST_F(RecipeTest, DialogSetUpByWindowRowAndColumn) {
         int Window;
         int Column;
         std::optional<int> EventType;
-    } presets[] = {{0, 7, 0},  {0, 8, 1},  {0, 11, 1}, {0, 12, 2}, {0, 16, 3}, {0, 19, 3}, {2, 6, 0},
-                   {2, 7, 1},  {3, 13, 2}, {5, 2, 0},  {5, 3, 1},  {5, 5, 2},  {5, 8, 3},  {5, 9, std::nullopt},
-                   {0, -1, std::nullopt}};
+    } presets[] = {{0, 7, 0},  {0, 8, 1}, {0, 11, 1}, {0, 12, 2},           {0, 16, 3},
+                   {0, 19, 3}, {2, 6, 0}, {2, 7, 1},  {3, 13, 2},           {5, 2, 0},
+                   {5, 3, 1},  {5, 5, 2}, {5, 8, 3},  {5, 9, std::nullopt}, {0, -1, std::nullopt}};
     for (const PresetCase& p : presets) {
         auto t = Open(p.Window);
         EXPECT_EQ(SendDialogSetup(*t, p.Column).EventType, p.EventType) << p.Window << " column " << p.Column;
@@ -379,7 +386,8 @@ TEST_F(RecipeTest, DialogSetUpByWindowRowAndColumn) {
     // Window 03 offers stations for Mars, Jupiter and Saturn only.
     auto t3 = Open(3, false);
     t3->SetBodies({6});
-    EXPECT_EQ(SendDialogSetup(*t3, 0).EventTypeStrings, (std::vector<std::string>{"Opposition", "Nearest to Earth"}));
+    EXPECT_EQ(SendDialogSetup(*t3, 0).EventTypeStrings,
+              (std::vector<std::string>{"Opposition", "Nearest to Earth"}));
     t3->SetBodies({5});
     EXPECT_EQ(SendDialogSetup(*t3, 0).EventTypeStrings.size(), 4u);
 }
@@ -392,19 +400,31 @@ TEST_F(RecipeTest, WhenAllEventsMayBeSent) {
     } cases[] = {
         {0, {}, false},
         {0, [](EventTable& t) { t.SetConjType(2), t.SetBodies({1}); }, true},
-        {0, [](EventTable& t) { t.SetConjType(1), t.SetBodies({0, 1}); }, false},
+        {0,
+         [](EventTable& t) {
+             t.SetConjType(1), t.SetBodies({0, 1});
+         },
+         false},
         {1, {}, false},
         {1, [](EventTable& t) { t.SetElongation(2), t.SetBodies({1}); }, true},
         {2, {}, true},
         {2, [](EventTable& t) { t.SetBodies({7}); }, false},
-        {3, [](EventTable& t) { t.SetBodies({3, 4}); }, false},
+        {3,
+         [](EventTable& t) {
+             t.SetBodies({3, 4});
+         },
+         false},
         {4, {}, true},
         {4, [](EventTable& t) { t.SetAP(3), t.SetBodies({3}); }, false},
         {5, {}, true},
         {6, {}, false},
         {6, [](EventTable& t) { t.SetPhases({0}); }, true},
         {7, {}, true},
-        {7, [](EventTable& t) { t.SetPairs({1, 45}); }, false},
+        {7,
+         [](EventTable& t) {
+             t.SetPairs({1, 45});
+         },
+         false},
         {8, {}, false},
         {9, {}, false},
     };

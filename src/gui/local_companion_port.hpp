@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "handover/companion_port.hpp"
+
+class QWidget;
+
+namespace corvane::gui {
+
+// The companion port of the desktop: a running companion listens on the local socket
+// "TZRMainForm" in the user's runtime folder; the message goes there as one frame and the port
+// does not wait for an answer. The question goes through the dialog seam, and the companion is
+// started as a detached process.
+class TLocalCompanionPort : public TCompanionPort {
+  public:
+    explicit TLocalCompanionPort(QWidget* dialogParent = nullptr) : dialogParent_(dialogParent) {}
+
+    // The socket's full path: $XDG_RUNTIME_DIR/TZRMainForm (Qt's runtime location).
+    static QString ListenerPath();
+
+    bool PostMessage(const TZRMessageFrame& frame) override;
+    bool AskToStart(std::string_view question) override;
+    void StartDetached(const std::string& program, const std::vector<std::string>& arguments) override;
+
+    void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+    // Every wait of PostMessage is bounded by these.
+    static constexpr int kConnectTimeoutMs = 500;
+    static constexpr int kWriteTimeoutMs = 1000;
+
+  private:
+    QWidget* dialogParent_;
+};
+
+}  // namespace corvane::gui
