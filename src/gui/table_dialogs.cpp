@@ -173,7 +173,15 @@ TSortDlg::TSortDlg(TSortDlgRules& rules, QWidget* parent) : QDialog(parent), rul
     });
     connect(ascending_, &QRadioButton::clicked, this, [this] { rules_.ClickAscending(); });
     connect(descending_, &QRadioButton::clicked, this, [this] { rules_.ClickDescending(); });
-    captions_->setFocus(Qt::OtherFocusReason);
+    // With no caption selected the list would mark its first row as current when it gets the focus,
+    // which reads like a choice; the checked direction (or OK) takes the focus then.
+    if (rules_.Selected() >= 0) {
+        captions_->setFocus(Qt::OtherFocusReason);
+    } else if (rules_.Ascending() || rules_.Descending()) {
+        (rules_.Ascending() ? ascending_ : descending_)->setFocus(Qt::OtherFocusReason);
+    } else {
+        ok_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // ---- what a table window does with them ----

@@ -479,6 +479,7 @@ TEST_F(TableDialogsTest, SortDialogWithAnOrderOutsideItsList) {
                                    [&](QDialog& d) {
                                        auto& dialog = dynamic_cast<TSortDlg&>(d);
                                        EXPECT_TRUE(SelectedRows(dialog.CaptionList()).empty());
+                                       EXPECT_EQ(QApplication::focusWidget(), dialog.AscendingButton());
                                        EXPECT_TRUE(dialog.AscendingButton()->isChecked());
                                        EXPECT_FALSE(dialog.DescendingButton()->isChecked());
                                        dialog.OkButton()->click();
