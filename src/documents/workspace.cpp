@@ -73,7 +73,15 @@ Workspace::~Workspace() = default;
 bool Workspace::OpenDatabase(std::string* reason) {
     databaseName_ = paths_.InstallationDir + "qel.mdb";
     try {
-        database_ = std::make_unique<EventDatabase>(databaseName_);
+        auto database = std::make_unique<EventDatabase>(databaseName_);
+        // Every table with every field its window reads, so that a database without them is
+        // refused here rather than by each window's first query.
+        for (int n = 0; n < kTableCount; ++n) {
+            const TTableSpec& definition = TableSpec(n);
+            database->Query("SELECT * FROM " + std::string(definition.TableName) + " WHERE 0",
+                            definition.StoredFields);
+        }
+        database_ = std::move(database);
     } catch (const Error& e) {
         if (reason != nullptr) *reason = e.what();
         return false;

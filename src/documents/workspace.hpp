@@ -63,7 +63,8 @@ class Workspace {
     const TInstallationPaths& Paths() const { return paths_; }
 
     // --- Database ---
-    // Opens InstallationDir + "qel.mdb" read-only and attaches it to the ten tables. False (with
+    // Opens InstallationDir + "qel.mdb" read-only, checks that it holds the ten tables with their
+    // fields, and attaches it to the ten tables. False (with
     // the database's reason in `reason`) when it cannot be opened; the tables then stay detached.
     bool OpenDatabase(std::string* reason = nullptr);
     bool DatabaseOpen() const { return database_ != nullptr; }

@@ -1,0 +1,148 @@
+// Speed and memory of qel on a whole-span event database:
+//   gui_bench [DATABASE]     (default: $QEL_BENCH_DB, else build/bin/qel.mdb beside this program)
+// 1. Calculate to the first painted screen of window 06 over -3000..3000, beside the core's own open
+//    of the same rows; 2. scrolling to its last row; 3. switching the time scale of all ten windows,
+//    each over its whole span; 4. the resident memory with all ten windows shown at whole span.
+// Runs offscreen unless a display is asked for; prints one line per figure.
+#include <QApplication>
+#include <QTableView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/main_form.hpp"
+#include "gui/startup.hpp"
+#include "gui/table_form.hpp"
+#include "tables/event_database.hpp"
+
+namespace {
+
+using namespace corvane;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(const std::function<void()>& action) {
+    const auto start = Clock::now();
+    action();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double MedianOf(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        times.push_back(Milliseconds(action));
+    }
+    return Median(times);
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+void WholeSpan(gui::TTableForm& form) {
+    TTableState s = form.Table().State();
+    s.Start = -3000;
+    s.Stop = 3000;
+    form.Table().AssignState(s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    namespace fs = std::filesystem;
+    fs::path database = argc > 1 ? fs::path(argv[1])
+                        : std::getenv("QEL_BENCH_DB") ? fs::path(std::getenv("QEL_BENCH_DB"))
+                                                      : fs::path(argv[0]).parent_path() / ".." / "bin" / "qel.mdb";
+    database = fs::absolute(database);
+    if (!fs::is_regular_file(database)) {
+        std::fprintf(stderr, "gui_bench: no event database at %s (run qel-gen first)\n", database.c_str());
+        return 2;
+    }
+    // A private installation folder whose qel.mdb links to the database.
+    const fs::path dir = fs::temp_directory_path() / ("qel-gui-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::create_symlink(database, dir / "qel.mdb");
+    qputenv("QEL_ZR_OPEN_COMMAND", "");
+
+    {
+        auto program = gui::StartTablesProgram(dir / "qel", {});
+        if (!program) return 1;
+        gui::TMainForm& main = *program->MainForm;
+        gui::TTableForm& phases = *main.Form(6);
+        phases.resize(900, 700);
+        phases.show();
+
+        // 1. The core's own open of the whole span, then the same through the window to its first paint.
+        const EventDatabase db(database);
+        EventTable core(6, main.workspace().Formats(), main.workspace().DeltaT(), &db);
+        TTableState s = core.State();
+        s.Start = -3000;
+        s.Stop = 3000;
+        core.AssignState(s);
+        const double coreOpen = MedianOf(5, [] {}, [&] { core.Calculate(); });
+        const double firstScreen = MedianOf(5, [&] { WholeSpan(phases); }, [&] {
+            phases.Table().Calculate();
+            phases.Grid()->viewport()->repaint();
+        });
+        std::printf("window 06 whole span: %d rows\n", phases.Table().RowCount());
+        std::printf("core open (Calculate):            %8.1f ms\n", coreOpen);
+        std::printf("Calculate to first painted screen: %8.1f ms (%.2fx the core's open)\n", firstScreen,
+                    firstScreen / coreOpen);
+
+        // 2. Scrolling to the last row and painting it.
+        const double toLast = MedianOf(5, [&] { phases.Table().First(); phases.Grid()->viewport()->repaint(); }, [&] {
+            phases.Action(QStringLiteral("actLast"))->trigger();
+            phases.Grid()->viewport()->repaint();
+        });
+        std::printf("scroll to the last row:            %8.1f ms\n", toLast);
+
+        // 3. All ten windows at whole span, shown; the time scale of all of them switched.
+        for (int n = 0; n < kTableCount; ++n) {
+            WholeSpan(*main.Form(n));
+            main.Form(n)->Calculate();
+            main.Form(n)->show();
+        }
+        int total = 0;
+        for (int n = 0; n < kTableCount; ++n) total += main.Form(n)->Table().RowCount();
+        bool td = false;
+        const double switchAll = MedianOf(3, [] {}, [&] {
+            td = !td;
+            main.SetUseET(td);
+            for (int n = 0; n < kTableCount; ++n) main.Form(n)->Grid()->viewport()->repaint();
+        });
+        std::printf("time-scale switch, ten windows at whole span (%d rows): %8.1f ms\n", total, switchAll);
+
+        // 4. Memory with all ten windows open at whole span.
+        QApplication::processEvents();
+        std::printf("resident memory, ten windows at whole span: %.1f MB\n", static_cast<double>(ResidentKiB()) / 1024.0);
+        main.workspace().CloseAllTables();
+        for (int n = 0; n < kTableCount; ++n) main.Form(n)->hide();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return 0;
+}

@@ -1,0 +1,421 @@
+#include "gui/main_form.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+#include <iostream>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/progress_form.hpp"
+#include "gui/settings_dialogs.hpp"
+#include "gui/splash_about.hpp"
+#include "gui/table_form.hpp"
+
+namespace corvane::gui {
+namespace {
+
+constexpr int kClientWidth = 247;
+constexpr int kClientHeight = 211;
+constexpr int kButtonHeight = 24;
+constexpr int kButtonPitch = 21;  // neighbours overlap by 3 pixels
+constexpr int kFirstButtonTop = -2;
+
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Each long operation gets a progress window of its own, freed at its end.
+class ProgressWindows : public TProgressSink {
+  public:
+    void ShowProgress(std::string_view message) override {
+        form_ = std::make_unique<TProgressForm>();
+        form_->ShowProgress(message);
+    }
+    void SetProgress(int value) override {
+        if (form_) form_->SetProgress(value);
+    }
+    void CloseProgress() override { form_.reset(); }
+
+  private:
+    std::unique_ptr<TProgressForm> form_;
+};
+
+ProgressWindows& SharedProgress() {
+    static ProgressWindows windows;
+    return windows;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QString>& startArgument)
+    : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                               Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      objects_(objects),
+      workspace_(objects.Paths, objects.DeltaT, objects.Lookup, objects.ProgramFile) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(kApplicationTitle);
+    setAcceptDrops(true);
+    workspace_.SetProgressSink(&SharedProgress());
+    CreateButtons();
+    CreateMenus();
+
+    // The event database first: when it does not open, the program ends without writing anything,
+    // so the settings (whose reading creates "qel.cf" when it is missing) are read only afterwards.
+    std::string reason;
+    if (!workspace_.OpenDatabase(&reason)) {
+        std::cerr << "qel: " << reason << '\n';
+        DialogSeam::Message(this, QStringLiteral("Error opening database. The program will close."),
+                            QMessageBox::Critical);
+        UpdateTableButtons();
+        return;
+    }
+    Guarded([&] { workspace_.ReadProgramSettings(); });
+    move(workspace_.MainLeft(), workspace_.MainTop());
+    CreateTableForms();
+    SetZRAvailable(objects_.Paths.ZRAvailable);
+    Guarded([&] {
+        workspace_.OpenStartDocument(startArgument ? std::optional<std::string>(ToPath(*startArgument))
+                                                   : std::nullopt);
+    });
+    // Without a start document (the first start) no window has run its query yet: run them all,
+    // so that every table shows its events when it is first opened.
+    bool queried = false;
+    for (int n = 0; n < kTableCount; ++n) queried = queried || !workspace_.Window(n).Table.SQL().empty();
+    if (!queried) RecalculateAllTables();
+    ApplyWorkspaceToWindows();
+    pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
+}
+
+TMainForm::~TMainForm() = default;
+
+// ---------------------------------------------------------------- construction
+
+QAction* TMainForm::MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
+                               void (TMainForm::*handler)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    if (handler != nullptr)
+        connect(a, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    addAction(a);
+    return a;
+}
+
+void TMainForm::CreateButtons() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ButtonPanel"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    for (int i = 0; i < kTableCount; ++i) {
+        auto* b = new QPushButton(client);
+        b->setObjectName(QStringLiteral("TB%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        b->setProperty("tag", i + 1);
+        b->setGeometry(0, kFirstButtonTop + kButtonPitch * i, kClientWidth, kButtonHeight);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { TableButtonClicked(i); });
+        buttons_[static_cast<std::size_t>(i)] = b;
+    }
+    setCentralWidget(client);
+}
+
+void TMainForm::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(MakeAction("actFileOpen", QStringLiteral("&Open file..."), QKeySequence("Ctrl+O"),
+                               &TMainForm::actFileOpenExecute));
+    file->addAction(MakeAction("actFileSave", QStringLiteral("&Save file as..."), QKeySequence("Ctrl+S"),
+                               &TMainForm::actFileSaveExecute));
+    file->addSeparator();
+    file->addAction(MakeAction("actPrinterSetup", QStringLiteral("&Printer setup..."), {},
+                               &TMainForm::actPrinterSetupExecute));
+    file->addSeparator();
+    QAction* exit = MakeAction("actExit", QStringLiteral("E&xit"), {}, nullptr);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    file->addAction(exit);
+
+    QMenu* tables = menuBar()->addMenu(QStringLiteral("&Tables"));
+    for (int i = 0; i < kTableCount; ++i) {
+        const std::string name = "actTable_0" + std::to_string(i);
+        QAction* a =
+            MakeAction(name.c_str(), QString(), QKeySequence(QStringLiteral("Alt+%1").arg(i)), nullptr);
+        a->setCheckable(true);
+        a->setData(TableDisplayOrder[static_cast<std::size_t>(i)]);  // the tag: the table it toggles
+        a->setText(QString::fromStdString(
+            std::string(TableSpec(TableDisplayOrder[static_cast<std::size_t>(i)]).Title)));
+        connect(a, &QAction::triggered, this, [this, i] { ToggleTable(i); });
+        tables->addAction(a);
+        tableActions_[static_cast<std::size_t>(i)] = a;
+    }
+    tables->addSeparator();
+    tables->addAction(MakeAction("actCloseAllTables", QStringLiteral("Close &all tables"),
+                                 QKeySequence("Alt+C"), &TMainForm::CloseAllTables));
+
+    QMenu* settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+    settings->addAction(
+        MakeAction("actFormatting", QStringLiteral("&Formatting"), {}, &TMainForm::actFormattingExecute));
+    settings->addAction(
+        MakeAction("actDeltaT", QStringLiteral("Delta &T"), {}, &TMainForm::actDeltaTExecute));
+    settings->addSeparator();
+    QMenu* scale = settings->addMenu(QStringLiteral("Time &scale"));
+    actTimeScaleUT_ = MakeAction("actTimeScaleUT", QStringLiteral("&Universal time (UT)"), {}, nullptr);
+    actTimeScaleET_ = MakeAction("actTimeScaleET", QStringLiteral("&Dynamical time (TD)"), {}, nullptr);
+    for (QAction* a : {actTimeScaleUT_, actTimeScaleET_}) {
+        a->setCheckable(true);
+        scale->addAction(a);
+    }
+    connect(actTimeScaleUT_, &QAction::triggered, this, [this] { SetUseET(false); });
+    connect(actTimeScaleET_, &QAction::triggered, this, [this] { SetUseET(true); });
+    settings->addSeparator();
+    settings->addAction(MakeAction("actZRInstallation", QStringLiteral("Corvane Ephemeris &installation..."),
+                                   {}, &TMainForm::actZRInstallationExecute));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* doc =
+        MakeAction("actHelpDocumentation", QStringLiteral("&Documentation"), QKeySequence("F1"), nullptr);
+    connect(doc, &QAction::triggered, this, [this] { HTMLHelpKeyword(QStringLiteral("Overview")); });
+    help->addAction(doc);
+    help->addAction(MakeAction("actHelpQELonWeb", QStringLiteral("Corvane Astronomical Tables on the &web"),
+                               {}, &TMainForm::actHelpQELonWebExecute));
+    help->addAction(
+        MakeAction("actHelpAbout", QStringLiteral("&About..."), {}, &TMainForm::actHelpAboutExecute));
+    ShowTimeScaleChecks();
+}
+
+void TMainForm::CreateTableForms() {
+    for (int n = 0; n < kTableCount; ++n)
+        forms_[static_cast<std::size_t>(n)] = std::make_unique<TTableForm>(workspace_.Window(n), *this);
+    for (int i = 0; i < kTableCount; ++i) {
+        const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
+        const QString title = QString::fromStdString(w->Table().FTitle());
+        buttons_[static_cast<std::size_t>(i)]->setText(title);
+        tableActions_[static_cast<std::size_t>(i)]->setText(title);
+    }
+}
+
+// ---------------------------------------------------------------- access
+
+TTableForm* TMainForm::Form(int number) const {
+    if (number < 0 || number >= kTableCount) return nullptr;
+    return forms_[static_cast<std::size_t>(number)].get();
+}
+
+QPushButton* TMainForm::TableButton(int position) const {
+    if (position < 0 || position >= kTableCount) return nullptr;
+    return buttons_[static_cast<std::size_t>(position)];
+}
+
+QAction* TMainForm::Action(const QString& objectName) const {
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+template <class F>
+bool TMainForm::Guarded(F&& operation) {
+    try {
+        operation();
+        return true;
+    } catch (const std::exception& e) {
+        DialogSeam::Error(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- tables
+
+void TMainForm::UpdateTableButtons() {
+    for (int i = 0; i < kTableCount; ++i) {
+        const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
+        QPushButton* b = buttons_[static_cast<std::size_t>(i)];
+        QAction* a = tableActions_[static_cast<std::size_t>(i)];
+        unsigned colour = kAbsentColour;
+        if (w != nullptr) {
+            a->setEnabled(true);
+            a->setChecked(w->isVisible());
+            colour = w->isVisible() ? kVisibleColour : kHiddenColour;
+        } else {
+            a->setEnabled(false);
+        }
+        b->setProperty("colour", colour);
+        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #%1; border: 1px solid #808080; "
+                                        "padding: 0px; }")
+                             .arg(colour, 6, 16, QLatin1Char('0')));
+    }
+}
+
+void TMainForm::NotifyWindowClose(TTableForm*) {
+    UpdateTableButtons();
+}
+
+void TMainForm::TableButtonClicked(int position) {
+    if (position >= 0 && position < kTableCount) {
+        if (TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(position)])) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    }
+    UpdateTableButtons();
+}
+
+void TMainForm::ToggleTable(int position) {
+    QAction* a = tableActions_[static_cast<std::size_t>(position)];
+    if (TTableForm* w = Form(a->data().toInt())) {
+        w->setVisible(!w->isVisible());
+        a->setChecked(w->isVisible());
+        if (w->isVisible()) w->raise();
+    }
+    UpdateTableButtons();
+}
+
+void TMainForm::CloseAllTables() {
+    for (auto& w : forms_)
+        if (w) w->hide();
+    workspace_.CloseAllTables();
+    UpdateTableButtons();
+}
+
+// ---------------------------------------------------------------- time scale, formats, companion
+
+void TMainForm::ShowTimeScaleChecks() {
+    const bool chosen = workspace_.TimeScaleChosen();
+    actTimeScaleET_->setChecked(chosen && workspace_.FUseET());
+    actTimeScaleUT_->setChecked(chosen && !workspace_.FUseET());
+}
+
+void TMainForm::SetUseET(bool useET) {
+    Guarded([&] { workspace_.UseET(useET); });
+    ShowTimeScaleChecks();
+}
+
+void TMainForm::RecalculateAllTables() {
+    Guarded([&] { workspace_.RecalculateAllTables(); });
+}
+
+void TMainForm::SetZRAvailable(bool available) {
+    objects_.Paths.ZRAvailable = available;
+    for (auto& w : forms_)
+        if (w) w->SetZRAvailable(available);
+}
+
+void TMainForm::actFormattingExecute() {
+    if (ExecFormattingDialog(this, workspace_.Formats())) RecalculateAllTables();
+}
+
+void TMainForm::actDeltaTExecute() {
+    if (ExecDeltaTDialog(this, workspace_.DeltaT(), objects_.Paths.DeltaTDir)) RecalculateAllTables();
+}
+
+void TMainForm::actZRInstallationExecute() {
+    pathToZRDlg_->SetAutoDetectPathToZR(workspace_.FAutoDetectPathToZR());
+    pathToZRDlg_->SetZRInstallationPath(objects_.Paths.ZRInstallationDir);
+    if (DialogSeam::Unattended() || pathToZRDlg_->exec() != QDialog::Accepted) return;
+    const bool available = workspace_.ApplyCompanionLocation(pathToZRDlg_->AutoDetectPathToZR(),
+                                                             pathToZRDlg_->ZRInstallationPath());
+    SetZRAvailable(available);
+}
+
+void TMainForm::actPrinterSetupExecute() {
+    if (DialogSeam::Unattended()) return;
+    static QPrinter printer(QPrinter::HighResolution);
+    QPageSetupDialog dialog(&printer, this);
+    dialog.exec();
+}
+
+void TMainForm::actHelpQELonWebExecute() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebPage)));
+}
+
+void TMainForm::actHelpAboutExecute() {
+    TAboutBox box(objects_.ProgramFile, this);
+    if (!DialogSeam::Unattended()) box.exec();
+}
+
+// ---------------------------------------------------------------- documents
+
+void TMainForm::ApplyWorkspaceToWindows() {
+    for (auto& w : forms_)
+        if (w) w->ApplyPlacement();
+    UpdateTableButtons();
+    ShowTimeScaleChecks();
+}
+
+void TMainForm::OpenFile(const QString& path) {
+    Guarded([&] { workspace_.OpenFile(ToPath(path)); });
+    ApplyWorkspaceToWindows();
+}
+
+void TMainForm::LoadDocument(const QString& path) {
+    Guarded([&] { workspace_.LoadDocument(ToPath(path)); });
+    ApplyWorkspaceToWindows();
+}
+
+void TMainForm::SaveDocument(const QString& path) {
+    for (auto& w : forms_)
+        if (w) w->StorePlacement();
+    Guarded([&] { workspace_.SaveDocument(ToPath(path)); });
+}
+
+void TMainForm::actFileOpenExecute() {
+    const QString path = DialogSeam::OpenFileName(
+        this, QStringLiteral("Open"), FromPath(objects_.Paths.DocumentsDir),
+        QStringLiteral(
+            "QEL configuration files (*.qlx);;QEL configuration files v1.x (*.qel);;All files (*.*)"));
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+void TMainForm::actFileSaveExecute() {
+    const QString active = FromPath(workspace_.FActiveFileName());
+    const QString proposed = active.isEmpty()
+                                 ? FromPath(objects_.Paths.DocumentsDir)
+                                 : FromPath(objects_.Paths.DocumentsDir) + QFileInfo(active).fileName();
+    const QString typed =
+        DialogSeam::SaveFileName(this, QStringLiteral("Save"), proposed,
+                                 QStringLiteral("QEL configuration files (*.qlx);;All files (*.*)"));
+    if (typed.isEmpty()) return;
+    const std::string path = DocumentSaveName(ToPath(typed));
+    workspace_.SetActiveFileName(path);
+    SaveDocument(FromPath(path));
+}
+
+// ---------------------------------------------------------------- drops and closing
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isFile()) LoadDocument(path);
+    }
+    event->acceptProposedAction();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (DatabaseOpen()) {
+        // A file that cannot be written is reported; closing goes on all the same.
+        workspace_.SetMainPosition(x(), y());
+        Guarded([&] { workspace_.WriteProgramSettings(); });
+        SaveDocument(FromPath(workspace_.IniFileName()));
+        for (auto& w : forms_)
+            if (w) w->hide();
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace corvane::gui

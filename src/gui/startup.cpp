@@ -1,0 +1,56 @@
+#include "gui/startup.hpp"
+
+#include <QApplication>
+#include <QLocale>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/main_form.hpp"
+#include "gui/splash_about.hpp"
+
+namespace corvane::gui {
+
+TTablesProgram::~TTablesProgram() = default;
+
+QString InsufficientPrivilegesMessage(const std::string& installationDir) {
+    return QStringLiteral(
+               "Corvane Astronomical Tables has insufficient privileges to access the installation "
+               "directory (") +
+           QString::fromStdString(installationDir) +
+           QStringLiteral(
+               ") or one of it's sub-directories. Permission to read, write, create, and remove "
+               "files is required. The program can not continue.\n\n"
+               "Log on as administrator or contact your system administrator.");
+}
+
+std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
+                                                   const QStringList& arguments) {
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+    // Numbers in every text the program shows or reads use "." and no digit grouping.
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(numbers);
+
+    auto program = std::make_unique<TTablesProgram>();
+    SetupInstallationPaths(program->Paths, programFile, program->Lookup);
+
+    TSplashScreen splash(programFile);
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents();
+
+    if (!program->Paths.InstallationAccessible) {
+        DialogSeam::Message(nullptr, InsufficientPrivilegesMessage(program->Paths.InstallationDir),
+                            QMessageBox::Critical);
+        return nullptr;
+    }
+    program->DeltaT->LoadBuiltInDeltaT(programFile.parent_path());
+    const std::optional<QString> startArgument =
+        arguments.isEmpty() ? std::nullopt : std::optional<QString>(arguments.front());
+    program->MainForm = std::make_unique<TMainForm>(
+        TApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
+    if (!program->MainForm->DatabaseOpen()) return nullptr;
+    return program;
+}
+
+}  // namespace corvane::gui

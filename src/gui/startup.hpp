@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+
+#include "documents/installation_paths.hpp"
+#include "timecore/delta_t.hpp"
+
+namespace corvane::gui {
+
+class TMainForm;
+
+// What the running tables program owns: the installation folders, the Delta T data, the companion
+// lookup and the main window (which owns the workspace and the ten table windows).
+struct TTablesProgram {
+    TInstallationPaths Paths;
+    std::unique_ptr<TDeltaTState> DeltaT = std::make_unique<TDeltaTState>();
+    TDesktopCompanionLookup Lookup;
+    std::unique_ptr<TMainForm> MainForm;
+    ~TTablesProgram();
+};
+
+// The start-up of the tables program started as `programFile` with `arguments` (without the program
+// name): the installation folders and their write test, the splash window, the Delta T data, the
+// main window with settings, database, ten hidden table windows and the start document. Returns
+// nothing when the program must end at once; the reason (privileges, database) has been shown.
+std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
+                                                   const QStringList& arguments);
+
+// The privileges message for an installation folder that cannot be written.
+QString InsufficientPrivilegesMessage(const std::string& installationDir);
+
+}  // namespace corvane::gui

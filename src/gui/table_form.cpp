@@ -1,0 +1,413 @@
+#include "gui/table_form.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/event_table_model.hpp"
+#include "gui/grid_font.hpp"
+#include "gui/main_form.hpp"
+#include "gui/table_dialogs.hpp"
+#include "gui/two_row_header.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane::gui {
+namespace {
+
+// The status bar: five fixed-width panels side by side from the left edge, so that a press at x
+// falls into the panel the table's own rule names.
+class StatusPanels : public QFrame {
+  public:
+    StatusPanels(TTableForm& form, QWidget* parent) : QFrame(parent), form_(form) {}
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        form_.StatusBarPressed(event->position().toPoint().x());  // any mouse button counts
+        event->accept();
+    }
+
+  private:
+    TTableForm& form_;
+};
+
+// Texts of up to this many rows decide a column's width: the first and last rows and an even
+// spread between them (a whole-span table has some 300,000 rows).
+constexpr int kWidthSampleRows = 200;
+
+}  // namespace
+
+TTableForm::TTableForm(TTableWindow& window, TMainForm& mainForm)
+    : QMainWindow(nullptr), window_(window), mainForm_(mainForm) {
+    setObjectName(QString::fromLatin1(std::string(Table().Definition().FormName).c_str()));
+    setWindowTitle(QString::fromStdString(Table().Caption()));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    CreateActions();
+    CreateToolBar();
+    CreateGrid();
+    CreateStatusBar();
+    CreateContextMenu();
+    resize(window_.Placement.Width, window_.Placement.Height);
+    move(window_.Placement.Left, window_.Placement.Top);
+    SetZRAvailable(mainForm_.Objects().Paths.ZRAvailable);
+    RefreshFromTable();
+}
+
+TTableForm::~TTableForm() = default;
+
+// ---------------------------------------------------------------- construction
+
+QAction* TTableForm::MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
+                                const QString& hint, const char* icon, void (TTableForm::*handler)()) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    a->setIcon(ThemeIcon(icon, style()));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (const std::exception& e) {
+            ReportError(e);
+        }
+    });
+    addAction(a);  // shortcuts work wherever the focus is in the window
+    return a;
+}
+
+void TTableForm::CreateActions() {
+    const TTableSpec& s = Table().Definition();
+    MakeAction("actFirst", "Goto first record", {}, "Goto first record", "go-first",
+               &TTableForm::actFirstExecute);
+    MakeAction("actGoto", "&Go to...", QKeySequence("Ctrl+G"), "Go to...", "go-jump",
+               &TTableForm::actGotoExecute);
+    MakeAction("actLast", "Goto last record", {}, "Goto last record", "go-last", &TTableForm::actLastExecute);
+    if (!s.SortActionCaption.empty())
+        MakeAction("actSort", QString::fromStdString(std::string(s.SortActionCaption)), QKeySequence("F7"),
+                   "Sort table...", "view-sort-ascending", &TTableForm::actSortExecute);
+    MakeAction("actPrint", "Print...", QKeySequence("Ctrl+P"), "Print...", "document-print",
+               &TTableForm::actPrintExecute);
+    MakeAction("actExport", "Export data ...", {}, "Export data ...", "document-save-as",
+               &TTableForm::actExportExecute);
+    MakeAction("actDataSelection", QString::fromStdString(std::string(s.DataSelectionCaption)),
+               QKeySequence("Ctrl+D"), QString::fromStdString(std::string(s.DataSelectionHint)), "edit-find",
+               &TTableForm::actDataSelectionExecute);
+    MakeAction("actRunInZR", "Run in Corvane Ephemeris", QKeySequence("F9"), "Run in Corvane Ephemeris",
+               "media-playback-start", &TTableForm::actRunInZRExecute);
+    MakeAction("actCopyToClipboard", "Copy", QKeySequence("Ctrl+C"), "Copy selection to clipboard",
+               "edit-copy", &TTableForm::actCopyToClipboardExecute);
+    MakeAction("actDocumentation", "Documentation", QKeySequence("F1"), "Show documentation", "help-contents",
+               &TTableForm::actDocumentationExecute);
+    MakeAction("actClose", "Close", QKeySequence("Ctrl+F4"), "Close window", "window-close",
+               &TTableForm::actCloseExecute);
+}
+
+QAction* TTableForm::Action(const QString& objectName) const {
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void TTableForm::CreateToolBar() {
+    auto* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(26);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);  // captions hidden, hints shown
+    const char* order[] = {
+        "actFirst",         "actGoto", "actLast",          "actSort",    "|", "actPrint",           "|",
+        "actExport",        "|",       "actDataSelection", "actRunInZR", "|", "actCopyToClipboard", "|",
+        "actDocumentation", "|",       "actClose"};
+    for (const char* name : order) {
+        if (std::string_view(name) == "|") {
+            bar->addSeparator();
+        } else if (QAction* a = Action(QString::fromLatin1(name))) {
+            bar->addAction(a);
+        }
+    }
+}
+
+void TTableForm::CreateGrid() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    model_ = new EventTableModel(Table(), this);
+    grid_ = new QTableView(panel);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    header_ = new TwoRowHeaderView(Table(), grid_);
+    grid_->setHorizontalHeader(header_);
+    grid_->setModel(model_);
+    grid_->setFont(GridFont());
+    header_->setFont(GridFont());
+    grid_->verticalHeader()->hide();  // no fixed columns
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(19);
+    grid_->verticalHeader()->setMinimumSectionSize(1);
+    grid_->setShowGrid(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);  // cell ranges with the mouse
+    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid_->setWordWrap(false);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    QPalette p = grid_->palette();
+    p.setColor(QPalette::Text, QColor(0, 0, 128));
+    // The current row is painted by the model; the selected range keeps a light highlight.
+    grid_->setPalette(p);
+    layout->addWidget(grid_, 1);
+
+    connect(header_, &TwoRowHeaderView::headerCellPressed, this, [this](int column, int row) {
+        if (row == 0 && Table().Definition().HeaderRows == 2) return;  // the upper row does not sort
+        try {
+            Table().HeaderClick(column);
+        } catch (const std::exception& e) {
+            ReportError(e);
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &TTableForm::RefreshFromTable);
+    connect(model_, &EventTableModel::currentRowMoved, this, [this] {
+        ShowCurrentRow();
+        UpdateStatusBar();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncingRow_ || !current.isValid()) return;
+                syncingRow_ = true;
+                Table().MoveToRecord(current.row() + 1);
+                syncingRow_ = false;
+            });
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { contextMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+    setCentralWidget(panel);
+}
+
+void TTableForm::CreateStatusBar() {
+    auto* bar = new StatusPanels(*this, centralWidget());
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setFont(StatusBarFont());
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const TTableSpec& s = Table().Definition();
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setFixedWidth(s.StatusPanelWidths[i]);
+        label->setFixedHeight(19);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i < 4 && s.StatusPanelsCentred) label->setAlignment(Qt::AlignCenter);
+        row->addWidget(label);
+        panels_[i] = label;
+    }
+    row->addStretch(1);
+    centralWidget()->layout()->addWidget(bar);
+}
+
+void TTableForm::CreateContextMenu() {
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
+    const char* order[] = {
+        "actCopyToClipboard", "|", "actDataSelection", "actGoto", "actSort", "|", "actExport",
+        "actRunInZR",         "|", "actClose"};
+    for (const char* name : order) {
+        if (std::string_view(name) == "|") {
+            contextMenu_->addSeparator();
+        } else if (QAction* a = Action(QString::fromLatin1(name))) {
+            contextMenu_->addAction(a);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- presenting the table
+
+void TTableForm::Calculate() {
+    try {
+        Table().Calculate();
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+}
+
+void TTableForm::RefreshFromTable() {
+    setWindowTitle(QString::fromStdString(Table().Caption()));
+    for (int c = 0; c < Table().ColumnCount(); ++c) grid_->setColumnHidden(c, !Table().ColumnVisible(c));
+    header_->setFixedHeight(header_->sizeHint().height());
+    FitColumnWidths();
+    header_->viewport()->update();
+    ShowCurrentRow();
+    UpdateStatusBar();
+}
+
+void TTableForm::FitColumnWidths() {
+    const EventTable& t = Table();
+    const QFontMetrics cells(grid_->font());
+    const QFontMetrics heads(header_->font());
+    const int rows = t.RowCount();
+    std::vector<int> sample;
+    if (rows <= kWidthSampleRows) {
+        for (int r = 0; r < rows; ++r) sample.push_back(r);
+    } else {
+        for (int i = 0; i < kWidthSampleRows; ++i)
+            sample.push_back(
+                static_cast<int>(static_cast<long long>(i) * (rows - 1) / (kWidthSampleRows - 1)));
+    }
+    const std::vector<THeaderGroup> groups = t.HeaderGroups();
+    const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 8;
+    for (int c = 0; c < t.ColumnCount(); ++c) {
+        int width = heads.horizontalAdvance(QString::fromStdString(std::string(t.HeaderText(c)))) + 12;
+        for (const THeaderGroup& g : groups)
+            if (g.FirstColumn == c && g.LastColumn == c)
+                width = std::max(
+                    width, heads.horizontalAdvance(QString::fromStdString(std::string(g.Caption))) + 12);
+        for (int r : sample)
+            width = std::max(width, cells.horizontalAdvance(QString::fromStdString(t.Cell(r, c))) + padding);
+        grid_->setColumnWidth(c, width);
+    }
+    // A group caption wider than its columns widens the last of them.
+    for (const THeaderGroup& g : groups) {
+        if (g.LastColumn == g.FirstColumn) continue;
+        int span = 0;
+        for (int c = g.FirstColumn; c <= g.LastColumn; ++c)
+            if (!grid_->isColumnHidden(c)) span += grid_->columnWidth(c);
+        const int need = heads.horizontalAdvance(QString::fromStdString(std::string(g.Caption))) + 12;
+        if (span > 0 && need > span)
+            grid_->setColumnWidth(g.LastColumn, grid_->columnWidth(g.LastColumn) + need - span);
+    }
+}
+
+void TTableForm::ShowCurrentRow() {
+    if (syncingRow_) return;
+    const int rows = Table().RowCount();
+    if (rows == 0) return;
+    const int row = Table().CurrentRow();
+    QModelIndex at = model_->index(row, std::max(0, grid_->currentIndex().column()));
+    if (!at.isValid()) return;
+    syncingRow_ = true;
+    grid_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    grid_->scrollTo(at);
+    syncingRow_ = false;
+}
+
+void TTableForm::UpdateStatusBar() {
+    const auto texts = Table().StatusTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) panels_[i]->setText(QString::fromStdString(texts[i]));
+}
+
+QString TTableForm::StatusPanelText(int panel) const {
+    if (panel < 0 || panel >= static_cast<int>(panels_.size())) return {};
+    return panels_[static_cast<std::size_t>(panel)]->text();
+}
+
+void TTableForm::SetZRAvailable(bool available) {
+    if (QAction* a = Action(QStringLiteral("actRunInZR"))) a->setEnabled(available);
+}
+
+void TTableForm::ApplyPlacement() {
+    const TWindowPlacement& p = window_.Placement;
+    setWindowState(Qt::WindowNoState);
+    move(p.Left, p.Top);
+    resize(std::max(p.Width, 1), std::max(p.Height, 1));
+    if (p.WindowState == 1) setWindowState(Qt::WindowMinimized);
+    if (p.WindowState == 2) setWindowState(Qt::WindowMaximized);
+    setVisible(p.Visible);
+}
+
+void TTableForm::StorePlacement() {
+    TWindowPlacement& p = window_.Placement;
+    const Qt::WindowStates s = windowState();
+    p.WindowState = s.testFlag(Qt::WindowMaximized) ? 2 : s.testFlag(Qt::WindowMinimized) ? 1 : 0;
+    const QRect normal = p.WindowState == 0 ? QRect(pos(), size()) : normalGeometry();
+    p.Left = normal.x();
+    p.Top = normal.y();
+    p.Width = normal.width();
+    p.Height = normal.height();
+    p.Visible = isVisible();
+}
+
+void TTableForm::ReportError(const std::exception& e) {
+    DialogSeam::Error(this, QString::fromUtf8(e.what()));
+}
+
+// ---------------------------------------------------------------- actions
+
+void TTableForm::actFirstExecute() {
+    Table().First();
+}
+
+void TTableForm::actLastExecute() {
+    Table().Last();
+}
+
+void TTableForm::actGotoExecute() {
+    ExecGoto(this, Table());
+}
+
+void TTableForm::actSortExecute() {
+    ExecSort(this, Table());
+}
+
+void TTableForm::actDataSelectionExecute() {
+    ExecDataSelection(this, Table());
+}
+
+void TTableForm::actDocumentationExecute() {
+    mainForm_.HTMLHelpKeyword(QString::fromStdString(std::string(Table().Definition().HelpKeyword)));
+}
+
+void TTableForm::actCloseExecute() {
+    close();
+}
+
+void TTableForm::StatusBarPressed(int x) {
+    try {
+        switch (Table().StatusPanelAt(x)) {
+            case 0:
+                actGotoExecute();
+                break;
+            case 1:
+                actDataSelectionExecute();
+                break;
+            case 2:
+                if (Action(QStringLiteral("actSort")) != nullptr) actSortExecute();
+                break;
+            case 3:
+                mainForm_.SetUseET(!mainForm_.UseET());
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& e) {
+        ReportError(e);
+    }
+}
+
+void TTableForm::closeEvent(QCloseEvent* event) {
+    hide();  // the window object lives on until the program ends
+    event->ignore();
+}
+
+void TTableForm::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous()) mainForm_.NotifyWindowClose(this);
+}
+
+}  // namespace corvane::gui

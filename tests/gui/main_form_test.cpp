@@ -1,0 +1,217 @@
+#include <QAction>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+#include "gui_fixture.hpp"
+
+namespace corvane::gui::test {
+namespace {
+
+const QString kDatabaseError = QStringLiteral("Error opening database. The program will close.");
+
+// The files directly in the installation folder, by name.
+std::set<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) names.insert(e.path().filename().string());
+    return names;
+}
+
+TEST_F(GuiTest, ADatabaseThatCannotServeEndsTheProgramWritingNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path&) {}},
+        {"empty", [](const std::filesystem::path& f) { WriteText(f, ""); }},
+        {"not SQLite",
+         [](const std::filesystem::path& f) { WriteText(f, "Standard Jet DB, or so it says\n"); }},
+        {"lacks a table",
+         [](const std::filesystem::path& f) {
+             BuildFixtureDatabase(f);
+             sqlite3* db = nullptr;
+             sqlite3_open(f.string().c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE Table_07;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir_ / "qel.mdb");
+        c.make(dir_ / "qel.mdb");
+        const auto before = FilesIn(dir_);
+        DialogSeam::Reset();
+        EXPECT_EQ(Start({}, false), nullptr) << c.what;
+        EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{kDatabaseError}) << c.what;
+        EXPECT_EQ(FilesIn(dir_), before) << c.what << ": nothing may be written";
+    }
+}
+
+TEST_F(GuiTest, AnInstallationFolderThatCannotBeWrittenShowsThePrivilegesMessage) {
+    // A file in place of the DeltaT folder: the folder cannot be made (this works as root too).
+    std::filesystem::remove_all(dir_ / "DeltaT");
+    WriteText(dir_ / "DeltaT", "in the way");
+    EXPECT_EQ(Start(), nullptr);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_EQ(DialogSeam::ShownTexts().front(), InsufficientPrivilegesMessage(dir_.string() + "/"));
+    EXPECT_TRUE(DialogSeam::ShownTexts().front().endsWith(
+        "The program can not continue.\n\nLog on as administrator or contact your system administrator."));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "qel.cf"));
+}
+
+TEST_F(GuiTest, ButtonsListTheTablesInDisplayOrderWithTheirColours) {
+    ASSERT_NE(Start(), nullptr);
+    const char* titles[] = {"Conjunctions of the inferior planets with the Sun",
+                            "Conjunctions of the superior planets with the Sun",
+                            "Greatest elongations of the inferior planets",
+                            "Oppositions of the planets",
+                            "Phases of the Moon",
+                            "Equinoxes and solstices",
+                            "Geocentric planetary conjunctions",
+                            "Planets in aphelion and perihelion",
+                            "Five Millennium Canon of Solar Eclipses",
+                            "Five Millennium Canon of Lunar Eclipses"};
+    for (int i = 0; i < 10; ++i) {
+        QPushButton* b = Main().TableButton(i);
+        EXPECT_EQ(b->text(), titles[i]);
+        EXPECT_EQ(b->objectName(), QStringLiteral("TB%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(b->geometry(), QRect(0, -2 + 21 * i, 247, 24));
+        EXPECT_EQ(b->property("colour").toUInt(), TMainForm::kHiddenColour) << i;
+        EXPECT_EQ(Main().Action(QStringLiteral("actTable_0%1").arg(i))->text(), titles[i]);
+    }
+    EXPECT_EQ(Main().centralWidget()->size(), QSize(247, 211));
+
+    // A click shows the window and colours its button; a second click keeps it shown.
+    QTest::mouseClick(Main().TableButton(4), Qt::LeftButton);
+    EXPECT_TRUE(Form(6).isVisible());
+    EXPECT_EQ(Main().TableButton(4)->property("colour").toUInt(), TMainForm::kVisibleColour);
+    QTest::mouseClick(Main().TableButton(4), Qt::LeftButton);
+    EXPECT_TRUE(Form(6).isVisible());
+    // Closing the window only hides it, and the button follows.
+    Form(6).Action("actClose")->trigger();
+    EXPECT_FALSE(Form(6).isVisible());
+    EXPECT_EQ(Main().TableButton(4)->property("colour").toUInt(), TMainForm::kHiddenColour);
+}
+
+TEST_F(GuiTest, TableMenuShortcutsFollowListPositions) {
+    ASSERT_NE(Start(), nullptr);
+    QAction* alt1 = Main().Action("actTable_01");
+    QAction* alt2 = Main().Action("actTable_02");
+    EXPECT_EQ(alt1->shortcut(), QKeySequence("Alt+1"));
+    EXPECT_EQ(alt2->shortcut(), QKeySequence("Alt+2"));
+    EXPECT_EQ(Main().Action("actCloseAllTables")->shortcut(), QKeySequence("Alt+C"));
+    alt1->trigger();  // superior planets: TForm_02
+    EXPECT_TRUE(Form(2).isVisible());
+    EXPECT_FALSE(Form(1).isVisible());
+    EXPECT_TRUE(alt1->isChecked());
+    alt2->trigger();  // greatest elongations: TForm_01
+    EXPECT_TRUE(Form(1).isVisible());
+    alt1->trigger();  // the menu entry hides a shown window
+    EXPECT_FALSE(Form(2).isVisible());
+    EXPECT_FALSE(alt1->isChecked());
+    Main().Action("actCloseAllTables")->trigger();
+    for (int n = 0; n < 10; ++n) EXPECT_FALSE(Form(n).isVisible()) << n;
+}
+
+TEST_F(GuiTest, TimeScaleFromTheMenuAndFromStatusPanel3ReachesAllWindows) {
+    ASSERT_NE(Start(), nullptr);
+    QAction* ut = Main().Action("actTimeScaleUT");
+    QAction* td = Main().Action("actTimeScaleET");
+    EXPECT_FALSE(ut->isChecked());  // no choice and no document yet
+    EXPECT_FALSE(td->isChecked());
+    const QString utDate = Form(6).Model()->index(0, 2).data().toString();
+    td->trigger();
+    EXPECT_TRUE(td->isChecked());
+    EXPECT_FALSE(ut->isChecked());
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(Form(n).StatusPanelText(3), "TD") << n;
+    EXPECT_NE(Form(6).Model()->index(0, 2).data().toString(), utDate);
+
+    // A press on panel 3 (x from 110 + 110 + 100 = 320 to 349 in window 06) switches back for all.
+    Form(6).show();
+    Form(6).StatusBarPressed(325);
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(Form(n).StatusPanelText(3), "UT") << n;
+    EXPECT_TRUE(ut->isChecked());
+    EXPECT_EQ(Form(6).Model()->index(0, 2).data().toString(), utDate);
+    // The real status bar widget maps the press the same way.
+    auto* bar = Form(6).findChild<QWidget*>("StatusBar");
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(325, 5));  // any button counts
+    EXPECT_EQ(Form(3).StatusPanelText(3), "TD");
+}
+
+TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& planets = Form(3);
+    planets.Table().SetBodies({3, 5});
+    planets.show();
+    planets.move(40, 50);
+    planets.resize(640, 320);
+    Form(8).Table().SetSaros(145);
+    Main().SetUseET(true);
+    const std::string saved = (dir_ / "Documents" / "arrangement.qlx").string();
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "Documents" / "arrangement").string()));
+    Main().Action("actFileSave")->trigger();  // no extension typed: ".qlx" is added
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(Main().workspace().FActiveFileName(), saved);
+    program_.reset();
+
+    ASSERT_NE(Start({QStringLiteral("arrangement.qlx")}), nullptr);  // a bare name: from Documents/
+    EXPECT_TRUE(Form(3).isVisible());
+    EXPECT_FALSE(Form(0).isVisible());
+    EXPECT_EQ(Form(3).pos(), QPoint(40, 50));
+    EXPECT_EQ(Form(3).size(), QSize(640, 320));
+    EXPECT_EQ(Form(3).Table().State().Bodies, (TBodies{3, 5}));
+    EXPECT_EQ(Form(8).Table().State().Saros, 145);
+    EXPECT_TRUE(Main().Action("actTimeScaleET")->isChecked());
+    EXPECT_EQ(Form(3).StatusPanelText(3), "TD");
+    EXPECT_EQ(Main().TableButton(3)->property("colour").toUInt(), TMainForm::kVisibleColour);
+}
+
+TEST_F(GuiTest, DroppedFilesAreLoadedAsDocuments) {
+    ASSERT_NE(Start(), nullptr);
+    const auto doc = root_ / "dropped.qlx";
+    WriteText(
+        doc,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELDocument><Form_06><T0>2000</T0><T1>2010</T1>"
+        "<Visible>True</Visible></Form_06></QELDocument>");
+    const auto notXml = root_ / "old.qel";
+    WriteText(notXml, std::string("FBST\x01\x00<\x02\xff binary store", 21));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(notXml.string())),
+                  QUrl::fromLocalFile(QString::fromStdString(doc.string()))});
+    Main().show();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Main(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Main(), &drop);
+    // The legacy file is parsed as XML and refused with the parser's message; the document loads.
+    EXPECT_EQ(DialogSeam::ShownTexts().size(), 1) << DialogSeam::ShownTexts().join("|").toStdString();
+    EXPECT_TRUE(Form(6).isVisible());
+    EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
+    EXPECT_TRUE(Main().workspace().FActiveFileName().empty());
+}
+
+TEST_F(GuiTest, ClosingWritesSettingsAndIniAndStaysPossibleWhenTheyCannotBeWritten) {
+    ASSERT_NE(Start(), nullptr);
+    Form(5).show();
+    Main().close();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "qel.cf"));
+    EXPECT_NE(ReadText(dir_ / "qel.ini").find("<Form_05>"), std::string::npos);
+    program_.reset();
+
+    // "qel.ini" made a folder: the error is shown and closing goes on.
+    std::filesystem::remove(dir_ / "qel.ini");
+    std::filesystem::create_directory(dir_ / "qel.ini");
+    ASSERT_NE(Start(), nullptr);
+    DialogSeam::Reset();
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(DialogSeam::ShownTexts().size(), 1);
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
