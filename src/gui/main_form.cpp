@@ -19,6 +19,7 @@
 #include <iostream>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/grid_font.hpp"
 #include "gui/progress_form.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/splash_about.hpp"
@@ -56,6 +57,20 @@ class ProgressWindows : public TProgressSink {
   private:
     std::unique_ptr<TProgressForm> form_;
 };
+
+// A title wider than a button takes a narrower face of the font, or a smaller size, rather than
+// being cut off at both ends.
+QFont FittingFont(QFont font, const QString& text, int width) {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) return font;
+    for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow", "Arial Narrow"}) {
+        QFont f = font;
+        f.setFamily(QString::fromLatin1(narrow));
+        if (QFontInfo(f).family() == f.family() && QFontMetrics(f).horizontalAdvance(text) <= width) return f;
+    }
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
 
 ProgressWindows& SharedProgress() {
     static ProgressWindows windows;
@@ -122,6 +137,7 @@ void TMainForm::CreateButtons() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ButtonPanel"));
     client->setFixedSize(kClientWidth, kClientHeight);
+    client->setFont(GridFont());  // the long titles fit the 247-pixel buttons at 8 pt
     for (int i = 0; i < kTableCount; ++i) {
         auto* b = new QPushButton(client);
         b->setObjectName(QStringLiteral("TB%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -202,9 +218,16 @@ void TMainForm::CreateTableForms() {
     for (int i = 0; i < kTableCount; ++i) {
         const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
         const QString title = QString::fromStdString(w->Table().FTitle());
-        buttons_[static_cast<std::size_t>(i)]->setText(title);
+        QPushButton* b = buttons_[static_cast<std::size_t>(i)];
+        b->setText(title);
         tableActions_[static_cast<std::size_t>(i)]->setText(title);
     }
+    // One font for all buttons: the one the longest title fits in.
+    QString longest;
+    for (const QPushButton* b : buttons_)
+        if (b->text().size() > longest.size()) longest = b->text();
+    const QFont font = FittingFont(buttons_[0]->font(), longest, kClientWidth - 8);
+    for (QPushButton* b : buttons_) b->setFont(font);
 }
 
 // ---------------------------------------------------------------- access
@@ -250,9 +273,9 @@ void TMainForm::UpdateTableButtons() {
             a->setEnabled(false);
         }
         b->setProperty("colour", colour);
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: #%1; border: 1px solid #808080; "
-                                        "padding: 0px; }")
-                             .arg(colour, 6, 16, QLatin1Char('0')));
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, QColor::fromRgb(colour));
+        b->setPalette(p);
     }
 }
 
