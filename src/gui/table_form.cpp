@@ -121,6 +121,18 @@ QAction* TTableForm::Action(const QString& objectName) const {
     return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
+void TTableForm::AddActions(QWidget* target, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (std::string_view(name) == "|") {
+            auto* separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
+        } else if (QAction* a = Action(QString::fromLatin1(name))) {
+            target->addAction(a);  // a window without the action (window 05: sort) leaves it out
+        }
+    }
+}
+
 void TTableForm::CreateToolBar() {
     auto* bar = addToolBar(QStringLiteral("Tools"));
     bar->setObjectName(QStringLiteral("ToolBar"));
@@ -129,17 +141,9 @@ void TTableForm::CreateToolBar() {
     bar->setFixedHeight(26);
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);  // captions hidden, hints shown
-    const char* order[] = {
-        "actFirst",         "actGoto", "actLast",          "actSort",    "|", "actPrint",           "|",
-        "actExport",        "|",       "actDataSelection", "actRunInZR", "|", "actCopyToClipboard", "|",
-        "actDocumentation", "|",       "actClose"};
-    for (const char* name : order) {
-        if (std::string_view(name) == "|") {
-            bar->addSeparator();
-        } else if (QAction* a = Action(QString::fromLatin1(name))) {
-            bar->addAction(a);
-        }
-    }
+    AddActions(bar, {"actFirst", "actGoto", "actLast", "actSort", "|", "actPrint", "|", "actExport", "|",
+                     "actDataSelection", "actRunInZR", "|", "actCopyToClipboard", "|", "actDocumentation",
+                     "|", "actClose"});
 }
 
 void TTableForm::CreateGrid() {
@@ -225,16 +229,8 @@ void TTableForm::CreateStatusBar() {
 void TTableForm::CreateContextMenu() {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
-    const char* order[] = {
-        "actCopyToClipboard", "|", "actDataSelection", "actGoto", "actSort", "|", "actExport",
-        "actRunInZR",         "|", "actClose"};
-    for (const char* name : order) {
-        if (std::string_view(name) == "|") {
-            contextMenu_->addSeparator();
-        } else if (QAction* a = Action(QString::fromLatin1(name))) {
-            contextMenu_->addAction(a);
-        }
-    }
+    AddActions(contextMenu_, {"actCopyToClipboard", "|", "actDataSelection", "actGoto", "actSort", "|",
+                              "actExport", "actRunInZR", "|", "actClose"});
 }
 
 // ---------------------------------------------------------------- presenting the table

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 
 #include "documents/table_window.hpp"
 
@@ -79,6 +80,8 @@ class TTableForm : public QMainWindow {
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         const QString& hint, const char* icon, void (TTableForm::*handler)());
     void CreateActions();
+    // Adds the named actions in order to a toolbar or menu; "|" is a separator.
+    void AddActions(QWidget* target, std::initializer_list<const char*> names);
     void CreateToolBar();
     void CreateGrid();
     void CreateStatusBar();
