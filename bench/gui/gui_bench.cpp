@@ -2,8 +2,9 @@
 //   gui_bench [DATABASE]     (default: $QEL_BENCH_DB, else build/bin/qel.mdb beside this program)
 // 1. Calculate to the first painted screen of window 06 over -3000..3000, beside the core's own open
 //    of the same rows; 2. scrolling to its last row; 3. switching the time scale of all ten windows,
-//    each over its whole span; 4. the resident memory with all ten windows shown at whole span.
-// Runs offscreen unless a display is asked for; prints one line per figure.
+//    each over its whole span with everything selected; 4. the resident memory with all ten windows shown at whole span.
+// Runs offscreen unless a display is asked for; "painted" is a render of the grid into an image
+// (QWidget::grab), which paints whether or not a window is exposed. Prints one line per figure.
 #include <QApplication>
 #include <QTableView>
 
@@ -61,10 +62,19 @@ long ResidentKiB() {
     return -1;
 }
 
+// The whole span with everything selected: all bodies, pairs, phases, kinds and eclipse types.
 void WholeSpan(gui::TTableForm& form) {
     TTableState s = form.Table().State();
     s.Start = -3000;
     s.Stop = 3000;
+    s.Bodies = form.Table().Definition().ValidBodies;
+    s.ConjType = 0;
+    s.Elongation = 3;
+    s.AP = 3;
+    s.Phases = {0, 1, 2, 3};
+    for (const TBodyPair& pair : kBodyPairs) s.Pairs.Include(pair.Code);
+    s.EclTypes = TEclTypes::FromValue(31);
+    s.Saros = -100;
     form.Table().AssignState(s);
 }
 
@@ -106,7 +116,7 @@ int main(int argc, char** argv) {
         const double coreOpen = MedianOf(5, [] {}, [&] { core.Calculate(); });
         const double firstScreen = MedianOf(5, [&] { WholeSpan(phases); }, [&] {
             phases.Table().Calculate();
-            phases.Grid()->viewport()->repaint();
+            phases.Grid()->viewport()->grab();
         });
         std::printf("window 06 whole span: %d rows\n", phases.Table().RowCount());
         std::printf("core open (Calculate):            %8.1f ms\n", coreOpen);
@@ -114,9 +124,9 @@ int main(int argc, char** argv) {
                     firstScreen / coreOpen);
 
         // 2. Scrolling to the last row and painting it.
-        const double toLast = MedianOf(5, [&] { phases.Table().First(); phases.Grid()->viewport()->repaint(); }, [&] {
+        const double toLast = MedianOf(5, [&] { phases.Table().First(); phases.Grid()->viewport()->grab(); }, [&] {
             phases.Action(QStringLiteral("actLast"))->trigger();
-            phases.Grid()->viewport()->repaint();
+            phases.Grid()->viewport()->grab();
         });
         std::printf("scroll to the last row:            %8.1f ms\n", toLast);
 
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
         const double switchAll = MedianOf(3, [] {}, [&] {
             td = !td;
             main.SetUseET(td);
-            for (int n = 0; n < kTableCount; ++n) main.Form(n)->Grid()->viewport()->repaint();
+            for (int n = 0; n < kTableCount; ++n) main.Form(n)->Grid()->viewport()->grab();
         });
         std::printf("time-scale switch, ten windows at whole span (%d rows): %8.1f ms\n", total, switchAll);
 
