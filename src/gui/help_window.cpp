@@ -1,0 +1,197 @@
+// The help window: Qt Help engine, text browser, contents, index and search.
+#include "gui/help_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "gui/help_keywords.hpp"
+#include "gui/main_form.hpp"
+
+namespace corvane::gui {
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {
+    setOpenLinks(true);
+    setOpenExternalLinks(false);
+}
+
+QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
+    if (name.scheme() == QLatin1String("qthelp")) return engine_.fileData(name);
+    return QTextBrowser::loadResource(type, name);
+}
+
+void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+    // Links to the web (the product page, the data sources) open in the user's browser.
+    if (name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https") ||
+        name.scheme() == QLatin1String("mailto")) {
+        QDesktopServices::openUrl(name);
+        return;
+    }
+    QTextBrowser::doSetSource(name, type);
+}
+
+THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMainWindow(parent) {
+    setWindowFlag(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Corvane Astronomical Tables Help"));
+
+    engine_ = new QHelpEngine(collectionFile, this);
+    if (!engine_->setupData()) {
+        loadError_ = engine_->error();
+    } else {
+        // A copied installation folder brings its help file along; the collection may still list
+        // it under its old place, so the file beside the collection is registered when missing.
+        const QString helpFile =
+            QFileInfo(collectionFile).absolutePath() + QLatin1Char('/') + Text(kHelpFile);
+        const QString name = QHelpEngineCore::namespaceName(helpFile);
+        if (name.isEmpty()) {
+            loadError_ = QStringLiteral("The help file %1 is missing or damaged.").arg(helpFile);
+        } else if (!engine_->registeredDocumentations().contains(name) ||
+                   engine_->documentationFileName(name) != QFileInfo(helpFile).absoluteFilePath()) {
+            engine_->unregisterDocumentation(name);
+            if (!engine_->registerDocumentation(helpFile)) loadError_ = engine_->error();
+        }
+    }
+
+    browser_ = new THelpBrowser(*engine_, this);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        setWindowTitle(QStringLiteral("Corvane Astronomical Tables Help: %1").arg(PageTitle()));
+    });
+
+    auto* splitter = new QSplitter(this);
+    tabs_ = new QTabWidget(splitter);
+    splitter->addWidget(tabs_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 3);
+    setCentralWidget(splitter);
+    CreateSidePanel();
+
+    auto* toolbar = addToolBar(QStringLiteral("Navigation"));
+    toolbar->setObjectName(QStringLiteral("HelpToolBar"));
+    QAction* back = toolbar->addAction(QStringLiteral("Back"), browser_, &QTextBrowser::backward);
+    back->setShortcut(QKeySequence::Back);
+    QAction* forward = toolbar->addAction(QStringLiteral("Forward"), browser_, &QTextBrowser::forward);
+    forward->setShortcut(QKeySequence::Forward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    toolbar->addAction(QStringLiteral("Overview"), this, [this] { ShowKeyword(Text(kOverviewHelpKeyword)); });
+
+    resize(900, 640);
+}
+
+THelpWindow::~THelpWindow() = default;
+
+void THelpWindow::CreateSidePanel() {
+    QHelpContentWidget* contents = engine_->contentWidget();
+    connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::Open);
+    // The contents are read in the background; the top level opens once they are there.
+    connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
+            [contents] { contents->expandToDepth(0); });
+    tabs_->addTab(contents, QStringLiteral("Contents"));
+
+    auto* indexPage = new QWidget(tabs_);
+    auto* indexLayout = new QVBoxLayout(indexPage);
+    auto* indexFilter = new QLineEdit(indexPage);
+    indexFilter->setObjectName(QStringLiteral("IndexFilter"));
+    indexFilter->setPlaceholderText(QStringLiteral("Type a word to find in the index"));
+    QHelpIndexWidget* index = engine_->indexWidget();
+    indexLayout->addWidget(indexFilter);
+    indexLayout->addWidget(index);
+    connect(indexFilter, &QLineEdit::textChanged, index,
+            [index](const QString& text) { index->filterIndices(text); });
+    connect(indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
+    connect(index, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& document, const QString&) { Open(document.url); });
+    connect(index, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& documents, const QString&) {
+                if (!documents.isEmpty()) Open(documents.first().url);
+            });
+    tabs_->addTab(indexPage, QStringLiteral("Index"));
+
+    QHelpSearchEngine* search = engine_->searchEngine();
+    auto* searchPage = new QWidget(tabs_);
+    auto* searchLayout = new QVBoxLayout(searchPage);
+    QHelpSearchQueryWidget* query = search->queryWidget();
+    searchLayout->addWidget(query);
+    searchLayout->addWidget(search->resultWidget());
+    connect(query, &QHelpSearchQueryWidget::search, search,
+            [search, query] { search->search(query->searchInput()); });
+    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::Open);
+    tabs_->addTab(searchPage, QStringLiteral("Search"));
+    // The full-text index is built in the background and kept beside the collection.
+    connect(search, &QHelpSearchEngine::indexingStarted, this, [this] { searchIndexReady_ = false; });
+    connect(search, &QHelpSearchEngine::indexingFinished, this, [this] { searchIndexReady_ = true; });
+    search->scheduleIndexDocumentation();
+}
+
+QUrl THelpWindow::TopicUrl(const QString& keyword) const {
+    QList<QHelpLink> documents = engine_->documentsForIdentifier(keyword);
+    if (documents.isEmpty()) documents = engine_->documentsForKeyword(keyword);
+    return documents.isEmpty() ? QUrl() : documents.first().url;
+}
+
+bool THelpWindow::ShowKeyword(const QString& keyword) {
+    QUrl url = TopicUrl(keyword);
+    const bool found = url.isValid() && !url.isEmpty();
+    if (!found) url = TopicUrl(Text(kOverviewHelpKeyword));
+    if (url.isValid() && !url.isEmpty()) Open(url);
+    show();
+    raise();
+    activateWindow();
+    return found;
+}
+
+void THelpWindow::Open(const QUrl& url) {
+    browser_->setSource(url);
+}
+
+QString THelpWindow::PageTitle() const {
+    return browser_->documentTitle();
+}
+
+void AddHelpShortcut(QWidget* window, std::string_view keyword) {
+    auto* action = new QAction(window);
+    action->setObjectName(QStringLiteral("actHelp"));
+    action->setShortcut(QKeySequence(Qt::Key_F1));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    const QString topic = Text(keyword);
+    QObject::connect(action, &QAction::triggered, window, [topic] {
+        // By class name: the dialogs and this file do not need the main window's meta object.
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (candidate->inherits("corvane::gui::TMainForm")) {
+                static_cast<TMainForm*>(candidate)->HTMLHelpKeyword(topic);
+                return;
+            }
+        }
+    });
+}
+
+}  // namespace corvane::gui

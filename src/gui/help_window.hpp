@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <string_view>
+
+class QHelpEngine;
+class QTabWidget;
+
+namespace corvane::gui {
+
+// Shows the pages of the compiled help: a QTextBrowser that reads them from the help engine.
+class THelpBrowser : public QTextBrowser {
+    Q_OBJECT
+
+  public:
+    THelpBrowser(QHelpEngine& engine, QWidget* parent = nullptr);
+    QVariant loadResource(int type, const QUrl& name) override;
+
+  protected:
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
+
+  private:
+    QHelpEngine& engine_;
+};
+
+// The help window: the topic of a keyword beside the contents, the keyword index and the full-text
+// search of the help collection "qel.qhc" (with "qel.qch") in the installation folder.
+class THelpWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // `collectionFile`: the help collection; when it does not list the help file beside it (a
+    // copied installation folder), the window registers that file.
+    explicit THelpWindow(const QString& collectionFile, QWidget* parent = nullptr);
+    ~THelpWindow() override;
+
+    // Opens the topic of `keyword`, or the overview when the help has no such keyword; shows and
+    // raises the window. False when the keyword was unknown.
+    bool ShowKeyword(const QString& keyword);
+    // The address of the topic of `keyword`, empty when the help has none.
+    QUrl TopicUrl(const QString& keyword) const;
+
+    QHelpEngine& Engine() { return *engine_; }
+    THelpBrowser& Browser() { return *browser_; }
+    // Title of the page shown.
+    QString PageTitle() const;
+    // True once the full-text index is built (in the background after the window is created).
+    bool SearchIndexReady() const { return searchIndexReady_; }
+    // An error text when the help could not be opened (missing or damaged files), else empty.
+    QString LoadError() const { return loadError_; }
+
+  private:
+    void Open(const QUrl& url);
+    void CreateSidePanel();
+
+    QHelpEngine* engine_ = nullptr;
+    THelpBrowser* browser_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QString loadError_;
+    bool searchIndexReady_ = false;
+};
+
+// File name of the help collection in the installation folder, and of the help file it lists.
+inline constexpr std::string_view kHelpCollectionFile = "qel.qhc";
+inline constexpr std::string_view kHelpFile = "qel.qch";
+
+// Gives `window` (a dialog) an F1 shortcut that opens the topic of `keyword` through the tables
+// program's main window (in a help window over the dialog while it is modal). Without a main
+// window, as in the dialog tests, F1 does nothing.
+void AddHelpShortcut(QWidget* window, std::string_view keyword);
+
+}  // namespace corvane::gui
