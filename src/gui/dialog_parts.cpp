@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "gui/help_window.hpp"
+
 namespace corvane::gui {
 
 QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool alignLeft) {
@@ -24,6 +26,8 @@ QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& can
     row->addWidget(ok);
     row->addWidget(cancel);
     if (alignLeft) row->addStretch(1);
+    // Every dialog with this row answers F1 with the help topic of its class.
+    AddDialogHelp(dialog);
     return row;
 }
 

@@ -19,7 +19,8 @@ inline QString ToQString(std::string_view text) {
 }
 
 // "OK" (default) and "Cancel" (Escape) side by side, wired to accept and reject; `alignLeft` puts
-// them at the bottom left, otherwise at the bottom right.
+// them at the bottom left, otherwise at the bottom right. Also gives the dialog its F1 help
+// (AddDialogHelp: the topic of its object name).
 QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool alignLeft);
 
 // An edit for a year or a number, wide enough for "-3000.00" and a little more.

@@ -176,22 +176,42 @@ QString THelpWindow::PageTitle() const {
     return browser_->documentTitle();
 }
 
-void AddHelpShortcut(QWidget* window, std::string_view keyword) {
+void ShowHelpTopic(const QString& keyword) {
+    // By class name: the dialogs and this file do not need the main window's meta object.
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate->inherits("corvane::gui::TMainForm")) {
+            static_cast<TMainForm*>(candidate)->HTMLHelpKeyword(keyword);
+            return;
+        }
+    }
+}
+
+namespace {
+
+QAction* AddF1Action(QWidget* window) {
     auto* action = new QAction(window);
     action->setObjectName(QStringLiteral("actHelp"));
     action->setShortcut(QKeySequence(Qt::Key_F1));
     action->setShortcutContext(Qt::WindowShortcut);
     window->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+void AddHelpShortcut(QWidget* window, std::string_view keyword) {
     const QString topic = Text(keyword);
-    QObject::connect(action, &QAction::triggered, window, [topic] {
-        // By class name: the dialogs and this file do not need the main window's meta object.
-        for (QWidget* candidate : QApplication::topLevelWidgets()) {
-            if (candidate->inherits("corvane::gui::TMainForm")) {
-                static_cast<TMainForm*>(candidate)->HTMLHelpKeyword(topic);
-                return;
-            }
-        }
-    });
+    QObject::connect(AddF1Action(window), &QAction::triggered, window, [topic] { ShowHelpTopic(topic); });
+}
+
+QString DialogHelpKeywordOf(const QWidget& dialog) {
+    return Text(DialogHelpKeyword(dialog.objectName().toStdString()));
+}
+
+void AddDialogHelp(QWidget* dialog) {
+    // The keyword is looked up when F1 is pressed: the dialog's object name is set after its frame.
+    QObject::connect(AddF1Action(dialog), &QAction::triggered, dialog,
+                     [dialog] { ShowHelpTopic(DialogHelpKeywordOf(*dialog)); });
 }
 
 }  // namespace corvane::gui

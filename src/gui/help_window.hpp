@@ -68,9 +68,17 @@ class THelpWindow : public QMainWindow {
 inline constexpr std::string_view kHelpCollectionFile = "qel.qhc";
 inline constexpr std::string_view kHelpFile = "qel.qch";
 
-// Gives `window` (a dialog) an F1 shortcut that opens the topic of `keyword` through the tables
-// program's main window (in a help window over the dialog while it is modal). Without a main
-// window, as in the dialog tests, F1 does nothing.
+// Opens the topic of `keyword` through the tables program's main window (in a help window over the
+// active modal dialog, if any). Without a main window, as in the dialog tests, nothing happens.
+void ShowHelpTopic(const QString& keyword);
+
+// Gives `window` (a dialog) an F1 shortcut (action "actHelp") that opens the topic of `keyword`.
 void AddHelpShortcut(QWidget* window, std::string_view keyword);
+
+// Gives a dialog an F1 shortcut that opens the topic of its class, found by its object name in the
+// dialog keyword list (help_keywords.hpp) when F1 is pressed; the shared OK/Cancel row adds it.
+void AddDialogHelp(QWidget* dialog);
+// The help keyword F1 opens in `dialog`: by its object name (the dialog's class name).
+QString DialogHelpKeywordOf(const QWidget& dialog);
 
 }  // namespace corvane::gui
