@@ -7,10 +7,14 @@
 #include <string>
 
 #include "../tables/table_fixture.hpp"
+#include "documents/installation_paths.hpp"
+#include "documents/settings_dialog_rules.hpp"
 #include "gui/help_keywords.hpp"
 #include "gui/help_window.hpp"
+#include "gui/settings_dialogs.hpp"
 #include "gui/table_dialog_widgets.hpp"
 #include "tables/window_dialog_rules.hpp"
+#include "timecore/delta_t.hpp"
 
 namespace corvane::gui {
 namespace {
@@ -65,6 +69,24 @@ TEST_F(DialogHelpTest, DialogsOfTheDataSelectionKindsHaveTopicsOfTheirOwn) {
             keywords.insert(F1Keyword(*CreateDataSelectionDlg(*rules)));
     }
     EXPECT_EQ(keywords.size(), 8u);
+}
+
+class NoCompanion : public TCompanionLookup {
+  public:
+    std::string OpenCommand() const override { return {}; }
+};
+
+TEST_F(DialogHelpTest, TheSettingsDialogsOpenTheirTopics) {
+    TFormattingDlgRules formattingRules;
+    TFormattingDlg formatting(formattingRules);
+    EXPECT_EQ(F1Keyword(formatting), "Formatting");
+    TDeltaTState deltaT;
+    TDeltaTDlgRules deltaTRules(deltaT, dir_.string() + "/");
+    TDeltaTDlg deltaTDialog(deltaTRules);
+    EXPECT_EQ(F1Keyword(deltaTDialog), "Delta T");
+    NoCompanion lookup;
+    TPathToZRDlg companion(lookup);
+    EXPECT_EQ(F1Keyword(companion), "Corvane Ephemeris installation");
 }
 
 }  // namespace
