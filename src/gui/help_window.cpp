@@ -205,7 +205,17 @@ void AddHelpShortcut(QWidget* window, std::string_view keyword) {
 }
 
 QString DialogHelpKeywordOf(const QWidget& dialog) {
-    return Text(DialogHelpKeyword(dialog.objectName().toStdString()));
+    // The dialog's class: its object name (most dialogs carry their class name), that name with the
+    // class prefix "T", or the name of its C++ class.
+    const std::string name = dialog.objectName().toStdString();
+    std::string className = dialog.metaObject()->className();
+    className = className.substr(className.rfind(':') == std::string::npos ? 0 : className.rfind(':') + 1);
+    for (const std::string& candidate : {name, "T" + name, className}) {
+        for (const TDialogHelp& entry : kDialogHelpKeywords) {
+            if (entry.Dialog == candidate) return Text(entry.Keyword);
+        }
+    }
+    return Text(kOverviewHelpKeyword);
 }
 
 void AddDialogHelp(QWidget* dialog) {

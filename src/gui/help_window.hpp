@@ -78,7 +78,8 @@ void AddHelpShortcut(QWidget* window, std::string_view keyword);
 // Gives a dialog an F1 shortcut that opens the topic of its class, found by its object name in the
 // dialog keyword list (help_keywords.hpp) when F1 is pressed; the shared OK/Cancel row adds it.
 void AddDialogHelp(QWidget* dialog);
-// The help keyword F1 opens in `dialog`: by its object name (the dialog's class name).
+// The help keyword F1 opens in `dialog`: by its class (object name or C++ class name), the overview
+// for a dialog not listed.
 QString DialogHelpKeywordOf(const QWidget& dialog);
 
 }  // namespace corvane::gui

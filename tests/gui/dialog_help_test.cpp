@@ -11,6 +11,7 @@
 #include "documents/settings_dialog_rules.hpp"
 #include "gui/help_keywords.hpp"
 #include "gui/help_window.hpp"
+#include "gui/send_to_zr_dialogs.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/table_dialog_widgets.hpp"
 #include "tables/window_dialog_rules.hpp"
@@ -87,6 +88,13 @@ TEST_F(DialogHelpTest, TheSettingsDialogsOpenTheirTopics) {
     NoCompanion lookup;
     TPathToZRDlg companion(lookup);
     EXPECT_EQ(F1Keyword(companion), "Corvane Ephemeris installation");
+}
+
+TEST_F(DialogHelpTest, TheHandOverDialogsOpenTheirTopic) {
+    TSendToZRDlg full;
+    EXPECT_EQ(F1Keyword(full), "Run in Corvane Ephemeris");
+    TSendToZRShortDlg brief;
+    EXPECT_EQ(F1Keyword(brief), "Run in Corvane Ephemeris");
 }
 
 }  // namespace
