@@ -118,7 +118,11 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The table windows go first, while the buttons they report their hiding to still exist.
+    destroying_ = true;
+    for (auto& w : forms_) w.reset();
+}
 
 // ---------------------------------------------------------------- construction
 
@@ -280,6 +284,7 @@ void TMainForm::UpdateTableButtons() {
 }
 
 void TMainForm::NotifyWindowClose(TTableForm*) {
+    if (destroying_) return;
     UpdateTableButtons();
 }
 

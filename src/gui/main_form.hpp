@@ -108,6 +108,7 @@ class TMainForm : public QMainWindow {
     QAction* actTimeScaleUT_ = nullptr;
     QAction* actTimeScaleET_ = nullptr;
     std::unique_ptr<TPathToZRDlg> pathToZRDlg_;
+    bool destroying_ = false;
 };
 
 // The web page of the product, opened by "Corvane Astronomical Tables on the &web".
