@@ -17,8 +17,9 @@ struct TDialogHelp {
     std::string_view Keyword;  // its help topic
 };
 
-// F1 in each dialog opens the topic that explains it.
-inline constexpr std::array<TDialogHelp, 19> kDialogHelpKeywords{{
+// F1 in each dialog opens the topic that explains it (AddDialogHelp in help_window.hpp; the dialogs
+// with the shared OK/Cancel row have it already).
+inline constexpr std::array<TDialogHelp, 18> kDialogHelpKeywords{{
     {"TDataSelectionDlg1", "Data selection (superior planets)"},
     {"TDataSelectionDlg2", "Data selection (greatest elongations)"},
     {"TDataSelectionDlg3", "Data selection (phases of the moon)"},
@@ -36,8 +37,7 @@ inline constexpr std::array<TDialogHelp, 19> kDialogHelpKeywords{{
     {"TPathToZRDlg", "Corvane Ephemeris installation"},
     {"TSendToZRDlg", "Run in Corvane Ephemeris"},
     {"TSendToZRShortDlg", "Run in Corvane Ephemeris"},
-    {"TExportDialog", "Export"},
-    {"TPrintPreview", "Printing"},
+    {"TReportPreview", "Printing"},
 }};
 
 // The help keyword of a dialog class, or the overview keyword for a class not listed.
