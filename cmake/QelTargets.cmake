@@ -8,12 +8,21 @@ function(qel_warnings target)
   endif()
 endfunction()
 
-# qel_library(name SOURCES ... [LIBS ...]): a layer library; headers are included as "layer/file.hpp".
+# qel_library(name SOURCES ... [LIBS ...] [PRIVATE_LIBS ...]): a layer library; headers are
+# included as "layer/file.hpp". Each library sees only its own folder as an include root (through a
+# link in the build folder) plus the roots of the libraries it links, so a layer that includes a
+# layer it does not link fails to compile. LIBS are public (their headers appear in this layer's
+# headers), PRIVATE_LIBS are used by the sources only and stay hidden from the layers above.
 function(qel_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   qel_warnings(${name})
 endfunction()
 

@@ -4,16 +4,13 @@
 #include <optional>
 #include <ostream>
 
-#include "documents/table_window.hpp"
-#include "documents/workspace.hpp"
+#include "documents/saved_document.hpp"
 
 #include "tables/event_database.hpp"
 #include "tables/export_snapshot.hpp"
 #include "tables/export_writers.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/error.hpp"
-#include "xmlio/xml_document.hpp"
-#include "xmlio/xml_tools.hpp"
 
 namespace corvane {
 
@@ -50,11 +47,11 @@ std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesy
 
 int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostream& out) {
     // A saved table configuration: its header, and the element of this table's window.
-    std::optional<xmlio::XmlDocument> config;
+    std::optional<TSavedDocument> config;
     TDocumentHeader header;
     if (o.Config) {
-        config.emplace(xmlio::XmlDocument::Load(*o.Config));
-        header = ReadDocumentHeaderValues(config->Root());
+        config.emplace(*o.Config);
+        header = config->Header();
     }
     TDisplayFormats formats = o.Formats;
     if (config && !o.AnglesGiven) formats.AngleFormat = header.Formats.AngleFormat;
@@ -68,9 +65,7 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
     EventTable table(o.Table, formats, *deltaT, db.get());
     // The table starts from the window's initial state, or from the state its element in the
     // document describes; the options given on the command line then override parts of it.
-    TTableState state =
-        config ? ReadWindowState(table, xmlio::GetChildNode(config->Root(), WindowElementName(o.Table)))
-               : table.State();
+    TTableState state = config ? config->WindowState(table) : table.State();
     ApplySelection(o.Selection, table.Definition(), state);
     table.AssignState(state);
     table.Calculate();

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <system_error>
 
+#include "documents/document_xml.hpp"
 #include "documents/run_process.hpp"
+#include "tables/export_snapshot.hpp"
 #include "timecore/error.hpp"
 #include "xmlio/xml_document.hpp"
 #include "xmlio/xml_tools.hpp"
@@ -33,6 +35,22 @@ class Workspace::ProgressScope {
 
   private:
     TProgressSink* sink_;
+};
+
+// Holds the notifications of all ten tables for one operation (see EventTable::BeginUpdate).
+class Workspace::AllTablesUpdate {
+  public:
+    explicit AllTablesUpdate(Workspace& ws) : ws_(ws) {
+        for (auto& w : ws_.forms_) w->Table.BeginUpdate();
+    }
+    ~AllTablesUpdate() {
+        for (auto& w : ws_.forms_) w->Table.EndUpdate();
+    }
+    AllTablesUpdate(const AllTablesUpdate&) = delete;
+    AllTablesUpdate& operator=(const AllTablesUpdate&) = delete;
+
+  private:
+    Workspace& ws_;
 };
 
 namespace {
@@ -104,9 +122,38 @@ void Workspace::CloseAllTables() {
     for (auto& w : forms_) w->Placement.Visible = false;
 }
 
+void Workspace::SetFormats(const TDisplayFormats& formats) {
+    AllTablesUpdate update(*this);
+    formats_ = formats;
+}
+
+void Workspace::SetAngleFormat(TAngleFormat f) {
+    AllTablesUpdate update(*this);
+    formats_.AngleFormat = f;
+}
+
+void Workspace::SetDateTimeFmt(TDateTimeFmt f) {
+    AllTablesUpdate update(*this);
+    formats_.DateTimeFmt = f;
+}
+
+void Workspace::SetDeltaTSource(const std::string& path, bool useInternalDeltaTTable) {
+    AllTablesUpdate update(*this);
+    deltaT_.LoadDeltaTTable(path);
+    deltaT_.SetUseInternalDeltaTTable(useInternalDeltaTTable);
+}
+
+std::optional<std::string> Workspace::ExportTableWindow(int number, TExportFormat format,
+                                                        const std::filesystem::path& path) {
+    EventTable& table = Window(number).Table;
+    AllTablesUpdate update(*this);
+    return corvane::ExportTableWindow(table, formats_, format, path);
+}
+
 void Workspace::UseET(bool value) {
     useET_ = value;
     timeScaleChosen_ = true;
+    AllTablesUpdate update(*this);
     ProgressScope progress(progress_, kCalculating);
     for (int n = 0; n < kTableCount; ++n) {
         progress.Set(8 * (n + 1));
@@ -115,6 +162,7 @@ void Workspace::UseET(bool value) {
 }
 
 void Workspace::RecalculateAllTables() {
+    AllTablesUpdate update(*this);
     ProgressScope progress(progress_, kCalculating);
     for (int n = 0; n < kTableCount; ++n) {
         progress.Set(8 * (n + 1));
@@ -152,23 +200,29 @@ void Workspace::LoadDocument(const std::string& path) {
     const XmlDocument doc = XmlDocument::Load(path);
     const pugi::xml_node root = doc.Root();
     CloseAllTables();
+    AllTablesUpdate update(*this);
     ProgressScope progress(progress_, kOpening);
-    ReadDocumentHeader(root);
+    ApplyDocumentHeader(ReadDocumentHeaderValues(root));
     for (int n = 0; n < kTableCount; ++n) {
         ReadIniFile(Window(n), GetChildNode(root, WindowElementName(n)));
         progress.Set(8 * (n + 1));
     }
-    ReadWindowVisibility(root);
+    for (int n = 0; n < kTableCount; ++n) {
+        Window(n).Placement.Visible =
+            ReadBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", false);
+    }
 }
 
 void Workspace::SaveDocument(const std::string& path) {
     XmlDocument doc = XmlDocument::Create("QELDocument");
     pugi::xml_node root = doc.Root();
-    WriteDocumentHeader(root);
+    WriteDocumentHeaderValues(root, DocumentHeader());
     for (int n = 0; n < kTableCount; ++n) {
         WriteIniFile(Window(n), root.append_child(WindowElementName(n).c_str()));
     }
-    WriteWindowVisibility(root);
+    for (int n = 0; n < kTableCount; ++n) {
+        WriteBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", Window(n).Placement.Visible);
+    }
     doc.Save(path);
 }
 
@@ -176,55 +230,24 @@ std::string DocumentSaveName(const std::string& typed) {
     return fs::path(typed).has_extension() ? typed : typed + ".qlx";
 }
 
-TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
+TDocumentHeader Workspace::DocumentHeader() const {
     TDocumentHeader h;
-    const pugi::xml_node fmt = GetChildNode(root, "Format");
-    h.Formats.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
-    h.Formats.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
-    const pugi::xml_node dt = GetChildNode(root, "DeltaT");
-    // The value names a file in DeltaTDir; a folder part would reach files elsewhere, so only the
-    // file name counts.
-    h.DeltaTFile = fs::path(ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS")).filename().string();
-    h.UseInternalDeltaTTable = ReadBoolNode(dt, "UseInternalDeltaTTable", true);
-    h.UseET = ReadBoolNode(root, "UseET", false);
+    h.Formats = formats_;
+    const std::string& inUse = deltaT_.DeltaTTable().FileName;
+    h.DeltaTFile = inUse.empty() ? std::string() : fs::path(inUse).filename().string();
+    h.UseInternalDeltaTTable = deltaT_.UseInternalDeltaTTable();
+    h.UseET = useET_;
     return h;
 }
 
-void Workspace::ReadDocumentHeader(pugi::xml_node root) {
-    const TDocumentHeader h = ReadDocumentHeaderValues(root);
-    // The formats are applied before the Delta T file is loaded, whose error ends the reading.
+void Workspace::ApplyDocumentHeader(const TDocumentHeader& h) {
+    AllTablesUpdate update(*this);
+    // The formats are applied before the Delta T file is loaded, whose error ends the applying.
     formats_ = h.Formats;
     deltaT_.LoadDeltaTTable(paths_.DeltaTDir + h.DeltaTFile);
     deltaT_.SetUseInternalDeltaTTable(h.UseInternalDeltaTTable);
     useET_ = h.UseET;
     timeScaleChosen_ = true;
-}
-
-void Workspace::WriteDocumentHeader(pugi::xml_node root) const {
-    WriteIntegerNode(root, "Major", 2);
-    WriteIntegerNode(root, "Minor", 0);
-    WriteStringNode(root, "Content", DocumentContent);
-    const pugi::xml_node fmt = GetChildNode(root, "Format");
-    WriteIntegerNode(fmt, "DateTimeFmt", formats_.DateTimeFmt);
-    WriteIntegerNode(fmt, "AngleFmt", formats_.AngleFormat);
-    const pugi::xml_node dt = GetChildNode(root, "DeltaT");
-    const std::string& inUse = deltaT_.DeltaTTable().FileName;
-    WriteStringNode(dt, "DeltaTFile", inUse.empty() ? std::string() : fs::path(inUse).filename().string());
-    WriteBoolNode(dt, "UseInternalDeltaTTable", deltaT_.UseInternalDeltaTTable());
-    WriteBoolNode(root, "UseET", useET_);
-}
-
-void Workspace::ReadWindowVisibility(pugi::xml_node root) {
-    for (int n = 0; n < kTableCount; ++n) {
-        Window(n).Placement.Visible =
-            ReadBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", false);
-    }
-}
-
-void Workspace::WriteWindowVisibility(pugi::xml_node root) const {
-    for (int n = 0; n < kTableCount; ++n) {
-        WriteBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", Window(n).Placement.Visible);
-    }
 }
 
 void Workspace::OpenStartDocument(const std::optional<std::string>& argument) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "documents/installation_paths.hpp"
+#include "documents/saved_document.hpp"
 #include "documents/table_window.hpp"
 #include "tables/event_database.hpp"
+#include "tables/export_grid.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/formatting.hpp"
 
@@ -29,18 +29,6 @@ class TProgressSink {
 
 // The list order of the ten tables (buttons and menu), by table number.
 inline constexpr std::array<int, kTableCount> TableDisplayOrder{0, 2, 1, 3, 6, 5, 7, 4, 8, 9};
-
-// The content text a table configuration document carries.
-inline constexpr std::string_view DocumentContent = "Corvane Astronomical Tables Document File";
-
-// What a document's "Format", "DeltaT" and "UseET" elements say, with their defaults.
-struct TDocumentHeader {
-    TDisplayFormats Formats;                  // stored as read, also outside the enumerations
-    std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir (any folder part dropped)
-    bool UseInternalDeltaTTable = true;
-    bool UseET = false;
-};
-TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root);
 
 // The file a save command writes: a name typed without extension gets ".qlx".
 std::string DocumentSaveName(const std::string& typed);
@@ -70,12 +58,16 @@ class Workspace {
     bool DatabaseOpen() const { return database_ != nullptr; }
     const std::string& FDatabaseName() const { return databaseName_; }
 
-    // --- Formats and time scale ---
-    TDisplayFormats& Formats() { return formats_; }
+    // --- Formats, time scale and Delta T ---
+    // Every change of what the tables' cells show reaches the tables' listeners: each table hears
+    // once before and once after the whole operation (see EventTable::BeginUpdate).
+    const TDisplayFormats& Formats() const { return formats_; }
     TAngleFormat FAngleFormat() const { return formats_.AngleFormat; }
     TDateTimeFmt FDateTimeFmt() const { return formats_.DateTimeFmt; }
-    void SetAngleFormat(TAngleFormat f) { formats_.AngleFormat = f; }
-    void SetDateTimeFmt(TDateTimeFmt f) { formats_.DateTimeFmt = f; }
+    // Store the formats; the rows stay, every table's cells read anew.
+    void SetFormats(const TDisplayFormats& formats);
+    void SetAngleFormat(TAngleFormat f);
+    void SetDateTimeFmt(TDateTimeFmt f);
     bool FUseET() const { return useET_; }
     // False until a document was loaded or a time scale chosen: neither menu entry is checked.
     bool TimeScaleChosen() const { return timeScaleChosen_; }
@@ -83,7 +75,11 @@ class Workspace {
     void UseET(bool value);
     // Re-runs every table's query (after new formats or a new Delta T source).
     void RecalculateAllTables();
-    TDeltaTState& DeltaT() { return deltaT_; }
+    const TDeltaTState& DeltaT() const { return deltaT_; }
+    // Loads the Delta T file `path` (full path; its errors raise corvane::Error as LoadDeltaTTable
+    // says, the switch is then left as it was) and sets the internal-table switch. The tables'
+    // queries are not re-run: call RecalculateAllTables; the listeners hear of the change now.
+    void SetDeltaTSource(const std::string& path, bool useInternalDeltaTTable);
 
     // --- Table windows ---
     TTableWindow& Window(int number);
@@ -100,10 +96,12 @@ class Workspace {
     void LoadDocument(const std::string& path);
     // Writes the current state as a document (whole-file replacement).
     void SaveDocument(const std::string& path);
-    void ReadDocumentHeader(pugi::xml_node root);
-    void WriteDocumentHeader(pugi::xml_node root) const;
-    void ReadWindowVisibility(pugi::xml_node root);
-    void WriteWindowVisibility(pugi::xml_node root) const;
+    // The header values a saved document gets now (the Delta T file without its folder, empty
+    // when none is loaded).
+    TDocumentHeader DocumentHeader() const;
+    // Applies a document's header: formats first, then the Delta T file from DeltaTDir (whose
+    // error ends the applying), the internal-table switch and the time scale (queries not re-run).
+    void ApplyDocumentHeader(const TDocumentHeader& header);
     // The start document: without argument "qel.ini"; otherwise the argument (a bare file name is
     // taken from DocumentsDir, blanks at both ends trimmed) through OpenFile.
     void OpenStartDocument(const std::optional<std::string>& argument);
@@ -121,11 +119,18 @@ class Workspace {
     // non-empty folder, checks it. Returns ZRAvailable for the caller to apply to the tables.
     bool ApplyCompanionLocation(bool autoDetect, std::string folder);
 
+    // --- Export ---
+    // The table window's export (see ExportTableWindow) with the angles switched to decimal
+    // degrees meanwhile; every table hears of the switch, since all ten read the same formats.
+    std::optional<std::string> ExportTableWindow(int number, TExportFormat format,
+                                                 const std::filesystem::path& path);
+
     // --- Progress ---
     void SetProgressSink(TProgressSink* sink) { progress_ = sink; }
 
   private:
     class ProgressScope;
+    class AllTablesUpdate;
 
     TInstallationPaths& paths_;
     TDeltaTState& deltaT_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -21,14 +22,15 @@ class TEventResult {
     int FieldCount() const { return static_cast<int>(columns_.size()); }
 
     // Values of field `field` (index into the requested field list) in row `row` (0-based).
-    // Null reads as 0 or "". Indexes are not checked: callers stay within RowCount/FieldCount.
-    double Real(int field, int row) const { return columns_[field].reals[row]; }
-    std::int64_t Integer(int field, int row) const { return columns_[field].ints[row]; }
+    // Null reads as 0 or "". Callers stay within RowCount/FieldCount; debug builds check it.
+    double Real(int field, int row) const { return At(field, row).reals[Index(row)]; }
+    std::int64_t Integer(int field, int row) const { return At(field, row).ints[Index(row)]; }
     std::string_view Text(int field, int row) const {
-        const auto& c = columns_[field];
-        return std::string_view(c.text).substr(c.offsets[row], c.offsets[row + 1] - c.offsets[row]);
+        const auto& c = At(field, row);
+        const auto r = Index(row);
+        return std::string_view(c.text).substr(c.offsets[r], c.offsets[r + 1] - c.offsets[r]);
     }
-    bool IsNull(int field, int row) const { return columns_[field].nulls[row]; }
+    bool IsNull(int field, int row) const { return At(field, row).nulls[Index(row)]; }
 
   private:
     friend class EventDatabase;
@@ -40,6 +42,13 @@ class TEventResult {
         std::string text;
         std::vector<bool> nulls;
     };
+    const Column& At([[maybe_unused]] int field, [[maybe_unused]] int row) const {
+        assert(field >= 0 && field < FieldCount() && "TEventResult: field index out of range");
+        assert(row >= 0 && row < rows_ && "TEventResult: row index out of range");
+        return columns_[static_cast<std::size_t>(field)];
+    }
+    static std::size_t Index(int row) { return static_cast<std::size_t>(row); }
+
     int rows_ = 0;
     std::vector<Column> columns_;
 };

@@ -228,11 +228,28 @@ void EventTable::RemoveListener(TEventTableListener* listener) {
 }
 
 void EventTable::NotifyAboutToChange() {
+    if (updateDepth_ > 0) return;
     for (TEventTableListener* l : listeners_) l->ResultAboutToChange(*this);
 }
 
 void EventTable::NotifyChanged() {
+    if (updateDepth_ > 0) return;
     for (TEventTableListener* l : listeners_) l->ResultChanged(*this);
+}
+
+void EventTable::BeginUpdate() {
+    NotifyAboutToChange();
+    if (updateDepth_++ == 0) rowMovedInUpdate_ = false;
+}
+
+void EventTable::EndUpdate() {
+    if (updateDepth_ == 0) return;
+    if (--updateDepth_ > 0) return;
+    NotifyChanged();
+    if (rowMovedInUpdate_) {
+        rowMovedInUpdate_ = false;
+        for (TEventTableListener* l : listeners_) l->CurrentRowChanged(*this);
+    }
 }
 
 void EventTable::NotifyCellsChanged() {
@@ -265,6 +282,10 @@ void EventTable::Calculate() {
 void EventTable::SetCurrent(int row) {
     current_ = row;
     position_ = RowYear(row);
+    if (updateDepth_ > 0) {
+        rowMovedInUpdate_ = true;
+        return;
+    }
     for (TEventTableListener* l : listeners_) l->CurrentRowChanged(*this);
 }
 

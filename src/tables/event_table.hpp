@@ -114,6 +114,13 @@ class EventTable {
     // while rows and order stay; used for a temporary switch of formats that needs no new query.
     void NotifyCellsChanged();
 
+    // Joins the changes of one operation into one notification: the outermost BeginUpdate tells
+    // the listeners that the result is about to change, the matching EndUpdate that it changed
+    // (followed by CurrentRowChanged when the row was moved in between); Calculate, cell changes
+    // and row moves in between tell nothing themselves. Use TEventTableUpdate to pair the calls.
+    void BeginUpdate();
+    void EndUpdate();
+
     // --- Result and current row ---
     int RowCount() const { return result_.RowCount(); }
     int RecNo() const { return RowCount() == 0 ? 0 : current_ + 1; }  // 1-based; 0 when empty
@@ -171,6 +178,20 @@ class EventTable {
     int current_ = 0;
     int keyField_ = 0;  // stored field of the row key (JD, or Year in window 05)
     std::vector<TEventTableListener*> listeners_;
+    int updateDepth_ = 0;
+    bool rowMovedInUpdate_ = false;
+};
+
+// BeginUpdate on construction, EndUpdate on destruction (also when an exception leaves the scope).
+class TEventTableUpdate {
+  public:
+    explicit TEventTableUpdate(EventTable& table) : table_(table) { table_.BeginUpdate(); }
+    ~TEventTableUpdate() { table_.EndUpdate(); }
+    TEventTableUpdate(const TEventTableUpdate&) = delete;
+    TEventTableUpdate& operator=(const TEventTableUpdate&) = delete;
+
+  private:
+    EventTable& table_;
 };
 
 }  // namespace corvane

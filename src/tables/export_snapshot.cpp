@@ -85,6 +85,9 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
 std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,
                                              TExportFormat format, const std::filesystem::path& path) {
     if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) return refusal;
+    // The table's listeners hear one change around the whole switch and the query after it. The
+    // formats are shared by all ten tables: Workspace::ExportTableWindow tells the other nine too.
+    TEventTableUpdate update(table);
     const TAngleFormat remembered = formats.AngleFormat;
     formats.AngleFormat = afmDecimal;
     try {

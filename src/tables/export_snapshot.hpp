@@ -20,6 +20,7 @@ TGridSnapshot GridSnapshot(const EventTable& table);
 // (no file is written); otherwise the grid is written with angles in decimal degrees, then the
 // angle format of `formats` (the object the table reads its formats from) is restored and the query
 // runs again, so the current row is the first. Write errors raise Error; the format is restored then too.
+// The table's listeners hear once before and once after the whole export.
 std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,
                                              TExportFormat format, const std::filesystem::path& path);
 

@@ -63,8 +63,7 @@ void ExpectSameDocumentState(Workspace& a, Workspace& b) {
 void Arrange(Workspace& ws) {
     ws.SetAngleFormat(afmDecimal);
     ws.SetDateTimeFmt(dtfYear);
-    ws.DeltaT().LoadDeltaTTable(ws.Paths().DeltaTDir + "Other series");
-    ws.DeltaT().SetUseInternalDeltaTTable(false);
+    ws.SetDeltaTSource(ws.Paths().DeltaTDir + "Other series", false);
     ws.UseET(true);
     for (int n = 0; n < kTableCount; ++n) {
         TTableWindow& w = ws.Window(n);
@@ -570,6 +569,84 @@ TEST_F(WorkspaceTest, FailedSaveKeepsTheOldDocument) {
     Arrange(*ws_);
     EXPECT_THROW(ws_->SaveDocument(file), Error);
     EXPECT_EQ(ReadFile(file), before);
+}
+
+// What the views of the ten windows would be told, with the angle format each one would paint with.
+class TableViews : public TEventTableListener {
+  public:
+    explicit TableViews(Workspace& ws) : ws_(ws) {
+        for (int n = 0; n < kTableCount; ++n) ws_.Window(n).Table.AddListener(this);
+    }
+    ~TableViews() override {
+        for (int n = 0; n < kTableCount; ++n) ws_.Window(n).Table.RemoveListener(this);
+    }
+    void ResultAboutToChange(const EventTable& t) override { Log(t, "about"); }
+    void ResultChanged(const EventTable& t) override { Log(t, "changed"); }
+    void CurrentRowChanged(const EventTable& t) override { Log(t, "row " + std::to_string(t.RecNo())); }
+    // The calls each table heard since the last Take, one text per table.
+    std::vector<std::string> Take() {
+        std::vector<std::string> heard(kTableCount);
+        for (const auto& [n, text] : log_) heard[static_cast<std::size_t>(n)] += text + ";";
+        log_.clear();
+        return heard;
+    }
+
+  private:
+    void Log(const EventTable& t, const std::string& what) {
+        log_.emplace_back(t.Number(), what + " " + std::to_string(ws_.FAngleFormat()));
+    }
+    Workspace& ws_;
+    std::vector<std::pair<int, std::string>> log_;
+};
+
+TEST_F(WorkspaceTest, EveryTableHearsOncePerOperationBeforeAndAfterTheChange) {
+    TableViews views(*ws_);
+    const std::vector<std::string> once(kTableCount, "about 0;changed 0;");
+    ws_->UseET(true);
+    EXPECT_EQ(views.Take(), once) << "time scale";
+    ws_->RecalculateAllTables();
+    EXPECT_EQ(views.Take(), once) << "recalculation";
+    ws_->SetDeltaTSource(ws_->Paths().DeltaTDir + "Other series", false);
+    EXPECT_EQ(views.Take(), once) << "Delta T";
+    ws_->SetDateTimeFmt(dtfYear);
+    EXPECT_EQ(views.Take(), once) << "date format";
+
+    // The format changes between the two calls: no view paints the new format on the old state.
+    ws_->SetAngleFormat(afmDecimal);
+    EXPECT_EQ(views.Take(), std::vector<std::string>(kTableCount, "about 0;changed 1;")) << "angle format";
+    ws_->SetFormats(TDisplayFormats{afmSexagesimal, dtfDateTime});
+    EXPECT_EQ(views.Take(), std::vector<std::string>(kTableCount, "about 1;changed 0;")) << "formats";
+
+    // The export switches all ten tables' angles to decimal and back within one pair of calls.
+    ws_->Window(6).Table.Last();
+    views.Take();
+    EXPECT_EQ(ws_->ExportTableWindow(6, TExportFormat::efCsv, Path("moon.csv")), std::nullopt);
+    EXPECT_EQ(views.Take(), once) << "export";
+    EXPECT_EQ(ws_->Window(6).Table.RecNo(), 1) << "the export's query ran again";
+
+    // Loading a document: one pair per table, then the move to the stored row where there is one.
+    ASSERT_GE(ws_->Window(6).Table.RowCount(), 2);
+    ws_->Window(6).Table.MoveToRecord(2);
+    const std::string file = Path("views.qlx");
+    ws_->SaveDocument(file);
+    ws_->Window(6).Table.First();
+    views.Take();
+    ws_->LoadDocument(file);
+    EXPECT_EQ(ws_->Window(6).Table.RecNo(), 2);
+    std::vector<std::string> loaded = once;
+    for (int n = 0; n < kTableCount; ++n) {
+        const EventTable& t = ws_->Window(n).Table;
+        if (t.RowCount() > 0)
+            loaded[static_cast<std::size_t>(n)] += "row " + std::to_string(t.RecNo()) + " 0;";
+    }
+    EXPECT_EQ(views.Take(), loaded) << "document";
+
+    // A failing load still ends every table's change.
+    WriteFile(Path("bad deltaT.qlx"),
+              std::string("<?xml version=\"1.0\"?><QELDocument><DeltaT><DeltaTFile>none</DeltaTFile></DeltaT>"
+                          "</QELDocument>"));
+    EXPECT_THROW(ws_->LoadDocument(Path("bad deltaT.qlx")), Error);
+    EXPECT_EQ(views.Take(), once) << "failed document";
 }
 
 }  // namespace

@@ -230,9 +230,15 @@ TEST_F(TablesTest, WithoutDatabaseStatementsAreOnlyStored) {
 // Records what a view would be told: the row count it would see at each call.
 class RecordingListener : public TEventTableListener {
   public:
-    void ResultAboutToChange(const EventTable& t) override { log.push_back("about " + std::to_string(t.RowCount())); }
-    void ResultChanged(const EventTable& t) override { log.push_back("changed " + std::to_string(t.RowCount())); }
-    void CurrentRowChanged(const EventTable& t) override { log.push_back("row " + std::to_string(t.RecNo())); }
+    void ResultAboutToChange(const EventTable& t) override {
+        log.push_back("about " + std::to_string(t.RowCount()));
+    }
+    void ResultChanged(const EventTable& t) override {
+        log.push_back("changed " + std::to_string(t.RowCount()));
+    }
+    void CurrentRowChanged(const EventTable& t) override {
+        log.push_back("row " + std::to_string(t.RecNo()));
+    }
     std::vector<std::string> log;
 };
 
@@ -269,6 +275,56 @@ TEST_F(TablesTest, ListenersHearEveryNewResultAndRowMove) {
     t->SetUseET(true);
     EXPECT_TRUE(l.log.empty()) << "a removed listener hears nothing";
 }
+
+TEST_F(TablesTest, AnUpdateJoinsTheChangesOfOneOperationIntoOneNotification) {
+    auto t = Open(6);
+    ASSERT_GE(t->RowCount(), 3);
+    const std::string rows = std::to_string(t->RowCount());
+    RecordingListener l;
+    t->AddListener(&l);
+    {
+        TEventTableUpdate outer(*t);
+        EXPECT_EQ(l.log, (std::vector<std::string>{"about " + rows})) << "told at the start";
+        {
+            TEventTableUpdate inner(*t);
+            t->Calculate();
+            t->NotifyCellsChanged();
+            t->MoveToRecord(3);
+        }
+        t->Calculate();
+        t->MoveToRecord(2);
+        EXPECT_EQ(l.log.size(), 1u) << "nothing within the update";
+    }
+    EXPECT_EQ(l.log, (std::vector<std::string>{"about " + rows, "changed " + rows, "row 2"}));
+
+    // Without a row move the update ends with "changed" alone; an extra EndUpdate is harmless.
+    l.log.clear();
+    t->BeginUpdate();
+    t->NotifyCellsChanged();
+    t->EndUpdate();
+    t->EndUpdate();
+    EXPECT_EQ(l.log, (std::vector<std::string>{"about " + rows, "changed " + rows}));
+
+    // An exception within the update still ends it.
+    l.log.clear();
+    try {
+        TEventTableUpdate update(*t);
+        throw Error("stop");
+    } catch (const Error&) {
+    }
+    t->First();
+    EXPECT_EQ(l.log, (std::vector<std::string>{"about " + rows, "changed " + rows, "row 1"}));
+    t->RemoveListener(&l);
+}
+
+#ifndef NDEBUG
+TEST_F(TablesTest, ResultIndexesAreCheckedInDebugBuilds) {
+    auto t = Open(6);
+    ASSERT_GT(t->RowCount(), 0);
+    EXPECT_DEATH((void)t->Result().Real(0, t->RowCount()), "row index");
+    EXPECT_DEATH((void)t->Result().Integer(t->Result().FieldCount(), 0), "field index");
+}
+#endif
 
 }  // namespace
 }  // namespace corvane::test
