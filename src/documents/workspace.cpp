@@ -143,6 +143,14 @@ void Workspace::SetDeltaTSource(const std::string& path, bool useInternalDeltaTT
     deltaT_.SetUseInternalDeltaTTable(useInternalDeltaTTable);
 }
 
+bool Workspace::EditDeltaT(const std::function<bool(TDeltaTState&)>& edit) {
+    TDeltaTState edited = deltaT_;
+    const bool result = edit(edited);
+    AllTablesUpdate update(*this);
+    deltaT_ = edited;
+    return result;
+}
+
 std::optional<std::string> Workspace::ExportTableWindow(int number, TExportFormat format,
                                                         const std::filesystem::path& path) {
     EventTable& table = Window(number).Table;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ class Workspace {
     // says, the switch is then left as it was) and sets the internal-table switch. The tables'
     // queries are not re-run: call RecalculateAllTables; the listeners hear of the change now.
     void SetDeltaTSource(const std::string& path, bool useInternalDeltaTTable);
+    // Lets `edit` change a copy of the Delta T data (the Delta T dialog loads files and sets the
+    // switch on it), then puts the copy in place, with one notification per table; returns what
+    // `edit` returns. An exception from `edit` changes nothing.
+    bool EditDeltaT(const std::function<bool(TDeltaTState&)>& edit);
 
     // --- Table windows ---
     TTableWindow& Window(int number);

@@ -340,11 +340,17 @@ void TMainForm::SetZRAvailable(bool available) {
 }
 
 void TMainForm::actFormattingExecute() {
-    if (ExecFormattingDialog(this, workspace_.Formats())) RecalculateAllTables();
+    TDisplayFormats formats = workspace_.Formats();
+    if (!ExecFormattingDialog(this, formats)) return;
+    workspace_.SetFormats(formats);
+    RecalculateAllTables();
 }
 
 void TMainForm::actDeltaTExecute() {
-    if (ExecDeltaTDialog(this, workspace_.DeltaT(), objects_.Paths.DeltaTDir)) RecalculateAllTables();
+    const std::string& deltaTDir = objects_.Paths.DeltaTDir;
+    if (workspace_.EditDeltaT(
+            [&](TDeltaTState& deltaT) { return ExecDeltaTDialog(this, deltaT, deltaTDir); }))
+        RecalculateAllTables();
 }
 
 void TMainForm::actZRInstallationExecute() {

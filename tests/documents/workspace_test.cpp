@@ -608,6 +608,14 @@ TEST_F(WorkspaceTest, EveryTableHearsOncePerOperationBeforeAndAfterTheChange) {
     EXPECT_EQ(views.Take(), once) << "recalculation";
     ws_->SetDeltaTSource(ws_->Paths().DeltaTDir + "Other series", false);
     EXPECT_EQ(views.Take(), once) << "Delta T";
+    EXPECT_TRUE(ws_->EditDeltaT([&](TDeltaTState& d) {
+        d.SetUseInternalDeltaTTable(true);
+        EXPECT_TRUE(views.Take() == std::vector<std::string>(kTableCount)) << "nothing heard while editing";
+        EXPECT_FALSE(ws_->DeltaT().UseInternalDeltaTTable()) << "a copy is edited";
+        return true;
+    }));
+    EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
+    EXPECT_EQ(views.Take(), once) << "Delta T dialog";
     ws_->SetDateTimeFmt(dtfYear);
     EXPECT_EQ(views.Take(), once) << "date format";
 
