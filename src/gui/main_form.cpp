@@ -20,7 +20,9 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/grid_font.hpp"
+#include "gui/local_companion_port.hpp"
 #include "gui/progress_form.hpp"
+#include "gui/send_to_zr_dialogs.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/splash_about.hpp"
 #include "gui/table_form.hpp"
@@ -116,6 +118,9 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     if (!queried) RecalculateAllTables();
     ApplyWorkspaceToWindows();
     pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
+    sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
+    sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);
+    companionPort_ = std::make_unique<TLocalCompanionPort>(this);
 }
 
 TMainForm::~TMainForm() {

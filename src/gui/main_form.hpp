@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/workspace.hpp"
+#include "handover/companion_port.hpp"
 
 class QAction;
 class QActionGroup;
@@ -18,6 +19,8 @@ namespace corvane::gui {
 
 class TTableForm;
 class TPathToZRDlg;
+class TSendToZRDlg;
+class TSendToZRShortDlg;
 
 // The application objects the main window presents: installation folders, Delta T data and the
 // companion lookup, owned by the program and shared by reference.
@@ -58,6 +61,11 @@ class TMainForm : public QMainWindow {
     bool UseET() const { return workspace_.FUseET(); }
     void RecalculateAllTables();
     void SetZRAvailable(bool available);
+    // The two hand-over dialogs, created once at start-up and keeping their state between uses,
+    // and the port to the companion program (what the table windows' actRunInZR use).
+    TSendToZRDlg& SendToZRDlg() { return *sendToZRDlg_; }
+    TSendToZRShortDlg& SendToZRShortDlg() { return *sendToZRShortDlg_; }
+    TCompanionPort& CompanionPort() { return *companionPort_; }
 
     // --- Documents ---
     void OpenFile(const QString& path);
@@ -108,6 +116,9 @@ class TMainForm : public QMainWindow {
     QAction* actTimeScaleUT_ = nullptr;
     QAction* actTimeScaleET_ = nullptr;
     std::unique_ptr<TPathToZRDlg> pathToZRDlg_;
+    std::unique_ptr<TSendToZRDlg> sendToZRDlg_;
+    std::unique_ptr<TSendToZRShortDlg> sendToZRShortDlg_;
+    std::unique_ptr<TCompanionPort> companionPort_;
     bool destroying_ = false;
 };
 
