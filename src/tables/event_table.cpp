@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "timecore/calendar.hpp"
 #include "timecore/number_text.hpp"
@@ -18,24 +19,29 @@ long double RoundHalfEven(long double x) {
 
 }  // namespace
 
+int* SelectionKindValue(TTableState& state, TSelectionKind selection) {
+    return const_cast<int*>(SelectionKindValue(std::as_const(state), selection));
+}
+
+const int* SelectionKindValue(const TTableState& state, TSelectionKind selection) {
+    switch (selection) {
+        case TSelectionKind::BodiesConjType:
+            return &state.ConjType;
+        case TSelectionKind::BodiesSide:
+            return &state.Elongation;
+        case TSelectionKind::BodiesAP:
+            return &state.AP;
+        default:
+            return nullptr;
+    }
+}
+
 EventTable::EventTable(int number, const TDisplayFormats& formats, const TDeltaTState& deltaT,
                        const EventDatabase* database)
     : spec_(&TableSpec(number)), formats_(formats), deltaT_(deltaT), db_(database) {
     state_.Order = std::string(spec_->InitialOrder);
     state_.Bodies = spec_->InitialBodies;
-    switch (spec_->Selection) {
-        case TSelectionKind::BodiesConjType:
-            state_.ConjType = spec_->InitialKind;
-            break;
-        case TSelectionKind::BodiesSide:
-            state_.Elongation = spec_->InitialKind;
-            break;
-        case TSelectionKind::BodiesAP:
-            state_.AP = spec_->InitialKind;
-            break;
-        default:
-            break;
-    }
+    if (int* kind = SelectionKindValue(state_, spec_->Selection)) *kind = spec_->InitialKind;
     state_.Phases = spec_->InitialPhases;
     state_.Pairs = spec_->InitialPairs;
     state_.EclTypes = spec_->InitialEclTypes;
@@ -131,91 +137,84 @@ void EventTable::AssignState(const TTableState& state) {
 // ---------------------------------------------------------------- statement
 
 std::string EventTable::BuildStatement() const {
-    const TTableSpec& s = *spec_;
-    std::string sql = "SELECT * FROM ";
-    sql += s.TableName;
-    sql += " WHERE ";
-    if (s.Number == 5) {
-        sql += "((YEAR>=" + FormatGeneral(state_.Start, 15) +
+    return "SELECT * FROM " + std::string(spec_->TableName) + " WHERE " + RangeCondition() + BodyCondition() +
+           SelectionCondition() + " ORDER BY " + state_.Order;
+}
+
+std::string EventTable::RangeCondition() const {
+    if (spec_->TimeField == TTimeField::Year) {
+        return "((YEAR>=" + FormatGeneral(state_.Start, 15) +
                ") AND  (YEAR<=" + FormatGeneral(state_.Stop, 15) + ")) ";
-    } else {
-        sql += "((JD>=" + FormatGeneral(DecimalYearToJD(state_.Start), 15) +
-               ") AND  (JD<=" + FormatGeneral(DecimalYearToJD(state_.Stop), 15) + ")) ";
     }
+    return "((JD>=" + FormatGeneral(DecimalYearToJD(state_.Start), 15) +
+           ") AND  (JD<=" + FormatGeneral(DecimalYearToJD(state_.Stop), 15) + ")) ";
+}
 
-    if (s.BodyCodeLow >= 0) {
-        std::string list;
-        for (int code = s.BodyCodeLow; code <= s.BodyCodeHigh; ++code) {
-            if (!state_.Bodies.Contains(code)) continue;
-            if (!list.empty()) list += ',';
-            list += std::to_string(code);
-        }
-        if (!list.empty()) sql += "AND (Body IN (" + list + ")) ";
+std::string EventTable::BodyCondition() const {
+    if (spec_->BodyCodeLow < 0) return {};
+    std::string list;
+    for (int code = spec_->BodyCodeLow; code <= spec_->BodyCodeHigh; ++code) {
+        if (!state_.Bodies.Contains(code)) continue;
+        if (!list.empty()) list += ',';
+        list += std::to_string(code);
     }
+    return list.empty() ? std::string() : "AND (Body IN (" + list + ")) ";
+}
 
-    switch (s.Number) {
-        case 0:
-            if (state_.ConjType == 1)
-                sql += "AND (r < 10000000) ";
-            else if (state_.ConjType == 2)
-                sql += "AND (r > 10000000) ";
-            break;
-        case 1:
-            // String literals in single quotes, as SQLite reads them.
-            if (state_.Elongation == 1)
-                sql += "AND (Dir='E') ";
-            else if (state_.Elongation == 2)
-                sql += "AND (Dir='W') ";
-            break;
-        case 4:
-            if (state_.AP == 1)
-                sql += "AND (TYPE='A') ";
-            else if (state_.AP == 2)
-                sql += "AND (TYPE='P') ";
-            break;
-        case 6:
-            if (!state_.Phases.Empty()) {
-                std::string list;
-                for (int code : state_.Phases.Codes()) {
-                    if (!list.empty()) list += ',';
-                    list += std::to_string(code);
-                }
-                sql += " AND (TYPE IN (" + list + "))";
-            }
-            break;
-        case 7:
-            sql += "AND (";
-            for (const auto& pair : kBodyPairs)
-                if (state_.Pairs.Contains(pair.Code))
-                    sql += "((BODY1=" + std::to_string(pair.Body1) +
-                           ") AND (BODY2=" + std::to_string(pair.Body2) + ")) OR ";
-            sql += "(BODY1=-1))";
-            break;
-        case 8:
-        case 9: {
-            std::string terms;
-            for (TEclTypeItems item : s.EclTypeItems) {
-                if (!state_.EclTypes.Contains(item)) continue;
-                const char letter = item == etTotal     ? 'T'
-                                    : item == etAnnular ? 'A'
-                                    : item == etHybrid  ? 'H'
-                                    : item == etPartial ? 'P'
-                                                        : 'N';
-                if (!terms.empty()) terms += " OR ";
-                terms += "(ECLTYPE LIKE '";
-                terms += letter;
-                terms += "%')";
-            }
-            if (!terms.empty()) sql += "AND (" + terms + ") ";
-            if (state_.Saros >= -13) sql += "AND ( SAROSNUM = " + std::to_string(state_.Saros) + ") ";
-            break;
-        }
-        default:
-            break;
+namespace {
+
+std::string CodeList(const std::vector<int>& codes) {
+    std::string list;
+    for (int code : codes) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(code);
     }
+    return list;
+}
 
-    sql += " ORDER BY " + state_.Order;
+std::string PairsCondition(const TBodyCombinations& pairs) {
+    std::string sql = "AND (";
+    for (const auto& pair : kBodyPairs)
+        if (pairs.Contains(pair.Code))
+            sql += "((BODY1=" + std::to_string(pair.Body1) + ") AND (BODY2=" + std::to_string(pair.Body2) +
+                   ")) OR ";
+    return sql + "(BODY1=-1))";
+}
+
+std::string EclipseCondition(const TTableSpec& spec, const TTableState& state) {
+    std::string terms;
+    for (TEclTypeItems item : spec.EclTypeItems) {
+        if (!state.EclTypes.Contains(item)) continue;
+        if (!terms.empty()) terms += " OR ";
+        terms += "(ECLTYPE LIKE '";
+        terms += EclTypeLetter(item);
+        terms += "%')";
+    }
+    std::string sql;
+    if (!terms.empty()) sql += "AND (" + terms + ") ";
+    if (state.Saros >= -13) sql += "AND ( SAROSNUM = " + std::to_string(state.Saros) + ") ";
     return sql;
+}
+
+}  // namespace
+
+std::string EventTable::SelectionCondition() const {
+    if (const int* kind = SelectionKindValue(state_, spec_->Selection)) {
+        const bool listed = *kind >= 0 && *kind < static_cast<int>(spec_->KindConditions.size());
+        return listed ? spec_->KindConditions[static_cast<std::size_t>(*kind)] : std::string();
+    }
+    switch (spec_->Selection) {
+        case TSelectionKind::Phases:
+            return state_.Phases.Empty() ? std::string()
+                                         : " AND (TYPE IN (" + CodeList(state_.Phases.Codes()) + "))";
+        case TSelectionKind::Pairs:
+            return PairsCondition(state_.Pairs);
+        case TSelectionKind::SolarEclipses:
+        case TSelectionKind::LunarEclipses:
+            return EclipseCondition(*spec_, state_);
+        default:
+            return {};
+    }
 }
 
 void EventTable::AddListener(TEventTableListener* listener) {
@@ -308,7 +307,7 @@ double EventTable::RowKey(int row) const {
 }
 
 double EventTable::RowYear(int row) const {
-    if (spec_->Number == 5) return RowKey(row);
+    if (spec_->TimeField == TTimeField::Year) return RowKey(row);
     return static_cast<double>(JDToDecimalYear(RowKey(row)));
 }
 
@@ -321,34 +320,27 @@ std::string_view EventTable::HeaderText(int column) const {
 
 std::vector<THeaderGroup> EventTable::HeaderGroups() const {
     std::vector<THeaderGroup> groups = spec_->HeaderGroups;
-    if (spec_->Number == 0) {
-        for (auto& g : groups) {
-            if (g.FirstColumn != 8) continue;
-            switch (shown_.ConjType) {
-                case 1:
-                    g.Caption = "Nearest to Earth";
-                    break;
-                case 2:
-                    g.Caption = "Furthest to Earth";
-                    break;
-                case 3:
-                    g.Caption = "Nearest/furthest to Earth";
-                    break;
-                default:
-                    g.Caption = "";
-                    break;
-            }
-        }
-    }
+    const TKindCaption& byKind = spec_->KindCaption;
+    const int* kind = SelectionKindValue(shown_, spec_->Selection);
+    if (byKind.GroupFirstColumn < 0 || kind == nullptr) return groups;
+    const bool listed = *kind >= 0 && *kind < static_cast<int>(byKind.Captions.size());
+    for (auto& g : groups)
+        if (g.FirstColumn == byKind.GroupFirstColumn)
+            g.Caption = listed ? byKind.Captions[static_cast<std::size_t>(*kind)] : std::string_view();
     return groups;
 }
 
 bool EventTable::ColumnVisible(int column) const {
-    if (column < 12 || column > 19) return column >= 0 && column < ColumnCount();
-    if (spec_->Number == 0) return shown_.ConjType != 2;
-    if (spec_->Number == 3)
-        return shown_.Bodies.Contains(3) || shown_.Bodies.Contains(4) || shown_.Bodies.Contains(5);
-    return column < ColumnCount();
+    if (column < 0 || column >= ColumnCount()) return false;
+    // The station columns follow the query, not a selection that was only stored since.
+    const TStationColumns& st = spec_->Stations;
+    if (column < st.First || column > st.Last) return true;
+    const int* kind = SelectionKindValue(shown_, spec_->Selection);
+    if (kind != nullptr && *kind == st.HiddenWithKind) return false;
+    if (st.Bodies.Empty()) return true;
+    for (int code : st.Bodies.Codes())
+        if (shown_.Bodies.Contains(code)) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- status bar
@@ -384,8 +376,9 @@ int EventTable::StatusPanelAt(int x) const {
 bool EventTable::HeaderClick(int column) {
     const std::string_view field = HeaderSortField(*spec_, column);
     if (field.empty()) return false;
-    if (spec_->Number == 5) {
-        SetOrder(state_.Order == "Year asc" ? "Year desc" : "Year asc");
+    if (spec_->HeaderClickTogglesOrder) {
+        const std::string ascending = std::string(field) + " asc";
+        SetOrder(state_.Order == ascending ? std::string(field) + " desc" : ascending);
         return true;
     }
     const std::string_view old = state_.Order;
@@ -400,8 +393,7 @@ bool EventTable::HeaderClick(int column) {
 
 void EventTable::LocatePosition(double year) {
     if (year < state_.Start || year > state_.Stop) {
-        if (spec_->Number == 0) {
-            // Window 00 takes the century that holds the year.
+        if (spec_->LocateRule == TLocateRule::CenturyOfYear) {
             const double first = std::floor(year / 100.0) * 100.0;
             state_.Start = first;
             state_.Stop = first + 100.0;
@@ -413,7 +405,8 @@ void EventTable::LocatePosition(double year) {
     }
     state_.Start = std::clamp(state_.Start, -3000.0L, 3000.0L);
     state_.Stop = std::clamp(state_.Stop, -3000.0L, 3000.0L);
-    const double target = spec_->Number == 5 ? year : static_cast<double>(DecimalYearToJD(year));
+    const double target =
+        spec_->TimeField == TTimeField::Year ? year : static_cast<double>(DecimalYearToJD(year));
     state_.Order = std::string(spec_->InitialOrder);
     Calculate();
 
@@ -433,29 +426,14 @@ void EventTable::LocatePosition(double year) {
     SetCurrent(found);
 }
 
-void EventTable::ApplyDataSelection(const TTableState& selection) {
-    const double remembered = position_;
-    long double start = selection.Start;
-    long double stop = selection.Stop;
-    CheckTimeRange(start, stop);
-    state_.Start = start;
-    state_.Stop = stop;
+void EventTable::CopySelection(const TTableState& selection) {
+    if (const int* kind = SelectionKindValue(selection, spec_->Selection)) {
+        if (spec_->Selection == TSelectionKind::BodiesSide)
+            SetElongation(*kind);  // ignores what the window does not know
+        else
+            *SelectionKindValue(state_, spec_->Selection) = *kind;
+    }
     switch (spec_->Selection) {
-        case TSelectionKind::BodiesConjType:
-            state_.ConjType = selection.ConjType;
-            state_.Bodies = selection.Bodies;
-            break;
-        case TSelectionKind::BodiesSide:
-            SetElongation(selection.Elongation);
-            state_.Bodies = selection.Bodies;
-            break;
-        case TSelectionKind::BodiesAP:
-            state_.AP = selection.AP;
-            state_.Bodies = selection.Bodies;
-            break;
-        case TSelectionKind::Bodies:
-            state_.Bodies = selection.Bodies;
-            break;
         case TSelectionKind::Phases:
             state_.Phases = selection.Phases;
             break;
@@ -469,7 +447,20 @@ void EventTable::ApplyDataSelection(const TTableState& selection) {
             break;
         case TSelectionKind::TimeRange:
             break;
+        default:  // the four body selections
+            state_.Bodies = selection.Bodies;
+            break;
     }
+}
+
+void EventTable::ApplyDataSelection(const TTableState& selection) {
+    const double remembered = position_;
+    long double start = selection.Start;
+    long double stop = selection.Stop;
+    CheckTimeRange(start, stop);
+    state_.Start = start;
+    state_.Stop = stop;
+    CopySelection(selection);
     Calculate();
     if (remembered >= state_.Start && remembered <= state_.Stop) SetPosition(remembered);
 }

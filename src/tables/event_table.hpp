@@ -32,6 +32,11 @@ struct TTableState {
     friend bool operator==(const TTableState&, const TTableState&) = default;
 };
 
+// The kind value of a selection: FConjType (window 00), FElongation (01) or FAP (04); nullptr for
+// the other selections.
+int* SelectionKindValue(TTableState& state, TSelectionKind selection);
+const int* SelectionKindValue(const TTableState& state, TSelectionKind selection);
+
 class EventTable;
 
 // Told about changes of one event table, so that a view can reset itself around a new result and
@@ -158,6 +163,17 @@ class EventTable {
 
   private:
     void SetCurrent(int row);
+    void CopySelection(const TTableState& selection);  // the fields the window's selection keeps
+    // Parts of the statement, in the order the window writes them.
+    std::string RangeCondition() const;
+    std::string BodyCondition() const;
+    std::string SelectionCondition() const;
+    // One function per kind of cell (see TCellKind); the column's rule names the fields.
+    std::string DateCell(int field, int row) const;
+    std::string StationCell(const TColumnSpec& column, int row) const;
+    std::string EclipseCell(const TColumnSpec& column, int row) const;
+    std::string AngleCell(const TCellRule& rule, int row) const;
+    long double ShownInstant(int field, int row) const;
     void NotifyAboutToChange();
     void NotifyChanged();
     std::string SanitisedOrder(std::string_view order) const;

@@ -84,6 +84,12 @@ class TEclTypes {
     unsigned bits_ = 0;
 };
 
+// The first letter of the stored type code of an eclipse ("T", "A", "H", "P", "N").
+inline char EclTypeLetter(TEclTypeItems item) {
+    constexpr char kLetters[] = {'T', 'A', 'H', 'P', 'N'};
+    return item >= etTotal && item <= etPenumbral ? kLetters[item] : 'N';
+}
+
 // One pair of Table_07, in the order of the statement terms and of the dialog's check boxes.
 struct TBodyPair {
     int Code;

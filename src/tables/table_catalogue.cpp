@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include "timecore/error.hpp"
+#include "timecore/stored_scalings.hpp"
 
 namespace corvane {
 namespace {
 
 using A = TAlignment;
 using C = TColourGroup;
+using K = TCellKind;
 constexpr auto R = TFieldType::Real;
 constexpr auto I = TFieldType::Integer;
 constexpr auto T = TFieldType::Text;
@@ -20,6 +22,21 @@ constexpr std::string_view kDataSelection = "&Data selection...";
 constexpr std::string_view kDataSelectionHint = "Body and time range selection...";
 constexpr std::string_view kSortEllipsis = "Sort table...";
 
+TCellRule Of(TCellKind kind, std::string_view field, std::string_view second = {},
+             std::string_view third = {}) {
+    return TCellRule{kind, {field, second, third}};
+}
+
+TCellRule Scaled(TCellRule rule, double storedUnitsPerDegree) {
+    rule.Scale = storedUnitsPerDegree;
+    return rule;
+}
+
+// The stored distance of 1 AU, as the statements compare it.
+std::string OneAU() {
+    return std::to_string(static_cast<long long>(kStoredDistanceScale));
+}
+
 TTableSpec MakeTable00() {
     TTableSpec s{};
     s.Number = 0;
@@ -29,30 +46,33 @@ TTableSpec MakeTable00() {
     s.HelpKeyword = "Conjunctions (inferior planets)";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CenturyOfYear;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"Body", I},  {"JD", R},    {"l", I},   {"b", I},   {"r", I},    {"dJD", R},
                       {"JD1", R},   {"l1", I},    {"b1", I},  {"r1", I},  {"JDS1", R}, {"JDS2", R},
                       {"dJDS1", R}, {"dJDS2", R}, {"lS1", I}, {"bS1", I}, {"lS2", I},  {"bS2", I}};
     s.Columns = {
-        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
-        {"TO_calc", "T/O", A::Centre, 25, "", C::Navy},
-        {"JD_calc", "JD", A::Centre, 80, "#.000", C::Navy},
-        {"Date", "Date/Time", A::Centre, 105, "", C::Navy},
-        {"dJD", "dT", A::Centre, 54, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
-        {"Date1", "Date/Time", A::Centre, 105, "", C::Green},
-        {"l1_calc", "Longitude", A::Right, 63, "", C::Green},
-        {"b1_calc", "Latitude", A::Right, 63, "", C::Green},
-        {"r1_calc", "Distance", A::Right, 65, "0.000000", C::Green},
-        {"DateS1", "Date/Time", A::Centre, 105, "", C::Black},
-        {"dJDS1", "from conj.", A::Centre, 64, "0.00", C::Black},
-        {"lS1_calc", "Longitude", A::Right, 64, "", C::Black},
-        {"bS1_calc", "Latitude", A::Right, 64, "", C::Black},
-        {"DateS2", "Date/Time", A::Centre, 105, "", C::Black},
-        {"dJDS2", "from conj.", A::Centre, 64, "0.00", C::Black},
-        {"lS2_calc", "Longitude", A::Right, 64, "", C::Black},
-        {"bS2_calc", "Latitude", A::Right, 64, "", C::Black},
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy, Of(K::Body, "Body")},
+        {"TO_calc", "T/O", A::Centre, 25, "", C::Navy, Of(K::TransitOccultation, "b", "r")},
+        {"JD_calc", "JD", A::Centre, 80, "#.000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Centre, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Centre, 54, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy, Of(K::Distance, "r")},
+        {"Date1", "Date/Time", A::Centre, 105, "", C::Green, Of(K::Date, "JD1")},
+        {"l1_calc", "Longitude", A::Right, 63, "", C::Green, Of(K::Angle, "l1")},
+        {"b1_calc", "Latitude", A::Right, 63, "", C::Green, Of(K::Angle, "b1")},
+        {"r1_calc", "Distance", A::Right, 65, "0.000000", C::Green, Of(K::Distance, "r1")},
+        {"DateS1", "Date/Time", A::Centre, 105, "", C::Black, Of(K::StationDate, "JDS1", "Body")},
+        {"dJDS1", "from conj.", A::Centre, 64, "0.00", C::Black, Of(K::StoredReal, "dJDS1")},
+        {"lS1_calc", "Longitude", A::Right, 64, "", C::Black, Of(K::StationAngle, "lS1", "JDS1", "Body")},
+        {"bS1_calc", "Latitude", A::Right, 64, "", C::Black, Of(K::StationAngle, "bS1", "JDS1", "Body")},
+        {"DateS2", "Date/Time", A::Centre, 105, "", C::Black, Of(K::StationDate, "JDS2", "Body")},
+        {"dJDS2", "from conj.", A::Centre, 64, "0.00", C::Black, Of(K::StoredReal, "dJDS2")},
+        {"lS2_calc", "Longitude", A::Right, 64, "", C::Black, Of(K::StationAngle, "lS2", "JDS1", "Body")},
+        {"bS2_calc", "Latitude", A::Right, 64, "", C::Black, Of(K::StationAngle, "bS2", "JDS1", "Body")},
     };
     s.HeaderRows = 2;
     s.HeaderGroups = {{0, 0, "Body", true},
@@ -76,6 +96,9 @@ TTableSpec MakeTable00() {
     s.BodyCodeHigh = 1;
     s.InitialBodies = {1};
     s.InitialKind = 0;
+    s.KindConditions = {"", "AND (r < " + OneAU() + ") ", "AND (r > " + OneAU() + ") "};
+    s.KindCaption = {8, {"", "Nearest to Earth", "Furthest to Earth", "Nearest/furthest to Earth"}};
+    s.Stations = {12, 19, {}, 2};  // superior conjunctions (FConjType 2) have no stations
     s.MaxTimeRange = 1000;
     s.SpanRule = TSpanRule::Always;
     s.RoundsToHour = true;
@@ -96,19 +119,22 @@ TTableSpec MakeTable01() {
     s.HelpKeyword = "Greatest elongations";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"Body", I}, {"JD", R},  {"l", I},          {"b", I},  {"r", I},
                       {"dJD", R},  {"mag", I}, {"Elongation", I}, {"Dir", T}};
     s.Columns = {
-        {"BodyCalc", "Body", A::Left, 0, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
-        {"mag_calc", "Magnitude", A::Right, 63, "0.00", C::Navy},
-        {"Elongation_calc", "Elongation", A::Right, 63, "", C::Navy},
-        {"Dir", "Elongation", A::Centre, 18, "", C::Navy},
+        {"BodyCalc", "Body", A::Left, 0, "", C::Navy, Of(K::Body, "Body")},
+        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy, Of(K::Distance, "r")},
+        {"mag_calc", "Magnitude", A::Right, 63, "0.00", C::Navy, Of(K::Magnitude, "mag")},
+        {"Elongation_calc", "Elongation", A::Right, 63, "", C::Navy, Of(K::Angle, "Elongation")},
+        {"Dir", "Elongation", A::Centre, 18, "", C::Navy, Of(K::Text, "Dir")},
     };
     s.HeaderRows = 1;
     s.HeaderGroups = {{8, 9, "Elongation", false}};
@@ -127,6 +153,8 @@ TTableSpec MakeTable01() {
     s.BodyCodeHigh = 13;
     s.InitialBodies = {1};
     s.InitialKind = 3;
+    // String literals in single quotes, as SQLite reads them.
+    s.KindConditions = {"", "AND (Dir='E') ", "AND (Dir='W') "};
     s.MaxTimeRange = 1000;
     s.SpanRule = TSpanRule::Always;
     s.RoundsToHour = true;
@@ -147,20 +175,23 @@ TTableSpec MakeTable02() {
     s.HelpKeyword = "Conjunctions (superior planets)";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"Body", I}, {"JD", R}, {"l", I},  {"b", I},  {"r", I},
                       {"JD1", R},  {"l1", I}, {"b1", I}, {"r1", I}, {"dJD", R}};
     s.Columns = {
-        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
-        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy},
-        {"Date", "Date/Time", A::Centre, 0, "", C::Navy},
-        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 0, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 0, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy},
-        {"Date1", "Date/Time", A::Centre, 0, "", C::Green},
-        {"l1_calc", "Longitude", A::Right, 0, "", C::Green},
-        {"b1_calc", "Latitude", A::Right, 0, "", C::Green},
-        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green},
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy, Of(K::Body, "Body")},
+        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Centre, 0, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 0, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 0, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy, Of(K::Distance, "r")},
+        {"Date1", "Date/Time", A::Centre, 0, "", C::Green, Of(K::Date, "JD1")},
+        {"l1_calc", "Longitude", A::Right, 0, "", C::Green, Of(K::Angle, "l1")},
+        {"b1_calc", "Latitude", A::Right, 0, "", C::Green, Of(K::Angle, "b1")},
+        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green, Of(K::Distance, "r1")},
     };
     s.HeaderRows = 2;
     s.HeaderGroups = {
@@ -204,31 +235,34 @@ TTableSpec MakeTable03() {
     s.HelpKeyword = "Oppositions";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"Body", I}, {"JD", R},   {"l", I},    {"b", I},     {"r", I},
                       {"mag", I},  {"JD1", R},  {"l1", I},   {"b1", I},    {"r1", I},
                       {"dJD", R},  {"JDS1", R}, {"JDS2", R}, {"dJDS1", R}, {"dJDS2", R},
                       {"lS1", I},  {"bS1", I},  {"lS2", I},  {"bS2", I}};
     s.Columns = {
-        {"Body_calc", "Body", A::Left, 51, "", C::Navy},
-        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy},
-        {"Date", "Date/Time", A::Centre, 0, "", C::Navy},
-        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 0, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 0, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy},
-        {"mag_calc", "Magnitude", A::Right, 0, "0.00", C::Navy},
-        {"Date1", "Date/Time", A::Centre, 0, "", C::Green},
-        {"l1_calc", "Longitude", A::Right, 0, "", C::Green},
-        {"b1_calc", "Latitude", A::Right, 0, "", C::Green},
-        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green},
-        {"DateS1", "Date/Time", A::Centre, 0, "", C::Black},
-        {"dJDS1", "from opp.", A::Centre, 0, "0.00", C::Black},
-        {"lS1_calc", "Longitude", A::Right, 0, "", C::Black},
-        {"bS1_calc", "Latitude", A::Right, 0, "", C::Black},
-        {"DateS2", "Date/Time", A::Centre, 0, "", C::Black},
-        {"dJDS2", "from opp.", A::Centre, 0, "0.00", C::Black},
-        {"lS2_calc", "Longitude", A::Right, 0, "", C::Black},
-        {"bS2_calc", "Latitude", A::Right, 0, "", C::Black},
+        {"Body_calc", "Body", A::Left, 51, "", C::Navy, Of(K::Body, "Body")},
+        {"JD_calc", "JD", A::Centre, 90, "#.000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Centre, 0, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Centre, 0, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 0, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 0, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 0, "0.000000", C::Navy, Of(K::Distance, "r")},
+        {"mag_calc", "Magnitude", A::Right, 0, "0.00", C::Navy, Of(K::Magnitude, "mag")},
+        {"Date1", "Date/Time", A::Centre, 0, "", C::Green, Of(K::Date, "JD1")},
+        {"l1_calc", "Longitude", A::Right, 0, "", C::Green, Of(K::Angle, "l1")},
+        {"b1_calc", "Latitude", A::Right, 0, "", C::Green, Of(K::Angle, "b1")},
+        {"r1_calc", "Distance", A::Right, 0, "0.000000", C::Green, Of(K::Distance, "r1")},
+        {"DateS1", "Date/Time", A::Centre, 0, "", C::Black, Of(K::StationDate, "JDS1", "Body")},
+        {"dJDS1", "from opp.", A::Centre, 0, "0.00", C::Black, Of(K::StoredReal, "dJDS1")},
+        {"lS1_calc", "Longitude", A::Right, 0, "", C::Black, Of(K::StationAngle, "lS1", "JDS1", "Body")},
+        {"bS1_calc", "Latitude", A::Right, 0, "", C::Black, Of(K::StationAngle, "bS1", "JDS1", "Body")},
+        {"DateS2", "Date/Time", A::Centre, 0, "", C::Black, Of(K::StationDate, "JDS2", "Body")},
+        {"dJDS2", "from opp.", A::Centre, 0, "0.00", C::Black, Of(K::StoredReal, "dJDS2")},
+        {"lS2_calc", "Longitude", A::Right, 0, "", C::Black, Of(K::StationAngle, "lS2", "JDS1", "Body")},
+        {"bS2_calc", "Latitude", A::Right, 0, "", C::Black, Of(K::StationAngle, "bS2", "JDS1", "Body")},
     };
     s.HeaderRows = 2;
     s.HeaderGroups = {{0, 0, "Body", true},
@@ -257,6 +291,7 @@ TTableSpec MakeTable03() {
     s.BodyCodeLow = 3;
     s.BodyCodeHigh = 8;
     s.InitialBodies = {3};
+    s.Stations = {12, 19, {3, 4, 5}, -1};  // Mars, Jupiter and Saturn
     s.MaxTimeRange = 6000;
     s.SpanRule = TSpanRule::OnlyWithMercury;
     s.RoundsToHour = true;
@@ -277,19 +312,22 @@ TTableSpec MakeTable04() {
     s.HelpKeyword = "Aphelion and perihelion passages";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"Body", I},    {"JD", R},      {"l", I},   {"b", I},   {"r", I},
                       {"l_J2000", I}, {"b_J2000", I}, {"dJD", R}, {"Type", T}};
     s.Columns = {
-        {"BodyCalc", "Body", A::Left, 0, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy},
-        {"l_J2000_calc", "Lon (J2000)", A::Right, 63, "", C::Navy},
-        {"b_J2000_calc", "Lat (J2000)", A::Right, 63, "", C::Navy},
-        {"Type", "A/P", A::Centre, 24, "", C::Navy},
+        {"BodyCalc", "Body", A::Left, 0, "", C::Navy, Of(K::Body, "Body")},
+        {"JD_calc", "JD", A::Right, 80, "#.000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 65, "0.000000", C::Navy, Of(K::Distance, "r")},
+        {"l_J2000_calc", "Lon (J2000)", A::Right, 63, "", C::Navy, Of(K::Angle, "l_J2000")},
+        {"b_J2000_calc", "Lat (J2000)", A::Right, 63, "", C::Navy, Of(K::Angle, "b_J2000")},
+        {"Type", "A/P", A::Centre, 24, "", C::Navy, Of(K::Text, "Type")},
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{1, "JD"}, {2, "JD"}, {3, "dJD"},     {4, "l"},
@@ -311,6 +349,7 @@ TTableSpec MakeTable04() {
     s.BodyCodeHigh = 13;
     s.InitialBodies = {3};
     s.InitialKind = 2;
+    s.KindConditions = {"", "AND (TYPE='A') ", "AND (TYPE='P') "};
     s.MaxTimeRange = 2000;
     s.SpanRule = TSpanRule::OnlyWithMercury;
     s.RoundsToHour = true;
@@ -331,17 +370,20 @@ TTableSpec MakeTable05() {
     s.HelpKeyword = "Equinoxes and solstices";
     s.InitialOrder = "Year asc";
     s.PositionField = "Year";
+    s.TimeField = TTimeField::Year;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = true;
     s.StoredFields = {{"Year", R}, {"JDSpring", R}, {"JDSummer", R}, {"JDAutumn", R}, {"JDWinter", R}};
     s.Columns = {
-        {"Year", "Year", A::Right, 41, "", C::Navy},
-        {"JDSpring_calc", "JD (Spring equ.)", A::Right, 97, "0.0000", C::Navy},
-        {"DateSpring", "Spring equinox", A::Right, 105, "", C::Navy},
-        {"JDSummer_calc", "JD (Summer sols.)", A::Right, 97, "0.0000", C::Navy},
-        {"DateSummer", "Summer solstice", A::Right, 105, "", C::Navy},
-        {"JDAutumn_calc", "JD (Autumn equ.)", A::Right, 97, "0.0000", C::Navy},
-        {"DateAutumn", "Autumn equinox", A::Right, 105, "", C::Navy},
-        {"JDWinter_calc", "JD (Winter sols.)", A::Right, 97, "0.0000", C::Navy},
-        {"DateWinter", "Winter solstice", A::Right, 105, "", C::Navy},
+        {"Year", "Year", A::Right, 41, "", C::Navy, Of(K::Year, "Year")},
+        {"JDSpring_calc", "JD (Spring equ.)", A::Right, 97, "0.0000", C::Navy, Of(K::JulianDay, "JDSpring")},
+        {"DateSpring", "Spring equinox", A::Right, 105, "", C::Navy, Of(K::Date, "JDSpring")},
+        {"JDSummer_calc", "JD (Summer sols.)", A::Right, 97, "0.0000", C::Navy, Of(K::JulianDay, "JDSummer")},
+        {"DateSummer", "Summer solstice", A::Right, 105, "", C::Navy, Of(K::Date, "JDSummer")},
+        {"JDAutumn_calc", "JD (Autumn equ.)", A::Right, 97, "0.0000", C::Navy, Of(K::JulianDay, "JDAutumn")},
+        {"DateAutumn", "Autumn equinox", A::Right, 105, "", C::Navy, Of(K::Date, "JDAutumn")},
+        {"JDWinter_calc", "JD (Winter sols.)", A::Right, 97, "0.0000", C::Navy, Of(K::JulianDay, "JDWinter")},
+        {"DateWinter", "Winter solstice", A::Right, 105, "", C::Navy, Of(K::Date, "JDWinter")},
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{0, "Year"}};
@@ -372,16 +414,19 @@ TTableSpec MakeTable06() {
     s.HelpKeyword = "Phases of the moon";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"JD", R}, {"Type", I}, {"l", I},       {"b", I},
                       {"r", I},  {"dJD", R},  {"Eclipse", T}, {"Eclipse_mag", I}};
     s.Columns = {
-        {"Phase", "Phase", A::Left, 70, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 80, "0.0000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
-        {"b_calc", "Latitude", A::Right, 63, "", C::Navy},
-        {"r_calc", "Distance", A::Right, 65, "", C::Navy},
+        {"Phase", "Phase", A::Left, 70, "", C::Navy, Of(K::Phase, "Type")},
+        {"JD_calc", "JD", A::Right, 80, "0.0000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy, Of(K::Angle, "l")},
+        {"b_calc", "Latitude", A::Right, 63, "", C::Navy, Of(K::Angle, "b")},
+        {"r_calc", "Distance", A::Right, 65, "", C::Navy, Of(K::WholeNumber, "r")},
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{0, "Type"}, {1, "JD"}, {2, "JD"}, {3, "dJD"}, {4, "l"}, {5, "b"}, {6, "r"}};
@@ -414,24 +459,27 @@ TTableSpec MakeTable07() {
     s.HelpKeyword = "Planetary conjunctions";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"JD", R},         {"Body1", I},      {"Body2", I}, {"l", I},    {"b1", I},
                       {"b2", I},         {"r1", I},         {"r2", I},    {"mag1", I}, {"mag2", I},
                       {"Separation", I}, {"Elongation", I}, {"dJD", R}};
     s.Columns = {
-        {"Bodies_calc", "Bodies (1-2)", A::Left, 84, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 80, "#.0000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"dJD", "dT", A::Right, 56, "0.00", C::Navy},
-        {"l_calc", "Longitude", A::Right, 63, "", C::Navy},
-        {"b1_calc", "Lat (1)", A::Right, 63, "", C::Navy},
-        {"r1_calc", "Dist (1)", A::Right, 63, "0.000000", C::Navy},
-        {"mag1_calc", "Mag (1)", A::Right, 0, "0.00", C::Navy},
-        {"b2_calc", "Lat (2)", A::Right, 63, "", C::Navy},
-        {"r2_calc", "Dist (2)", A::Right, 63, "0.000000", C::Navy},
-        {"mag2_calc", "Mag (2)", A::Right, 0, "0.00", C::Navy},
-        {"Separation_calc", "Separat.", A::Right, 60, "", C::Navy},
-        {"Elongation_calc", "Elong.", A::Right, 45, "", C::Navy},
-        {"Dir_calc", "Elong.", A::Centre, 18, "", C::Navy},
+        {"Bodies_calc", "Bodies (1-2)", A::Left, 84, "", C::Navy, Of(K::BodyPair, "Body1", "Body2")},
+        {"JD_calc", "JD", A::Right, 80, "#.0000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"dJD", "dT", A::Right, 56, "0.00", C::Navy, Of(K::StoredReal, "dJD")},
+        {"l_calc", "Longitude", A::Right, 63, "", C::Navy, Of(K::FullCircleAngle, "l")},
+        {"b1_calc", "Lat (1)", A::Right, 63, "", C::Navy, Of(K::Angle, "b1")},
+        {"r1_calc", "Dist (1)", A::Right, 63, "0.000000", C::Navy, Of(K::Distance, "r1")},
+        {"mag1_calc", "Mag (1)", A::Right, 0, "0.00", C::Navy, Of(K::Magnitude, "mag1")},
+        {"b2_calc", "Lat (2)", A::Right, 63, "", C::Navy, Of(K::Angle, "b2")},
+        {"r2_calc", "Dist (2)", A::Right, 63, "0.000000", C::Navy, Of(K::Distance, "r2")},
+        {"mag2_calc", "Mag (2)", A::Right, 0, "0.00", C::Navy, Of(K::Magnitude, "mag2")},
+        {"Separation_calc", "Separat.", A::Right, 60, "", C::Navy, Of(K::AngleOrEmpty, "Separation")},
+        {"Elongation_calc", "Elong.", A::Right, 45, "", C::Navy, Of(K::ElongationAngle, "Elongation")},
+        {"Dir_calc", "Elong.", A::Centre, 18, "", C::Navy, Of(K::ElongationSide, "Elongation")},
     };
     s.HeaderRows = 1;
     s.HeaderGroups = {{12, 13, "Elong.", false}};
@@ -478,25 +526,30 @@ TTableSpec MakeTable08() {
     s.HelpKeyword = "Solar eclipses";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"CatNo", I},   {"JD", R},    {"deltaT", I},    {"LunaNum", I},   {"SarosNum", I},
                       {"EclType", T}, {"Gamma", R}, {"Mag", R},       {"Latitude", I},  {"Longitude", I},
                       {"SunAlt", I},  {"SunAz", I}, {"PathWidth", T}, {"CentralDur", T}};
     s.Columns = {
-        {"CatNo", "No.", A::Left, 40, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy},
-        {"SarosNum", "Saros", A::Right, 38, "", C::Navy},
-        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy},
-        {"Mag_calc", "Magnitude", A::Right, 58, "0.0000", C::Navy},
-        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy},
-        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy},
-        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy},
-        {"SunAlt", "Sun Alt", A::Right, 45, "", C::Navy},
-        {"SunAz", "Sun Az", A::Right, 45, "", C::Navy},
-        {"PathWidth", "Path width", A::Right, 60, "", C::Navy},
-        {"CentralDur", "Cen. dur.", A::Right, 60, "", C::Navy},
-        {"Remark", "Remark", A::Left, 178, "", C::Navy},
+        {"CatNo", "No.", A::Left, 40, "", C::Navy, Of(K::StoredInteger, "CatNo")},
+        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy, Of(K::StoredInteger, "LunaNum")},
+        {"SarosNum", "Saros", A::Right, 38, "", C::Navy, Of(K::StoredInteger, "SarosNum")},
+        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy, Of(K::SolarEclipseType, "EclType")},
+        {"Mag_calc", "Magnitude", A::Right, 58, "0.0000", C::Navy, Of(K::EclipseRatio, "Mag")},
+        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy, Of(K::EclipseRatio, "Gamma")},
+        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy,
+         Scaled(Of(K::GeoLatitude, "Latitude"), kStoredSolarGeoScale)},
+        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy,
+         Scaled(Of(K::GeoLongitude, "Longitude", "deltaT", "JD"), kStoredSolarGeoScale)},
+        {"SunAlt", "Sun Alt", A::Right, 45, "", C::Navy, Of(K::StoredInteger, "SunAlt")},
+        {"SunAz", "Sun Az", A::Right, 45, "", C::Navy, Of(K::StoredInteger, "SunAz")},
+        {"PathWidth", "Path width", A::Right, 60, "", C::Navy, Of(K::Text, "PathWidth")},
+        {"CentralDur", "Cen. dur.", A::Right, 60, "", C::Navy, Of(K::Text, "CentralDur")},
+        {"Remark", "Remark", A::Left, 178, "", C::Navy, Of(K::SolarEclipseRemark, "EclType")},
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{0, "JD"},          {1, "JD"},      {2, "JD"},     {3, "JD"},
@@ -551,27 +604,32 @@ TTableSpec MakeTable09() {
     s.HelpKeyword = "Lunar eclipses";
     s.InitialOrder = "JD asc";
     s.PositionField = "JD";
+    s.TimeField = TTimeField::JulianDay;
+    s.LocateRule = TLocateRule::CentredCenturies;
+    s.HeaderClickTogglesOrder = false;
     s.StoredFields = {{"CatNo", I},       {"JD", R},          {"deltaT", I},     {"LunaNum", I},
                       {"SarosNum", I},    {"EclType", T},     {"Gamma", R},      {"Latitude", I},
                       {"Longitude", I},   {"QSE", T},         {"MagPen", R},     {"MagUmbra", R},
                       {"DurationPen", T}, {"DurationPar", T}, {"DurationTot", T}};
     s.Columns = {
-        {"CatNo", "No.", A::Left, 40, "", C::Navy},
-        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy},
-        {"Date", "Date/Time", A::Right, 105, "", C::Navy},
-        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy},
-        {"SarosNum", "Saros", A::Right, 38, "", C::Navy},
-        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy},
-        {"MagPen_calc", "Mag (pen.)", A::Right, 67, "0.0000", C::Navy},
-        {"MagUmbra_calc", "Mag (umb.)", A::Right, 64, "0.0000", C::Navy},
-        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy},
-        {"DurationPen", "Dur. (pen.)", A::Right, 64, "", C::Navy},
-        {"DurationPar", "Dur. (par.)", A::Right, 64, "", C::Navy},
-        {"DurationTot", "Dur. (tot.)", A::Right, 64, "", C::Navy},
-        {"QSE", "QSE", A::Right, 33, "", C::Navy},
-        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy},
-        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy},
-        {"Remark", "Remark", A::Left, 280, "", C::Navy},
+        {"CatNo", "No.", A::Left, 40, "", C::Navy, Of(K::StoredInteger, "CatNo")},
+        {"JD_calc", "JD", A::Right, 84, "#.0000", C::Navy, Of(K::JulianDay, "JD")},
+        {"Date", "Date/Time", A::Right, 105, "", C::Navy, Of(K::Date, "JD")},
+        {"LunaNum", "Lunation", A::Right, 48, "", C::Navy, Of(K::StoredInteger, "LunaNum")},
+        {"SarosNum", "Saros", A::Right, 38, "", C::Navy, Of(K::StoredInteger, "SarosNum")},
+        {"EclType_calc", "Eclipse type", A::Left, 65, "", C::Navy, Of(K::LunarEclipseType, "EclType")},
+        {"MagPen_calc", "Mag (pen.)", A::Right, 67, "0.0000", C::Navy, Of(K::EclipseRatio, "MagPen")},
+        {"MagUmbra_calc", "Mag (umb.)", A::Right, 64, "0.0000", C::Navy, Of(K::EclipseRatio, "MagUmbra")},
+        {"Gamma_calc", "Gamma", A::Right, 48, "0.0000", C::Navy, Of(K::EclipseRatio, "Gamma")},
+        {"DurationPen", "Dur. (pen.)", A::Right, 64, "", C::Navy, Of(K::Text, "DurationPen")},
+        {"DurationPar", "Dur. (par.)", A::Right, 64, "", C::Navy, Of(K::Text, "DurationPar")},
+        {"DurationTot", "Dur. (tot.)", A::Right, 64, "", C::Navy, Of(K::Text, "DurationTot")},
+        {"QSE", "QSE", A::Right, 33, "", C::Navy, Of(K::Text, "QSE")},
+        {"Latitude_calc", "Lat", A::Right, 45, "", C::Navy,
+         Scaled(Of(K::GeoLatitude, "Latitude"), kStoredLunarGeoScale)},
+        {"Longitude_calc", "Lon", A::Right, 45, "", C::Navy,
+         Scaled(Of(K::GeoLongitude, "Longitude", "deltaT", "JD"), kStoredLunarGeoScale)},
+        {"Remark", "Remark", A::Left, 280, "", C::Navy, Of(K::LunarEclipseRemark, "EclType")},
     };
     s.HeaderRows = 1;
     s.HeaderSorts = {{0, "JD"},          {1, "JD"},           {2, "JD"},          {3, "JD"},
@@ -612,8 +670,28 @@ TTableSpec MakeTable09() {
     return s;
 }
 
+// Decimals of a display format such as "0.00" or "#.000": the characters after the point.
+int DecimalsOf(std::string_view format) {
+    const auto point = format.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+}
+
+// Resolves the cells' field names to positions; a name the table does not store is a fault here.
+void ResolveCells(TTableSpec& s) {
+    for (TColumnSpec& c : s.Columns) {
+        c.Decimals = DecimalsOf(c.DisplayFormat);
+        for (std::size_t i = 0; i < c.Cell.Fields.size(); ++i) {
+            if (c.Cell.Fields[i].empty()) continue;
+            c.Cell.At[i] = StoredFieldIndex(s, c.Cell.Fields[i]);
+            if (c.Cell.At[i] < 0)
+                throw Error(std::string(s.FormName) + ": no stored field " + std::string(c.Cell.Fields[i]));
+        }
+    }
+}
+
 // Fills in what all windows share.
 TTableSpec Finish(TTableSpec s) {
+    ResolveCells(s);
     if (s.DataSelectionCaption.empty()) {
         s.DataSelectionCaption = kDataSelection;
         s.DataSelectionHint = kDataSelectionHint;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,46 @@ struct TStoredField {
     TFieldType Type;
 };
 
+// What a cell shows of its row: each kind is one small function of EventTable's cells.
+enum class TCellKind {
+    Body,                // body name
+    BodyPair,            // "Jupiter-Saturn" of two body fields
+    Phase,               // name of the Moon's phase
+    TransitOccultation,  // "T", "O" or empty, from latitude and distance
+    JulianDay,           // shown instant as a Julian day, DisplayFormat's decimals
+    Date,                // shown instant as date and time text
+    StoredReal,          // real as stored, DisplayFormat's decimals; empty when null
+    StoredInteger,       // integer as stored; empty when null
+    WholeNumber,         // integer as stored (null reads 0)
+    Year,                // decimal year as stored; empty when null
+    Text,                // text as stored
+    Angle,               // stored angle in the angle format
+    AngleOrEmpty,        // the same, empty when null
+    FullCircleAngle,     // stored angle that may be negative, shown as 0 .. 360
+    Distance,            // stored distance in AU, DisplayFormat's decimals
+    Magnitude,           // stored magnitude, DisplayFormat's decimals
+    EclipseRatio,        // stored eclipse magnitude or gamma, DisplayFormat's decimals
+    StationDate,         // date of a station; empty when none was found (see TStationColumns)
+    StationAngle,        // angle at a station; empty when the first station was not found
+    ElongationAngle,     // stored full-circle elongation folded to 0 .. 180, whole degrees
+    ElongationSide,      // "E" (stored above 180 degrees) or "W"
+    SolarEclipseType,    // type text of a solar eclipse code
+    SolarEclipseRemark,  // remark text of a solar eclipse code
+    LunarEclipseType,
+    LunarEclipseRemark,
+    GeoLatitude,   // latitude with N/S; Scale stored units per degree
+    GeoLongitude,  // longitude (west positive) with W/E, moved to our Delta T; Scale as above
+};
+
+// The stored fields a cell reads, by name; the catalogue resolves them to positions in
+// StoredFields once, so the order of the fields is written down in one place only.
+struct TCellRule {
+    TCellKind Kind;
+    std::array<std::string_view, 3> Fields{};  // see the kinds: main field first
+    double Scale = 1;                          // GeoLatitude, GeoLongitude: stored units per degree
+    std::array<int, 3> At{-1, -1, -1};         // positions of Fields (filled in by the catalogue)
+};
+
 struct TColumnSpec {
     std::string_view Field;   // display field ("JD_calc", "Date", "dJD")
     std::string_view Header;  // header text (lower row in two-row grids)
@@ -33,6 +74,30 @@ struct TColumnSpec {
     int Width;                       // pixels; 0 = sized to the contents
     std::string_view DisplayFormat;  // "0.00", "#.000", ... or empty
     TColourGroup Colour;
+    TCellRule Cell;    // what the cell shows
+    int Decimals = 0;  // decimals of DisplayFormat (filled in by the catalogue)
+};
+
+// The columns of the stations (windows 00 and 03): shown only while the query can hold stations.
+struct TStationColumns {
+    int First = -1, Last = -1;  // column range; -1: the window has none
+    TBodies Bodies;             // bodies with stations; empty: every body
+    int HiddenWithKind = -1;    // kind value (FConjType) whose rows have no stations; -1: none
+};
+
+// The upper-row caption of one group that follows the kind of the query (window 00's FConjType).
+struct TKindCaption {
+    int GroupFirstColumn = -1;                   // -1: no group follows the kind
+    std::array<std::string_view, 4> Captions{};  // by kind value; others show ""
+};
+
+// The time a row is found by: its Julian day (TD), or its year (window 05).
+enum class TTimeField { JulianDay, Year };
+
+// How locating a year outside the range moves the range.
+enum class TLocateRule {
+    CentredCenturies,  // two centuries around the nearest century year
+    CenturyOfYear,     // the century that holds the year (window 00)
 };
 
 // A cell of the upper header row (two-row grids) or a merged header cell (one-row grids 01, 07).
@@ -95,6 +160,9 @@ struct TTableSpec {
     std::string_view HelpKeyword;
     std::string_view InitialOrder;   // "JD asc", "Year asc"
     std::string_view PositionField;  // field the current row's decimal year comes from: "JD" or "Year"
+    TTimeField TimeField;            // what PositionField holds; the range condition compares it
+    TLocateRule LocateRule;
+    bool HeaderClickTogglesOrder;  // a sorting header click only toggles the direction (window 05)
 
     std::vector<TStoredField> StoredFields;  // every field the window requires of its table
     std::vector<TColumnSpec> Columns;
@@ -103,6 +171,8 @@ struct TTableSpec {
     std::vector<THeaderSort> HeaderSorts;    // columns whose header click sorts
     std::vector<TSortChoice> SortChoices;    // sort dialog list; empty: no sort dialog (window 05)
     std::vector<TStatusCaption> StatusCaptions;
+    TKindCaption KindCaption;
+    TStationColumns Stations;
 
     // Selection.
     TSelectionKind Selection;
@@ -111,6 +181,8 @@ struct TTableSpec {
     int BodyCodeLow, BodyCodeHigh;     // codes the statement's body condition takes (-1, -1: none)
     TBodies InitialBodies;
     int InitialKind;  // FConjType 0, FElongation 3, FAP 2; 0 elsewhere
+    // Statement condition of each kind value (FConjType, FElongation, FAP); empty: none.
+    std::array<std::string, 3> KindConditions;
     TPhases InitialPhases;
     TBodyCombinations InitialPairs;
     TEclTypes InitialEclTypes;

@@ -37,6 +37,38 @@ TEST(TableCatalogue, ShapeOfTheTenGrids) {
     EXPECT_THROW(TableSpec(-1), Error);
 }
 
+// Each cell reads its fields by name; the positions come from the stored field list itself.
+TEST(TableCatalogue, EveryCellReadsStoredFieldsOfItsTable) {
+    for (int n = 0; n < kTableCount; ++n) {
+        const TTableSpec& s = TableSpec(n);
+        for (const TColumnSpec& c : s.Columns) {
+            ASSERT_FALSE(c.Cell.Fields[0].empty()) << s.FormName << " " << c.Field;
+            for (std::size_t i = 0; i < c.Cell.Fields.size(); ++i) {
+                if (c.Cell.Fields[i].empty()) {
+                    EXPECT_EQ(c.Cell.At[i], -1) << s.FormName << " " << c.Field;
+                    continue;
+                }
+                ASSERT_GE(c.Cell.At[i], 0) << s.FormName << " " << c.Field << " " << c.Cell.Fields[i];
+                EXPECT_EQ(s.StoredFields[static_cast<std::size_t>(c.Cell.At[i])].Name, c.Cell.Fields[i])
+                    << s.FormName << " " << c.Field;
+            }
+            if (!c.DisplayFormat.empty()) {
+                const auto point = c.DisplayFormat.find('.');
+                EXPECT_EQ(c.Decimals, static_cast<int>(c.DisplayFormat.size() - point - 1))
+                    << c.DisplayFormat;
+            }
+        }
+        // The station columns lie within the grid and are the columns that read the stations.
+        const TStationColumns& st = s.Stations;
+        for (int col = 0; col < static_cast<int>(s.Columns.size()); ++col) {
+            const TCellKind kind = s.Columns[static_cast<std::size_t>(col)].Cell.Kind;
+            if (kind == TCellKind::StationDate || kind == TCellKind::StationAngle)
+                EXPECT_TRUE(col >= st.First && col <= st.Last) << s.FormName << " column " << col;
+        }
+        EXPECT_LT(st.Last, static_cast<int>(s.Columns.size())) << s.FormName;
+    }
+}
+
 TEST(TableCatalogue, EverySortableFieldHasAStatusCaptionAndIsASafeOrder) {
     for (int n = 0; n < kTableCount; ++n) {
         const TTableSpec& s = TableSpec(n);

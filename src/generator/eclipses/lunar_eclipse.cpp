@@ -6,6 +6,7 @@
 #include "generator/eclipses/eclipse_canon.hpp"
 #include "generator/eclipses/eclipse_rules.hpp"
 #include "generator/eclipses/search.hpp"
+#include "timecore/stored_scalings.hpp"
 
 namespace corvane::eclipses {
 
@@ -131,12 +132,12 @@ TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
     double lonWest = std::fmod(swe.SiderealDegrees(t - dt) - ra, 360.0);
     if (lonWest <= -180.0) lonWest += 360.0;
     if (lonWest > 180.0) lonWest -= 360.0;
-    row.Latitude = static_cast<int>(std::lround(dec));
-    row.Longitude = static_cast<int>(std::lround(lonWest));
+    row.Latitude = static_cast<int>(std::lround(dec * kStoredLunarGeoScale));
+    row.Longitude = static_cast<int>(std::lround(lonWest * kStoredLunarGeoScale));
 
-    row.Gamma = std::lround(row.gamma * 10000.0);
-    row.MagPen = std::lround(row.penumbralMag * 10000.0);
-    row.MagUmbra = std::lround(row.umbralMag * 10000.0);
+    row.Gamma = std::lround(row.gamma * kStoredEclipseScale);
+    row.MagPen = std::lround(row.penumbralMag * kStoredEclipseScale);
+    row.MagUmbra = std::lround(row.umbralMag * kStoredEclipseScale);
     return row;
 }
 

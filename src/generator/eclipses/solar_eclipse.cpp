@@ -7,6 +7,7 @@
 #include "generator/eclipses/eclipse_canon.hpp"
 #include "generator/eclipses/eclipse_rules.hpp"
 #include "generator/eclipses/search.hpp"
+#include "timecore/stored_scalings.hpp"
 
 namespace corvane::eclipses {
 
@@ -143,8 +144,8 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
     double lat = 0.0;
     double lonEast = 0.0;
     GeodeticOf(ground, sidereal, lat, lonEast);
-    row.Latitude = static_cast<int>(std::lround(lat * 10.0));
-    row.Longitude = static_cast<int>(std::lround(-lonEast * 10.0));
+    row.Latitude = static_cast<int>(std::lround(lat * kStoredSolarGeoScale));
+    row.Longitude = static_cast<int>(std::lround(-lonEast * kStoredSolarGeoScale));
 
     const LocalFrame frame = FrameAt(ground);
     const Vec3 toSun = Normalised({b.sun[0] - ground[0], b.sun[1] - ground[1], b.sun[2] - ground[2]});
@@ -170,8 +171,8 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
             if (c2 && c3) row.CentralDur = FormatCentralDuration((*c3 - *c2) * 86400.0);
         }
     }
-    row.Gamma = std::lround(row.gamma * 10000.0);
-    row.Mag = std::lround(row.magnitude * 10000.0);
+    row.Gamma = std::lround(row.gamma * kStoredEclipseScale);
+    row.Mag = std::lround(row.magnitude * kStoredEclipseScale);
     return row;
 }
 
