@@ -62,8 +62,9 @@ TEST(TableCatalogue, EveryCellReadsStoredFieldsOfItsTable) {
         const TStationColumns& st = s.Stations;
         for (int col = 0; col < static_cast<int>(s.Columns.size()); ++col) {
             const TCellKind kind = s.Columns[static_cast<std::size_t>(col)].Cell.Kind;
-            if (kind == TCellKind::StationDate || kind == TCellKind::StationAngle)
+            if (kind == TCellKind::StationDate || kind == TCellKind::StationAngle) {
                 EXPECT_TRUE(col >= st.First && col <= st.Last) << s.FormName << " column " << col;
+            }
         }
         EXPECT_LT(st.Last, static_cast<int>(s.Columns.size())) << s.FormName;
     }
