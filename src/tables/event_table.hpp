@@ -68,6 +68,9 @@ class EventTable {
     int Number() const { return spec_->Number; }
     const TTableSpec& Definition() const { return *spec_; }
     void SetDatabase(const EventDatabase* database) { db_ = database; }
+    // The database the statements run on (nullptr: none) and the Delta T data the cells use.
+    const EventDatabase* Database() const { return db_; }
+    const TDeltaTState& DeltaTState() const { return deltaT_; }
 
     // Listeners are told of every new result and every move of the current row. They must outlive
     // the table or be removed first; a listener is not told twice if added twice.

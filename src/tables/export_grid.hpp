@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -18,6 +19,16 @@ struct TGridMerge {
     std::size_t ColumnCount = 1;
 };
 
+// Where the numbers of an export come from, so that a file found months later still says what it
+// holds: written as the workbook's document properties and the HTML page's meta data.
+struct TExportProvenance {
+    std::string Application;                                   // author and generator of the file
+    std::string Subject;                                       // one line: table, range and time scale
+    std::vector<std::pair<std::string, std::string>> Details;  // short key, text; in this order
+
+    bool Empty() const { return Application.empty() && Subject.empty() && Details.empty(); }
+};
+
 // What a table grid shows, independent of any widget: the header rows (one text per visible column,
 // merged blocks listed separately), then every row's display texts in the grid's order.
 struct TGridSnapshot {
@@ -26,7 +37,8 @@ struct TGridSnapshot {
     std::vector<TGridMerge> Merges;
     std::vector<TCellAlignment> Alignments;  // one per column; missing entries count as left
     std::vector<std::vector<std::string>> Rows;
-    int HtmlTableWidth = 700;  // pixels
+    int HtmlTableWidth = 700;      // pixels
+    TExportProvenance Provenance;  // empty: the files say nothing about their source
 
     std::size_t ColumnCount() const;
     TCellAlignment Alignment(std::size_t column) const;

@@ -1,5 +1,6 @@
 #include "tables/export_snapshot.hpp"
 
+#include "tables/export_provenance.hpp"
 #include "tables/export_writers.hpp"
 
 #include <string>
@@ -91,7 +92,9 @@ std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats&
     const TAngleFormat remembered = formats.AngleFormat;
     formats.AngleFormat = afmDecimal;
     try {
-        ExportGrid(GridSnapshot(table), format, path);
+        TGridSnapshot grid = GridSnapshot(table);
+        grid.Provenance = ExportProvenance(table, UtcTimestampNow());
+        ExportGrid(grid, format, path);
     } catch (...) {
         formats.AngleFormat = remembered;
         table.Calculate();

@@ -142,11 +142,56 @@ std::string HtmlCellText(std::string_view text) {
     return text.empty() ? std::string("&nbsp;") : HtmlEscape(text);
 }
 
+// At most `limit` bytes of a UTF-8 text, cut before a character, not inside one.
+std::string Utf8Prefix(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end));
+}
+
+// The provenance as meta elements: the standard "generator" and "description", then one
+// "corvane.<key>" element per detail.
+void WriteHtmlProvenance(const TExportProvenance& p, std::ostream& out) {
+    if (p.Empty()) return;
+    const auto meta = [&](std::string_view name, std::string_view content) {
+        out << "<meta name=\"" << HtmlEscape(name) << "\" content=\"" << HtmlEscape(content) << "\">\n";
+    };
+    if (!p.Application.empty()) meta("generator", p.Application);
+    if (!p.Subject.empty()) meta("description", p.Subject);
+    for (const auto& [key, value] : p.Details) meta("corvane." + key, value);
+}
+
 // ---- workbook ----
 
 void Check(lxw_error error, const std::filesystem::path& path) {
     if (error != LXW_NO_ERROR)
         throw Error("Cannot write the workbook \"" + path.string() + "\": " + lxw_strerror(error));
+}
+
+// The provenance as document properties: title, subject, author and comments (every detail as
+// "key: value" on a line of its own), and each detail once more as a custom property.
+void SetXlsxProperties(lxw_workbook* book, const TGridSnapshot& grid, const std::filesystem::path& path) {
+    const TExportProvenance& p = grid.Provenance;
+    if (p.Empty()) return;
+    std::string comments;
+    for (const auto& [key, value] : p.Details) comments += key + ": " + value + "\n";
+    if (!comments.empty()) comments.pop_back();
+    lxw_doc_properties properties{};
+    // The library copies the texts; the pointers only have to live through the call.
+    // (lxw_doc_properties holds non-const pointers but does not write through them.)
+    properties.title = const_cast<char*>(grid.Title.c_str());
+    properties.subject = const_cast<char*>(p.Subject.c_str());
+    properties.author = const_cast<char*>(p.Application.c_str());
+    properties.comments = const_cast<char*>(comments.c_str());
+    Check(workbook_set_properties(book, &properties), path);
+    // Custom properties hold at most 255 characters; a longer text (the statement) is cut there and
+    // stays whole in the comments.
+    for (const auto& [key, value] : p.Details)
+        if (!value.empty())
+            Check(workbook_set_custom_property_string(book, Utf8Prefix(key, 255).c_str(),
+                                                      Utf8Prefix(value, 255).c_str()),
+                  path);
 }
 
 lxw_format* XlsxAlignFormat(lxw_workbook* book, TCellAlignment a, bool bold) {
@@ -171,6 +216,7 @@ void WriteXlsxFile(const TGridSnapshot& grid, const std::filesystem::path& path)
         }
     } closer{book};
 
+    SetXlsxProperties(book, grid, path);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     if (!sheet) throw Error("Cannot write the workbook \"" + path.string() + "\".");
     const std::size_t columns = grid.ColumnCount();
@@ -260,7 +306,9 @@ void WriteText(const TGridSnapshot& grid, std::ostream& out) {
 void WriteHtml(const TGridSnapshot& grid, std::ostream& out) {
     grid.Validate();
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << HtmlEscape(grid.Title)
-        << "</title>\n</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\""
+        << "</title>\n";
+    WriteHtmlProvenance(grid.Provenance, out);
+    out << "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\""
         << IntText(static_cast<std::size_t>(std::max(grid.HtmlTableWidth, 0))) << "\">\n";
     for (std::size_t r = 0; r < grid.Header.size(); ++r) {
         out << "<tr>";

@@ -1,0 +1,66 @@
+#include "tables/export_provenance.hpp"
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+
+namespace corvane {
+
+std::vector<std::pair<std::string, std::string>> ReadDatabaseInfo(const EventDatabase& database) {
+    static const std::array<TStoredField, 1> nameField{{{"name", TFieldType::Text}}};
+    const TEventResult tables =
+        database.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'Info'", nameField);
+    std::vector<std::pair<std::string, std::string>> info;
+    if (tables.RowCount() == 0) return info;
+    static const std::array<TStoredField, 2> fields{{{"key", TFieldType::Text}, {"value", TFieldType::Text}}};
+    const TEventResult rows = database.Query("SELECT key, value FROM Info ORDER BY rowid", fields);
+    for (int r = 0; r < rows.RowCount(); ++r) info.emplace_back(rows.Text(0, r), rows.Text(1, r));
+    return info;
+}
+
+std::string DeltaTSourceText(const TDeltaTState& deltaT) {
+    const TDeltaTTable& user = deltaT.DeltaTTable();
+    std::string before;
+    if (user.IsLoaded && user.NumValues > 0)
+        before = "the file \"" + std::filesystem::path(user.FileName).filename().string() + "\" (" +
+                 std::to_string(user.NumValues) + " values)";
+    else
+        before = "the program's long-term formulas";
+    if (!deltaT.UseInternalDeltaTTable()) return before;
+    return "the built-in table (version " + std::string(deltaT.BuiltInVersion()) + ") from 1620 on, " +
+           before + " before 1620";
+}
+
+TExportProvenance ExportProvenance(const EventTable& table, const std::string& exportedAt) {
+    TExportProvenance p;
+    p.Application = kExportApplication;
+    const std::array<std::string, 4> status = table.StatusTexts();
+    const std::string scale = table.FUseET() ? "TD" : "UT";
+    p.Subject = table.FTitle() + ", " + status[1] + ", all times in " + scale;
+    p.Details = {
+        {"table", table.FTitle()},
+        {"range", status[1]},
+        {"order", table.FOrder()},
+        {"statement", table.SQL()},
+        {"time-scale", table.FUseET() ? "TD (dynamical time)" : "UT (universal time)"},
+        {"delta-t", DeltaTSourceText(table.DeltaTState())},
+    };
+    if (const EventDatabase* database = table.Database()) {
+        p.Details.emplace_back("database", database->Path().filename().string());
+        for (auto& [key, value] : ReadDatabaseInfo(*database))
+            p.Details.emplace_back("database-" + key, std::move(value));
+    }
+    p.Details.emplace_back("exported", exportedAt);
+    return p;
+}
+
+std::string UtcTimestampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> text{};
+    const std::size_t n = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return std::string(text.data(), n);
+}
+
+}  // namespace corvane
