@@ -14,9 +14,25 @@ std::deque<QMessageBox::StandardButton>& NextAnswers() {
     return answers;
 }
 
-std::deque<QString>& NextFileNames() {
-    static std::deque<QString> names;
+// A queued file name with the filter chosen with it (empty: the proposed filter stays).
+struct QueuedFile {
+    QString Path;
+    QString Filter;
+};
+
+std::deque<QueuedFile>& NextFileNames() {
+    static std::deque<QueuedFile> names;
     return names;
+}
+
+DialogSeam::FileRequest& LastRequest() {
+    static DialogSeam::FileRequest request;
+    return request;
+}
+
+void RecordRequest(const QString& caption, const QString& folder, const QString& filters,
+                   const QString* selectedFilter) {
+    LastRequest() = {caption, folder, filters, selectedFilter ? *selectedFilter : QString()};
 }
 
 QStringList& Shown() {
@@ -32,9 +48,11 @@ bool TakeAnswer(QMessageBox::StandardButton& answer) {
     return true;
 }
 
-bool TakeFileName(QString& path) {
+bool TakeFileName(QString& path, QString* selectedFilter = nullptr) {
     if (NextFileNames().empty()) return false;
-    path = NextFileNames().front();
+    path = NextFileNames().front().Path;
+    if (selectedFilter && !NextFileNames().front().Filter.isEmpty())
+        *selectedFilter = NextFileNames().front().Filter;
     NextFileNames().pop_front();
     return true;
 }
@@ -73,19 +91,23 @@ QMessageBox::StandardButton DialogSeam::Ask(QWidget* parent, const QString& text
 
 QString DialogSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filters, QString* selectedFilter) {
+    RecordRequest(caption, folder, filters, selectedFilter);
     QString path;
-    if (TakeFileName(path) || Unattended()) return path;
+    if (TakeFileName(path, selectedFilter) || Unattended()) return path;
     return QFileDialog::getOpenFileName(parent, caption, folder, filters, selectedFilter);
 }
 
 QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
-                                 const QString& filters, QString* selectedFilter) {
+                                 const QString& filters, QString* selectedFilter,
+                                 QFileDialog::Options options) {
+    RecordRequest(caption, proposed, filters, selectedFilter);
     QString path;
-    if (TakeFileName(path) || Unattended()) return path;
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter);
+    if (TakeFileName(path, selectedFilter) || Unattended()) return path;
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter, options);
 }
 
 QString DialogSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) {
+    RecordRequest(caption, folder, QString(), nullptr);
     QString path;
     if (TakeFileName(path) || Unattended()) return path;
     return QFileDialog::getExistingDirectory(parent, caption, folder);
@@ -102,8 +124,12 @@ void DialogSeam::SetNextAnswer(QMessageBox::StandardButton answer) {
     NextAnswers().push_back(answer);
 }
 
-void DialogSeam::SetNextFileName(const QString& path) {
-    NextFileNames().push_back(path);
+void DialogSeam::SetNextFileName(const QString& path, const QString& filter) {
+    NextFileNames().push_back({path, filter});
+}
+
+const DialogSeam::FileRequest& DialogSeam::LastFileRequest() {
+    return LastRequest();
 }
 
 const QStringList& DialogSeam::ShownTexts() {
@@ -114,6 +140,7 @@ void DialogSeam::Reset() {
     NextAnswers().clear();
     NextFileNames().clear();
     Shown().clear();
+    LastRequest() = {};
 }
 
 }  // namespace corvane::gui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,10 @@ class DialogSeam {
     // File and folder choices: the chosen path, or empty when cancelled. `selectedFilter` is in/out.
     static QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                 const QString& filters, QString* selectedFilter = nullptr);
+    // `options` as QFileDialog takes them (DontConfirmOverwrite when the caller asks itself or never asks).
     static QString SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
-                                const QString& filters, QString* selectedFilter = nullptr);
+                                const QString& filters, QString* selectedFilter = nullptr,
+                                QFileDialog::Options options = {});
     static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
     // A dialog of the program's own that only reports `text` and closes with OK (the message dialog
     // through which the table windows' dialogs refuse input): recorded and answered like Message.
@@ -39,7 +42,16 @@ class DialogSeam {
 
     // --- For tests ---
     static void SetNextAnswer(QMessageBox::StandardButton answer);
-    static void SetNextFileName(const QString& path);  // also answers ExistingFolder; "" = cancel
+    // Also answers ExistingFolder; "" = cancel. A non-empty `filter` is the filter the user chose.
+    static void SetNextFileName(const QString& path, const QString& filter = QString());
+    // What the last file or folder dialog was opened with.
+    struct FileRequest {
+        QString Caption;
+        QString Folder;  // start folder or proposed path
+        QString Filters;
+        QString SelectedFilter;
+    };
+    static const FileRequest& LastFileRequest();
     // Texts of all messages and questions so far (newest last), and clearing them with the queues.
     static const QStringList& ShownTexts();
     static void Reset();

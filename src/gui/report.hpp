@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "tables/export_grid.hpp"
+#include "tables/table_catalogue.hpp"
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+
+namespace corvane::gui {
+
+// The report of a table window: page header (title, time scale), the grid's columns as one table
+// with its header cells repeated on every page, and the page footer. Printing, the preview and the
+// PDF all draw it with the same routine (Render); the HTML report export writes the same table.
+struct TReportContent {
+    QString Title;        // the window's title, bold navy
+    QString TimeScale;    // "(all times in UT)" or "(all times in TD)"
+    QStringList Headers;  // one per printed column: upper and lower header row joined by a line break
+    std::vector<std::vector<std::string>> Rows;  // the printed columns' texts, in the grid's order
+};
+
+// The report's content from what the grid shows: the first `printColumns` columns of the snapshot
+// (all when it has fewer), headers of two-row grids as "upper\nlower" where a merged upper block
+// gives its text to each column below it, a block over both rows its text alone.
+TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET);
+
+// The report's look, fixed for all windows.
+struct TReportStyle {
+    static QFont TitleFont();                    // Arial 9 pt bold
+    static QFont TextFont();                     // Arial 8 pt (time scale, footer, value cells)
+    static QFont HeaderFont();                   // Arial 8 pt bold (column header cells)
+    static QColor TitleColour();                 // navy
+    static QColor HeaderBackground();            // RGB (251, 252, 188)
+    static QColor FrameColour();                 // RGB (128, 128, 128)
+    static constexpr double kUnitsPerInch = 96;  // report units: the inner spacing is 3 of them
+    static constexpr double kCellSpacing = 3;
+};
+
+// A page of the report: which rows, and which columns (a band of the columns when the table is
+// wider than the page; the key columns repeated at the left of every band).
+struct TReportPage {
+    int FirstRow = 0;
+    int RowCount = 0;
+    std::vector<int> Columns;
+};
+
+// The report laid out for one paint device and page layout.
+class TReport {
+  public:
+    TReport(TReportContent content, const TReportLayout& layout);
+
+    const TReportContent& Content() const { return content_; }
+    // A4 with the window's orientation and margins.
+    QPageLayout PageLayout() const { return pageLayout_; }
+    // After a page set-up: the layout the PDF export uses.
+    void SetPageLayout(const QPageLayout& layout) { pageLayout_ = layout; }
+
+    // Lays the report out for a device whose printable area (inside the margins) is `pageWidth` x
+    // `pageHeight` device pixels at `dpi`; returns the page count (at least 1).
+    int Paginate(const QPaintDevice& device, double pageWidth, double pageHeight);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    const std::vector<TReportPage>& Pages() const { return pages_; }
+    // Column widths (device pixels) and bands of the last layout.
+    const std::vector<double>& ColumnWidths() const { return widths_; }
+    int BandCount() const { return bands_; }
+
+    // Paints page `page` (0-based) of the last layout with the painter's origin at the top-left
+    // corner of the printable area.
+    void PaintPage(QPainter& painter, int page) const;
+
+    // The whole report onto a paged device (printer, preview, PDF writer): lays it out for the
+    // device's page layout and paints pages `fromPage` .. `toPage` (1-based; 0 0: all).
+    void Render(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0);
+
+  private:
+    double Units(double reportUnits) const { return reportUnits * dpi_ / TReportStyle::kUnitsPerInch; }
+
+    TReportContent content_;
+    QPageLayout pageLayout_;
+    // Layout of the last Paginate.
+    double dpi_ = TReportStyle::kUnitsPerInch;
+    double pageWidth_ = 0, pageHeight_ = 0;
+    double titleHeight_ = 0, timeScaleHeight_ = 0, footerHeight_ = 0;
+    double headerRowHeight_ = 0, rowHeight_ = 0;
+    std::vector<double> widths_;
+    std::vector<TReportPage> pages_;
+    int bands_ = 1;
+    const QPaintDevice* device_ = nullptr;
+};
+
+}  // namespace corvane::gui

@@ -1,0 +1,105 @@
+#include "gui/report_actions.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+#include <climits>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/report.hpp"
+#include "gui/report_preview.hpp"
+#include "tables/cell_range_text.hpp"
+#include "tables/export_snapshot.hpp"
+#include "tables/export_writers.hpp"
+
+namespace corvane::gui {
+
+namespace {
+
+constexpr int kPrintQuestionRows = 1000;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QStringList ExportFilters() {
+    return {QStringLiteral("Excel (*.xlsx)"), QStringLiteral("HTML (*.html)"),
+            QStringLiteral("ASCII Text (*.txt)"), QStringLiteral("Comma Separated Values  (*.csv)")};
+}
+
+void ExportTable(const TReportTarget& target, int& filterIndex) {
+    EventTable& table = target.Table;
+    if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) {
+        DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);
+        return;
+    }
+    const QStringList filters = ExportFilters();
+    filterIndex = std::clamp(filterIndex, 0, static_cast<int>(filters.size()) - 1);
+    QString chosenFilter = filters[filterIndex];
+    QString path =
+        DialogSeam::SaveFileName(target.Parent, QStringLiteral("Export data"), target.InstallationDir,
+                                 filters.join(QStringLiteral(";;")), &chosenFilter);
+    if (path.isEmpty()) return;
+    // The chosen filter is this window's next default and gives a bare name its extension.
+    if (const qsizetype chosen = filters.indexOf(chosenFilter); chosen >= 0)
+        filterIndex = static_cast<int>(chosen);
+    const auto format = static_cast<TExportFormat>(filterIndex);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + FromUtf8(std::string(ExportFormatExtension(format)));
+    try {
+        ExportTableWindow(table, target.Formats, format, path.toStdString());
+    } catch (const std::exception& e) {
+        DialogSeam::Error(target.Parent, QString::fromUtf8(e.what()));
+    }
+}
+
+void PrintTable(const TReportTarget& target) {
+    EventTable& table = target.Table;
+    if (table.RowCount() > kPrintQuestionRows &&
+        DialogSeam::Ask(
+            target.Parent,
+            QStringLiteral("As the table contains more than 1000 records, the report generation will "
+                           "take some time.\nDo you want to proceed anyway?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::NoIcon) != QMessageBox::Yes)
+        return;
+    const int remembered = table.RecNo();
+    const QString title = FromUtf8(table.FTitle());
+    TReport report(
+        ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns, title, table.FUseET()),
+        table.Definition().Report);
+    {
+        TReportPreview preview(target.Parent, report, title, target.InstallationDir, table.Number() == 1);
+        preview.Exec();
+    }
+    if (remembered > 0) table.MoveToRecord(remembered);
+}
+
+QString SelectionText(const EventTable& table, const QItemSelectionModel& selection) {
+    const QModelIndexList cells = selection.selectedIndexes();
+    TCellRange range;
+    if (cells.isEmpty()) {
+        const QModelIndex current = selection.currentIndex();
+        if (!current.isValid()) return {};
+        range = {current.row(), current.row(), current.column(), current.column()};
+    } else {
+        range = {INT_MAX, -1, INT_MAX, -1};
+        for (const QModelIndex& cell : cells) {
+            range.FirstRow = std::min(range.FirstRow, cell.row());
+            range.LastRow = std::max(range.LastRow, cell.row());
+            range.FirstColumn = std::min(range.FirstColumn, cell.column());
+            range.LastColumn = std::max(range.LastColumn, cell.column());
+        }
+    }
+    return FromUtf8(CellRangeText(table, range));
+}
+
+void CopySelectionToClipboard(const EventTable& table, const QItemSelectionModel& selection) {
+    QApplication::clipboard()->setText(SelectionText(table, selection));
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "tables/event_table.hpp"
+#include "timecore/formatting.hpp"
+
+class QItemSelectionModel;
+class QWidget;
+
+namespace corvane::gui {
+
+// What export, printing and copying need of a table window; they run on these alone, so that they
+// are the same from every window and testable without one.
+struct TReportTarget {
+    QWidget* Parent = nullptr;
+    EventTable& Table;
+    TDisplayFormats& Formats;  // the application's formats, switched to decimal angles for an export
+    QString InstallationDir;   // start folder of the file dialogs, ending with a separator
+};
+
+// The export dialog's filters, in the order of TExportFormat (workbook, HTML, text, CSV).
+QStringList ExportFilters();
+
+// The window's export: the refusal for more than 10000 rows; the save dialog "Export data" in the
+// installation folder with `filterIndex` (in/out: the window's remembered filter) preselected; a
+// name without extension gets the chosen filter's; the file written with decimal angles, then the
+// window shows its angles as before, on the first row. Errors are shown; no file is left half-written.
+void ExportTable(const TReportTarget& target, int& filterIndex);
+
+// Printing: the question for more than 1000 rows, then the report of what the grid shows in the
+// preview; the current row is the same afterwards.
+void PrintTable(const TReportTarget& target);
+
+// The clipboard text of a grid's selection: the rectangle around all selected cells, or the current
+// cell when nothing is selected (columns are the table's; hidden ones are left out).
+QString SelectionText(const EventTable& table, const QItemSelectionModel& selection);
+// Puts SelectionText on the clipboard as plain text.
+void CopySelectionToClipboard(const EventTable& table, const QItemSelectionModel& selection);
+
+}  // namespace corvane::gui

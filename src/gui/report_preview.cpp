@@ -1,0 +1,232 @@
+#include "gui/report_preview.hpp"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/report.hpp"
+#include "gui/report_files.hpp"
+#include "timecore/error.hpp"
+
+namespace corvane::gui {
+
+namespace {
+
+std::function<void(TReportPreview&)>& TestHook() {
+    static std::function<void(TReportPreview&)> hook;
+    return hook;
+}
+
+// A file name from the report title: characters that file systems refuse become blanks.
+QString FileNameFromTitle(const QString& title) {
+    QString name = title;
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char(' ');
+    return name.simplified();
+}
+
+QString WithSuffix(QString path, const QString& suffix) {
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+void OpenWhenSomeoneLooks(const QString& path) {
+    if (!DialogSeam::Unattended()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace
+
+TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
+                               bool openHtmlAfterExport)
+    : QDialog(parent),
+      report_(report),
+      title_(title),
+      folder_(folder),
+      openHtmlAfterExport_(openHtmlAfterExport),
+      printer_(QPrinter::HighResolution) {
+    setWindowTitle(title);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    printer_.setPageLayout(report_.PageLayout());
+    printer_.setDocName(title);
+    printer_.setCreator(kApplicationTitle);
+
+    preview_ = new QPrintPreviewWidget(&printer_, this);
+    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        try {
+            report_.Render(*printer);
+        } catch (const std::exception& e) {
+            DialogSeam::Error(this, QString::fromUtf8(e.what()));
+        }
+    });
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &TReportPreview::UpdatePageText);
+
+    toolBar_ = new QToolBar(this);
+    AddAction("actPreviewPrint", tr("Print..."), QStringLiteral("document-print"),
+              &TReportPreview::PrintReport);
+    AddAction("actPreviewPageSetup", tr("Page setup..."), QStringLiteral("document-page-setup"),
+              &TReportPreview::PageSetup);
+    toolBar_->addSeparator();
+    AddAction("actPreviewZoomIn", tr("Zoom in"), QStringLiteral("zoom-in"), nullptr);
+    AddAction("actPreviewZoomOut", tr("Zoom out"), QStringLiteral("zoom-out"), nullptr);
+    AddAction("actPreviewActualSize", tr("100 %"), QStringLiteral("zoom-original"), nullptr);
+    AddAction("actPreviewFitWidth", tr("Page width"), QStringLiteral("zoom-fit-width"), nullptr);
+    toolBar_->addSeparator();
+    AddAction("actPreviewFirst", tr("First page"), QStringLiteral("go-first"), nullptr);
+    AddAction("actPreviewPrevious", tr("Previous page"), QStringLiteral("go-previous"), nullptr);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setMinimumWidth(70);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    toolBar_->addWidget(pageLabel_);
+    AddAction("actPreviewNext", tr("Next page"), QStringLiteral("go-next"), nullptr);
+    AddAction("actPreviewLast", tr("Last page"), QStringLiteral("go-last"), nullptr);
+    toolBar_->addSeparator();
+    AddAction("actPreviewExportPdf", tr("Export to PDF..."), QStringLiteral("application-pdf"),
+              &TReportPreview::ExportPdf);
+    AddAction("actPreviewExportHtml", tr("Export to HTML..."), QStringLiteral("text-html"),
+              &TReportPreview::ExportHtml);
+    toolBar_->addSeparator();
+    AddAction("actPreviewClose", tr("Close"), QStringLiteral("window-close"), nullptr);
+
+    connect(Action(QStringLiteral("actPreviewZoomIn")), &QAction::triggered, preview_,
+            [this] { preview_->zoomIn(); });
+    connect(Action(QStringLiteral("actPreviewZoomOut")), &QAction::triggered, preview_,
+            [this] { preview_->zoomOut(); });
+    connect(Action(QStringLiteral("actPreviewActualSize")), &QAction::triggered, preview_, [this] {
+        preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        preview_->setZoomFactor(1.0);
+    });
+    connect(Action(QStringLiteral("actPreviewFitWidth")), &QAction::triggered, preview_,
+            &QPrintPreviewWidget::fitToWidth);
+    connect(Action(QStringLiteral("actPreviewFirst")), &QAction::triggered, preview_,
+            [this] { GoToPage(1); });
+    connect(Action(QStringLiteral("actPreviewPrevious")), &QAction::triggered, preview_,
+            [this] { GoToPage(preview_->currentPage() - 1); });
+    connect(Action(QStringLiteral("actPreviewNext")), &QAction::triggered, preview_,
+            [this] { GoToPage(preview_->currentPage() + 1); });
+    connect(Action(QStringLiteral("actPreviewLast")), &QAction::triggered, preview_,
+            [this] { GoToPage(preview_->pageCount()); });
+    connect(Action(QStringLiteral("actPreviewClose")), &QAction::triggered, this, &QDialog::reject);
+    Action(QStringLiteral("actPreviewNext"))->setShortcut(QKeySequence::MoveToNextPage);
+    Action(QStringLiteral("actPreviewPrevious"))->setShortcut(QKeySequence::MoveToPreviousPage);
+    Action(QStringLiteral("actPreviewPrint"))->setShortcut(QKeySequence::Print);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar_);
+    layout->addWidget(preview_);
+
+    // Opens at 100 %.
+    preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview_->setZoomFactor(1.0);
+    resize(1000, 760);
+}
+
+TReportPreview::~TReportPreview() = default;
+
+QAction* TReportPreview::AddAction(const char* name, const QString& text, const QString& icon,
+                                   void (TReportPreview::*handler)()) {
+    auto* action = new QAction(QIcon::fromTheme(icon), text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(text);
+    toolBar_->addAction(action);
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QAction* TReportPreview::Action(const QString& objectName) const {
+    return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QString TReportPreview::PageText() const {
+    return pageLabel_->text();
+}
+
+void TReportPreview::GoToPage(int page) {
+    preview_->setCurrentPage(page);
+    UpdatePageText();
+}
+
+void TReportPreview::UpdatePageText() {
+    pageLabel_->setText(QStringLiteral("%1 / %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
+}
+
+void TReportPreview::SetTestHook(std::function<void(TReportPreview&)> hook) {
+    TestHook() = std::move(hook);
+}
+
+void TReportPreview::Exec() {
+    if (!DialogSeam::Unattended()) {
+        exec();
+        return;
+    }
+    if (TestHook()) {
+        show();  // offscreen: laid out and scrollable, as a person would see it
+        preview_->updatePreview();
+        TestHook()(*this);
+    }
+    reject();
+}
+
+void TReportPreview::PrintReport() {
+    if (DialogSeam::Unattended()) return;  // no printer dialog without a person
+    QPrintDialog dialog(&printer_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    try {
+        report_.Render(printer_, printer_.fromPage(), printer_.toPage());
+    } catch (const std::exception& e) {
+        DialogSeam::Error(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TReportPreview::PageSetup() {
+    if (DialogSeam::Unattended()) return;
+    QPageSetupDialog dialog(&printer_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    report_.SetPageLayout(printer_.pageLayout());
+    preview_->updatePreview();
+}
+
+void TReportPreview::ExportPdf() {
+    QString path =
+        DialogSeam::SaveFileName(this, tr("Export to PDF"), folder_ + FileNameFromTitle(title_) + ".pdf",
+                                 tr("PDF file (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return;
+    path = WithSuffix(path, QStringLiteral("pdf"));
+    if (QFileInfo::exists(path) &&
+        DialogSeam::Ask(this, tr("The file \"%1\" already exists.\nDo you want to replace it?").arg(path),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    try {
+        WriteReportPdf(report_, title_, path);
+    } catch (const std::exception& e) {
+        DialogSeam::Error(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    OpenWhenSomeoneLooks(path);
+}
+
+void TReportPreview::ExportHtml() {
+    QString path =
+        DialogSeam::SaveFileName(this, tr("Export to HTML"), folder_ + FileNameFromTitle(title_) + ".html",
+                                 tr("HTML file (*.html)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return;
+    path = WithSuffix(path, QStringLiteral("html"));
+    try {
+        WriteReportHtml(report_, path);
+    } catch (const std::exception& e) {
+        DialogSeam::Error(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (openHtmlAfterExport_) OpenWhenSomeoneLooks(path);
+}
+
+}  // namespace corvane::gui

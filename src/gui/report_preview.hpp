@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QToolBar;
+
+namespace corvane::gui {
+
+class TReport;
+
+// The report's preview: the pages at 100 % with print, page set-up, zoom, page navigation and the
+// PDF and HTML exports. Files are proposed in `folder` under the report's title.
+class TReportPreview : public QDialog {
+    Q_OBJECT
+
+  public:
+    TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
+                   bool openHtmlAfterExport);
+    ~TReportPreview() override;
+
+    // Actions by object name: actPreviewPrint, actPreviewPageSetup, actPreviewZoomIn, actPreviewZoomOut,
+    // actPreviewActualSize, actPreviewFitWidth, actPreviewFirst, actPreviewPrevious, actPreviewNext,
+    // actPreviewLast, actPreviewExportPdf, actPreviewExportHtml, actPreviewClose.
+    QAction* Action(const QString& objectName) const;
+    QPrintPreviewWidget* Preview() const { return preview_; }
+    QPrinter& Printer() { return printer_; }
+    QString PageText() const;
+
+    // Shows the preview modally. Where no person can answer (offscreen), it is not shown: it is
+    // handed to the test hook when one is set, then closed.
+    void Exec();
+    static void SetTestHook(std::function<void(TReportPreview&)> hook);
+
+    void PrintReport();
+    void PageSetup();
+    void ExportPdf();
+    void ExportHtml();
+
+  private:
+    QAction* AddAction(const char* name, const QString& text, const QString& icon,
+                       void (TReportPreview::*handler)());
+    void GoToPage(int page);
+    void UpdatePageText();
+
+    TReport& report_;
+    QString title_;
+    QString folder_;
+    bool openHtmlAfterExport_;
+    QPrinter printer_;
+    QPrintPreviewWidget* preview_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+};
+
+}  // namespace corvane::gui

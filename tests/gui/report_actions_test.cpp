@@ -1,0 +1,289 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QPrintPreviewWidget>
+#include <QStandardItemModel>
+
+#include <sstream>
+
+#include "gui/dialog_seam.hpp"
+#include "gui/report_actions.hpp"
+#include "gui/report_preview.hpp"
+#include "report_fixture.hpp"
+
+namespace corvane::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+using test::ReportTest;
+
+class ReportActions : public ReportTest {
+  protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        DialogSeam::Reset();
+    }
+    void TearDown() override {
+        DialogSeam::Reset();
+        TReportPreview::SetTestHook(nullptr);
+        ReportTest::TearDown();
+    }
+    TReportTarget Target(EventTable& table) { return TReportTarget{nullptr, table, formats_, Folder()}; }
+
+    // The grid's texts with decimal angles, as the export writes them.
+    std::vector<std::vector<std::string>> DecimalRows(const EventTable& t) {
+        formats_.AngleFormat = afmDecimal;
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < t.RowCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < t.ColumnCount(); ++c)
+                if (t.ColumnVisible(c)) rows.back().push_back(t.Cell(r, c));
+        }
+        formats_.AngleFormat = afmSexagesimal;
+        return rows;
+    }
+
+    // Rows of a CSV file (RFC 4180, as the writer quotes), header lines skipped.
+    static std::vector<std::vector<std::string>> ParseCsv(const std::string& text, int headerLines) {
+        std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+        bool quoted = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (quoted) {
+                if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                    rows.back().back() += '"', ++i;
+                else if (ch == '"')
+                    quoted = false;
+                else
+                    rows.back().back() += ch;
+            } else if (ch == '"') {
+                quoted = true;
+            } else if (ch == ',') {
+                rows.back().emplace_back();
+            } else if (ch == '\r') {
+            } else if (ch == '\n') {
+                rows.emplace_back(1);
+            } else {
+                rows.back().back() += ch;
+            }
+        }
+        rows.pop_back();  // after the last line end
+        rows.erase(rows.begin(), rows.begin() + headerLines);
+        return rows;
+    }
+};
+
+TEST_F(ReportActions, ExportRefusesMoreThan10000RowsBeforeAskingForAFile) {
+    SetMoonPhases(10001);
+    auto t = Open(6);
+    ASSERT_EQ(t->RowCount(), 10001);
+    int filter = 0;
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "x.csv").string()));
+    ExportTable(Target(*t), filter);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_EQ(DialogSeam::ShownTexts()[0],
+              "The number of records to export (10001) exceeds the maximum (10000).");
+    EXPECT_TRUE(DialogSeam::LastFileRequest().Caption.isEmpty());
+    EXPECT_FALSE(fs::exists(dir_ / "x.csv"));
+}
+
+TEST_F(ReportActions, Export10000RowsAsCsvWithDecimalAnglesThenTheWindowIsAsBefore) {
+    SetMoonPhases(10000);
+    auto t = Open(6);
+    ASSERT_EQ(t->RowCount(), 10000);
+    ASSERT_TRUE(t->MoveToRecord(4000));
+    const std::string sexagesimal = t->Cell(0, 4);
+    const auto expected = DecimalRows(*t);
+    int filter = 0;
+    const fs::path file = dir_ / "phases.csv";
+    DialogSeam::SetNextFileName(QString::fromStdString(file.string()), "Comma Separated Values  (*.csv)");
+    ExportTable(Target(*t), filter);
+    EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty()) << DialogSeam::ShownTexts().join("|").toStdString();
+    // The dialog: caption, start folder, the four filters, the workbook proposed first.
+    EXPECT_EQ(DialogSeam::LastFileRequest().Caption, "Export data");
+    EXPECT_EQ(DialogSeam::LastFileRequest().Folder, Folder());
+    EXPECT_EQ(DialogSeam::LastFileRequest().Filters,
+              "Excel (*.xlsx);;HTML (*.html);;ASCII Text (*.txt);;Comma Separated Values  (*.csv)");
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "Excel (*.xlsx)");
+    EXPECT_EQ(filter, 3);  // remembered for the next export from this window
+
+    const auto rows = ParseCsv(ReadText(file), 1);
+    ASSERT_EQ(rows.size(), 10000u);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(rows[0][4], "123.46");
+    EXPECT_EQ(rows[0][5], "-1.23");
+    // Afterwards: sexagesimal angles again, on the first row.
+    EXPECT_EQ(formats_.AngleFormat, afmSexagesimal);
+    EXPECT_EQ(t->Cell(0, 4), sexagesimal);
+    EXPECT_NE(sexagesimal, "123.46");
+    EXPECT_EQ(t->RecNo(), 1);
+
+    // The next export proposes the remembered filter; a bare name takes its extension.
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "again").string()));
+    ExportTable(Target(*t), filter);
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "Comma Separated Values  (*.csv)");
+    EXPECT_TRUE(fs::exists(dir_ / "again.csv"));
+}
+
+TEST_F(ReportActions, EachExportKindReadsBackAsTheGridShowsIt) {
+    auto t = Open(0);
+    ASSERT_GT(t->RowCount(), 2);
+    const auto expected = DecimalRows(*t);
+    int filter = 0;
+
+    // Text: one line per header row and per row, each row's cells in order.
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "w.txt").string()), "ASCII Text (*.txt)");
+    ExportTable(Target(*t), filter);
+    std::istringstream text(ReadText(dir_ / "w.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), expected.size() + 2);
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        std::size_t at = 0;
+        for (const std::string& cell : expected[r]) {
+            const std::string word = cell.substr(0, cell.find_last_not_of(' ') + 1);
+            if (word.empty()) continue;
+            at = lines[r + 2].find(word, at);
+            ASSERT_NE(at, std::string::npos) << word << " in " << lines[r + 2];
+            at += word.size();
+        }
+    }
+
+    // HTML: the rows' cells as table cells.
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "w.html").string()), "HTML (*.html)");
+    ExportTable(Target(*t), filter);
+    const auto script = dir_ / "cells.py";
+    std::ofstream(script) << R"(import sys
+from html.parser import HTMLParser
+class P(HTMLParser):
+    def __init__(self):
+        super().__init__(); self.cell = None; self.rows = []
+    def handle_starttag(self, tag, attrs):
+        if tag == 'tr': self.rows.append([])
+        if tag == 'td': self.cell = ''
+    def handle_endtag(self, tag):
+        if tag == 'td': self.rows[-1].append(self.cell); self.cell = None
+    def handle_data(self, data):
+        if self.cell is not None: self.cell += data
+p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())
+for r in p.rows:
+    if r: print('|'.join(c.replace('\xa0', '') for c in r))
+)";
+    std::string html;
+    for (const auto& row : expected) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            html += (c ? "|" : "") + (row[c].find_first_not_of(' ') == std::string::npos ? "" : row[c]);
+        html += "\n";
+    }
+    if (Have("python3")) {
+        EXPECT_EQ(Run("python3 '" + script.string() + "' '" + (dir_ / "w.html").string() + "'"), html);
+    }
+
+    // Workbook: read with openpyxl.
+    // Debian's openpyxl belongs to the system's python3, which need not be the first on the path.
+    std::string python;
+    for (const char* candidate : {"python3", "/usr/bin/python3"})
+        if (python.empty() &&
+            Run(std::string(candidate) + " -c 'import openpyxl; print(1)' 2>/dev/null") == "1\n")
+            python = candidate;
+    if (python.empty()) GTEST_SKIP() << "no python3 with openpyxl";
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "w.xlsx").string()), "Excel (*.xlsx)");
+    ExportTable(Target(*t), filter);
+    const std::string book =
+        Run(python +
+            " -c 'import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+            "for row in ws.iter_rows(min_row=3, values_only=True): print(\"|\".join(\"\" if v is None else "
+            "str(v) for v in row))' '" +
+            (dir_ / "w.xlsx").string() + "'");
+    std::string workbook;
+    for (const auto& row : expected) {
+        for (std::size_t c = 0; c < row.size(); ++c) workbook += (c ? "|" : "") + row[c];
+        workbook += "\n";
+    }
+    EXPECT_EQ(book, workbook);
+    EXPECT_EQ(filter, 0);
+}
+
+TEST_F(ReportActions, CancelledExportChangesNothing) {
+    auto t = Open(6);
+    ASSERT_TRUE(t->MoveToRecord(3));
+    int filter = 2;
+    DialogSeam::SetNextFileName(QString());
+    ExportTable(Target(*t), filter);
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "ASCII Text (*.txt)");
+    EXPECT_EQ(filter, 2);
+    EXPECT_EQ(t->RecNo(), 3);
+    EXPECT_EQ(formats_.AngleFormat, afmSexagesimal);
+}
+
+TEST_F(ReportActions, ExportErrorIsShownAndTheWindowKeepsItsFormats) {
+    auto t = Open(6);
+    int filter = 3;
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "no such folder" / "x.csv").string()));
+    ExportTable(Target(*t), filter);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(DialogSeam::ShownTexts()[0].contains("x.csv")) << DialogSeam::ShownTexts()[0].toStdString();
+    EXPECT_EQ(formats_.AngleFormat, afmSexagesimal);
+}
+
+// The print question: asked above 1000 rows only; No prints nothing; the current row stays.
+TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
+    struct Case {
+        int rows;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        bool previewed;
+    };
+    for (const Case& c :
+         {Case{1000, QMessageBox::NoButton, false, true}, Case{1001, QMessageBox::No, true, false},
+          Case{1001, QMessageBox::Yes, true, true}}) {
+        SetMoonPhases(c.rows);
+        auto t = Open(6);
+        ASSERT_EQ(t->RowCount(), c.rows);
+        ASSERT_TRUE(t->MoveToRecord(700));
+        DialogSeam::Reset();
+        if (c.answer != QMessageBox::NoButton) DialogSeam::SetNextAnswer(c.answer);
+        int pages = 0;
+        QString page;
+        TReportPreview::SetTestHook([&](TReportPreview& preview) {
+            pages = preview.Preview()->pageCount();
+            preview.Action("actPreviewLast")->trigger();
+            page = preview.PageText();
+        });
+        PrintTable(Target(*t));
+        if (c.asked) {
+            ASSERT_EQ(DialogSeam::ShownTexts().size(), 1) << c.rows;
+            EXPECT_EQ(DialogSeam::ShownTexts()[0],
+                      "As the table contains more than 1000 records, the report generation will take some "
+                      "time.\nDo you want to proceed anyway?");
+        } else {
+            EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty()) << c.rows;
+        }
+        EXPECT_EQ(pages > 1, c.previewed) << c.rows;
+        if (c.previewed) {
+            EXPECT_EQ(page, QString("%1 / %1").arg(pages));
+        }
+        EXPECT_EQ(t->RecNo(), 700);
+    }
+}
+
+TEST_F(ReportActions, ClipboardGetsTheSelectedRectangleOrTheCurrentCell) {
+    auto t = Open(6);
+    ASSERT_GE(t->RowCount(), 3);
+    QStandardItemModel grid(t->RowCount(), t->ColumnCount());
+    QItemSelectionModel selection(&grid);
+    selection.setCurrentIndex(grid.index(2, 4), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(SelectionText(*t, selection).toStdString(), t->Cell(2, 4));
+
+    // A 2 x 3 range picked from its lower right corner.
+    selection.select(QItemSelection(grid.index(2, 3), grid.index(1, 1)), QItemSelectionModel::ClearAndSelect);
+    const std::string expected = t->Cell(1, 1) + "\t" + t->Cell(1, 2) + "\t" + t->Cell(1, 3) + "\n" +
+                                 t->Cell(2, 1) + "\t" + t->Cell(2, 2) + "\t" + t->Cell(2, 3);
+    EXPECT_EQ(SelectionText(*t, selection).toStdString(), expected);
+    CopySelectionToClipboard(*t, selection);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+}
+
+}  // namespace
+}  // namespace corvane::gui
