@@ -1,12 +1,44 @@
-// Export, printing and the clipboard of the table windows.
+// Export, printing and the clipboard of the table windows: the window hands its table, the
+// application's formats and the installation folder to the flows of report_actions.
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QVariant>
+
+#include "gui/main_form.hpp"
+#include "gui/report_actions.hpp"
 #include "gui/table_form.hpp"
 
 namespace corvane::gui {
 
-void TTableForm::actPrintExecute() {}
+namespace {
 
-void TTableForm::actExportExecute() {}
+// The export filter a window proposes next is kept with the window, as a property of its object.
+constexpr const char* kExportFilterProperty = "qelExportFilter";
 
-void TTableForm::actCopyToClipboardExecute() {}
+TReportTarget Target(TTableForm& form) {
+    Workspace& workspace = form.MainForm().workspace();
+    return TReportTarget{&form, form.Table(), workspace.Formats(),
+                         QString::fromStdString(workspace.Paths().InstallationDir)};
+}
+
+}  // namespace
+
+void TTableForm::actPrintExecute() {
+    PrintTable(Target(*this));
+    ShowCurrentRow();
+    UpdateStatusBar();
+}
+
+void TTableForm::actExportExecute() {
+    int filter = property(kExportFilterProperty).toInt();
+    ExportTable(Target(*this), filter);
+    setProperty(kExportFilterProperty, filter);
+    // The export ran the query again with decimal angles and back: show the new result.
+    RefreshFromTable();
+}
+
+void TTableForm::actCopyToClipboardExecute() {
+    if (Grid()->selectionModel()) CopySelectionToClipboard(Table(), *Grid()->selectionModel());
+}
 
 }  // namespace corvane::gui
