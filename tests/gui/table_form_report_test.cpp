@@ -1,0 +1,94 @@
+// Export, printing and copying from a real table window of the tables program.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QPrintPreviewWidget>
+#include <QTableView>
+
+#include "gui/report_preview.hpp"
+#include "gui_fixture.hpp"
+
+namespace corvane::gui::test {
+namespace {
+
+class TableFormReport : public GuiTest {
+  protected:
+    void TearDown() override {
+        TReportPreview::SetTestHook(nullptr);
+        GuiTest::TearDown();
+    }
+    QString Folder() const { return QString::fromStdString(dir_.string() + "/"); }
+};
+
+TEST_F(TableFormReport, CopyPutsTheSelectedRangeOnTheClipboard) {
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& w = Form(0);
+    const EventTable& t = w.Table();
+    ASSERT_GE(t.RowCount(), 3);
+    QAbstractItemModel* m = w.Grid()->model();
+    w.Grid()->selectionModel()->select(QItemSelection(m->index(1, 2), m->index(2, 4)),
+                                       QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+    w.Action("actCopyToClipboard")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), t.Cell(1, 2) + "\t" + t.Cell(1, 3) + "\t" +
+                                                                   t.Cell(1, 4) + "\n" + t.Cell(2, 2) + "\t" +
+                                                                   t.Cell(2, 3) + "\t" + t.Cell(2, 4));
+    // Nothing selected: the current cell.
+    w.Grid()->selectionModel()->clearSelection();
+    w.Grid()->setCurrentIndex(m->index(2, 5));
+    w.Grid()->selectionModel()->clearSelection();
+    w.Action("actCopyToClipboard")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), t.Cell(2, 5));
+}
+
+TEST_F(TableFormReport, ExportRemembersTheFilterPerWindowAndShowsTheFirstRowAfterwards) {
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& w = Form(6);
+    ASSERT_GE(w.Table().RowCount(), 3);
+    w.Action("actLast")->trigger();
+    const QString sexagesimal = w.Grid()->model()->index(0, 4).data().toString();
+    const auto file = dir_ / "phases";
+    DialogSeam::SetNextFileName(QString::fromStdString(file.string()), "Comma Separated Values  (*.csv)");
+    w.Action("actExport")->trigger();
+    EXPECT_EQ(DialogSeam::LastFileRequest().Caption, "Export data");
+    EXPECT_EQ(DialogSeam::LastFileRequest().Folder, Folder());
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "Excel (*.xlsx)");
+    const std::string csv = ReadText(dir_ / "phases.csv");
+    ASSERT_FALSE(csv.empty());
+    // Decimal angles in the file, sexagesimal in the window again, on its first row.
+    EXPECT_NE(csv.find(",180.00,1.00,"), std::string::npos) << csv;
+    EXPECT_EQ(w.Grid()->model()->index(0, 4).data().toString(), sexagesimal);
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 0);
+    EXPECT_EQ(w.StatusPanelText(0), QStringLiteral("rec. 1 of %1").arg(w.Table().RowCount()));
+
+    DialogSeam::SetNextFileName(QString());
+    w.Action("actExport")->trigger();
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "Comma Separated Values  (*.csv)");
+    DialogSeam::SetNextFileName(QString());
+    Form(3).Action("actExport")->trigger();
+    EXPECT_EQ(DialogSeam::LastFileRequest().SelectedFilter, "Excel (*.xlsx)");
+}
+
+TEST_F(TableFormReport, PrintShowsThePreviewAndKeepsTheCurrentRow) {
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& w = Form(0);
+    ASSERT_GE(w.Table().RowCount(), 3);
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(2, 0));
+    int pages = 0;
+    QString title;
+    TReportPreview::SetTestHook([&](TReportPreview& preview) {
+        pages = preview.Preview()->pageCount();
+        title = preview.windowTitle();
+        EXPECT_EQ(preview.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    });
+    w.Action("actPrint")->trigger();
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(title, "Conjunctions of the inferior planets with the Sun");
+    EXPECT_EQ(w.Table().RecNo(), 3);
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 2);
+    EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty());
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
