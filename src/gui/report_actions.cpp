@@ -52,7 +52,8 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + FromUtf8(std::string(ExportFormatExtension(format)));
     try {
-        ExportTableWindow(table, target.Formats, format, path.toStdString());
+        if (auto refusal = target.Export(format, path.toStdString()))
+            DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);
     } catch (const std::exception& e) {
         DialogSeam::Error(target.Parent, QString::fromUtf8(e.what()));
     }

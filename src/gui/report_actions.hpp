@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "tables/event_table.hpp"
-#include "timecore/formatting.hpp"
+#include "tables/export_grid.hpp"
 
 class QItemSelectionModel;
 class QWidget;
@@ -16,8 +21,10 @@ namespace corvane::gui {
 struct TReportTarget {
     QWidget* Parent = nullptr;
     EventTable& Table;
-    TDisplayFormats& Formats;  // the application's formats, switched to decimal angles for an export
-    QString InstallationDir;   // start folder of the file dialogs, ending with a separator
+    // The export of the table's grid to a file with decimal angles (the workspace's, which tells all
+    // ten tables of the switch); returns the refusal text, raises corvane::Error on write errors.
+    std::function<std::optional<std::string>(TExportFormat, const std::filesystem::path&)> Export;
+    QString InstallationDir;  // start folder of the file dialogs, ending with a separator
 };
 
 // The export dialog's filters, in the order of TExportFormat (workbook, HTML, text, CSV).

@@ -1,6 +1,7 @@
 #include "gui/report_files.hpp"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -9,8 +10,8 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/report.hpp"
+#include "tables/export_file.hpp"
 #include "timecore/error.hpp"
-#include "xmlio/file_replace.hpp"
 
 namespace corvane::gui {
 
@@ -37,9 +38,15 @@ QString Html(const QString& text) {
     return text.toHtmlEscaped();
 }
 
+// A complete new file or none.
 void WriteWhole(const QString& path, const QByteArray& bytes) {
-    xmlio::ReplaceFileContents(path.toStdString(),
-                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ReplaceFile(path.toStdString(), [&](const std::filesystem::path& temporary) {
+        QFile file(QString::fromStdString(temporary.string()));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+            !file.flush())
+            throw Error("Cannot write the file \"" + path.toStdString() +
+                        "\": " + file.errorString().toStdString());
+    });
 }
 
 }  // namespace

@@ -17,7 +17,11 @@ constexpr const char* kExportFilterProperty = "qelExportFilter";
 
 TReportTarget Target(TTableForm& form) {
     Workspace& workspace = form.MainForm().workspace();
-    return TReportTarget{&form, form.Table(), workspace.Formats(),
+    const int number = form.Number();
+    return TReportTarget{&form, form.Table(),
+                         [&workspace, number](TExportFormat format, const std::filesystem::path& path) {
+                             return workspace.ExportTableWindow(number, format, path);
+                         },
                          QString::fromStdString(workspace.Paths().InstallationDir)};
 }
 

@@ -10,6 +10,7 @@
 #include "gui/report_actions.hpp"
 #include "gui/report_preview.hpp"
 #include "report_fixture.hpp"
+#include "tables/export_snapshot.hpp"
 
 namespace corvane::gui {
 namespace {
@@ -29,7 +30,13 @@ class ReportActions : public ReportTest {
         TReportPreview::SetTestHook(nullptr);
         ReportTest::TearDown();
     }
-    TReportTarget Target(EventTable& table) { return TReportTarget{nullptr, table, formats_, Folder()}; }
+    TReportTarget Target(EventTable& table) {
+        return TReportTarget{nullptr, table,
+                             [this, &table](TExportFormat format, const std::filesystem::path& path) {
+                                 return ExportTableWindow(table, formats_, format, path);
+                             },
+                             Folder()};
+    }
 
     // The grid's texts with decimal angles, as the export writes them.
     std::vector<std::vector<std::string>> DecimalRows(const EventTable& t) {
