@@ -1,6 +1,8 @@
 #include "documents/document_xml.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -88,8 +90,13 @@ TEclTypes ReadEclipseTypes(pugi::xml_node node, const std::array<EclipseEntry, N
 TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
     TDocumentHeader h;
     const pugi::xml_node fmt = GetChildNode(root, "Format");
-    h.Formats.DateTimeFmt = static_cast<TDateTimeFmt>(ReadIntegerNode(fmt, "DateTimeFmt", 0));
-    h.Formats.AngleFormat = static_cast<TAngleFormat>(ReadIntegerNode(fmt, "AngleFmt", 0));
+    // A code outside the enumeration would blank every date or angle column: the default instead.
+    const std::int32_t dateTime = ReadIntegerNode(fmt, "DateTimeFmt", dtfDateTime);
+    const std::int32_t angle = ReadIntegerNode(fmt, "AngleFmt", afmSexagesimal);
+    h.Formats.DateTimeFmt = dateTime >= dtfDateTime && dateTime <= dtfYear ? static_cast<TDateTimeFmt>(dateTime)
+                                                                           : dtfDateTime;
+    h.Formats.AngleFormat = angle >= afmSexagesimal && angle <= afmDecimal ? static_cast<TAngleFormat>(angle)
+                                                                          : afmSexagesimal;
     const pugi::xml_node dt = GetChildNode(root, "DeltaT");
     // The value names a file in DeltaTDir; a folder part would reach files elsewhere, so only the
     // file name counts.
@@ -179,6 +186,10 @@ TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
     TTableState s = t.State();
     s.Start = ReadFloatNode(node, "T0", 1950.0L);
     s.Stop = ReadFloatNode(node, "T1", 2050.0L);
+    // A year beyond the span (1e308) is clamped to it, so that no instant before or after the span
+    // reaches the statement; a value that is no number takes its default.
+    s.Start = std::isfinite(s.Start) ? std::clamp(s.Start, -3000.0L, 3001.0L) : 1950.0L;
+    s.Stop = std::isfinite(s.Stop) ? std::clamp(s.Stop, -3000.0L, 3001.0L) : 2050.0L;
     if (n == 0) s.ConjType = ReadIntegerNode(node, "Type", 1);
     if (n == 1) s.Elongation = ReadIntegerNode(node, "Elongation", 1);
     s.Order = ReadStringNode(node, "Order", t.Definition().InitialOrder);

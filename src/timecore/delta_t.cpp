@@ -1,5 +1,6 @@
 #include "timecore/delta_t.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -81,6 +82,10 @@ std::string LoadMessage(std::int32_t code, std::int32_t line, const std::string&
             return std::string(Prefix) + lineText + "Too much data.\r\n" + file;
         case 4:
             return std::string(Prefix) + lineText + "JD or year out of range.\r\n" + file;
+        case 6:
+            return std::string(Prefix) + "No data.\r\n" + file;
+        case 7:
+            return std::string(Prefix) + lineText + "Delta T out of range.\r\n" + file;
         default:
             return std::string(Prefix) + lineText + "No ascending order.\r\n" + file;
     }
@@ -168,6 +173,8 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
     while (std::getline(in, line)) {
         ++FTable.LineNumber;
         std::string_view s(line);
+        // Editors that save UTF-8 often put a byte-order mark before the first line.
+        if (FTable.LineNumber == 1 && s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
         if (const auto bang = s.find('!'); bang != std::string_view::npos) s = s.substr(0, bang);
         s = Trim(s);
         if (s.empty()) continue;
@@ -185,6 +192,7 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
             fail(4);
         long double dt = 0;
         if (!ParseNumber(s.substr(colon + 1), dt)) fail(2);
+        if (!(std::fabs(dt) <= MaxDeltaTSeconds)) fail(7);
         auto& entry = FTable.Values[static_cast<std::size_t>(count)];
         entry.JD = static_cast<double>(jd);
         entry.DT = static_cast<double>(dt);
@@ -192,6 +200,8 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
         ++count;
     }
     if (in.bad()) throw Error("Error reading delta-T table:\r\nThe file cannot be read:\r\n" + FileName);
+    // A file without entries would silently leave the formulas in charge.
+    if (count == 0) fail(6);
     FTable.NumValues = count;
     FTable.IsLoaded = true;
     return 0;

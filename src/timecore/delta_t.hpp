@@ -27,6 +27,9 @@ std::array<std::uint8_t, DeltaTRecordSize> DefaultDeltaTRecord();
 
 // Most entries a user Delta T file may hold.
 inline constexpr std::int32_t MaxDeltaTEntries = 6000;
+// The largest Delta T a user file may give, in seconds: about 11.6 days, far beyond any estimate
+// for the years -3000..3000 (about one day at -3000).
+inline constexpr double MaxDeltaTSeconds = 1.0e6;
 
 // One entry of a user table. Held in double (not single precision) so that close instants of a
 // fine-grained series stay distinct and ascending.
@@ -40,7 +43,7 @@ struct TDeltaTTable {
     std::int32_t NumValues = 0;   // entries in use; 0 when none
     bool IsLoaded = false;        // true after a successful load
     std::string FileName;         // full path of the last load attempt, successful or not
-    std::int32_t Error = 0;       // result of the last load: 0 success, 1..5 see LoadDeltaTTable
+    std::int32_t Error = 0;       // result of the last load: 0 success, 1..7 see LoadDeltaTTable
     std::int32_t LineNumber = 0;  // lines read by the last load attempt (all lines count)
     std::array<TDeltaTEntry, MaxDeltaTEntries> Values{};  // 0..NumValues-1, strictly ascending JD
 };
@@ -63,7 +66,9 @@ class TDeltaTState {
     // Loads a user Delta T text file (full path) and returns 0. On failure the user table is
     // emptied (NumValues 0, IsLoaded false), DeltaTTable().Error holds the code and corvane::Error
     // is thrown with the message:
-    //   1 file not found, 2 syntax error, 3 too much data, 4 JD or year out of range, 5 no ascending order.
+    //   1 file not found, 2 syntax error, 3 too much data, 4 JD or year out of range, 5 no ascending order,
+    //   6 no entries at all, 7 a Delta T beyond MaxDeltaTSeconds.
+    // A UTF-8 byte-order mark before the first line is passed over.
     // A read error after the file was found is thrown as corvane::Error too (Error code stays 0).
     std::int32_t LoadDeltaTTable(const std::string& FileName);
 

@@ -324,7 +324,7 @@ TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
         "<UseET>tRUE</UseET></QELDocument>");
     ws_->LoadDocument(file);
     EXPECT_FALSE(ws_->DeltaT().UseInternalDeltaTTable());
-    EXPECT_EQ(static_cast<int>(ws_->FDateTimeFmt()), 9) << "stored as read";
+    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime) << "a code outside the enumeration reads as the default";
     EXPECT_EQ(ws_->FAngleFormat(), afmDecimal);
     EXPECT_TRUE(ws_->FUseET());
     EXPECT_EQ(ws_->Window(0).Table.State().ConjType, 2);
@@ -342,6 +342,44 @@ TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
     ws_->LoadDocument(file);
     EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
     EXPECT_EQ(ws_->Window(1).Table.RecNo(), 1) << "an impossible row is ignored";
+}
+
+// Values outside their ranges fall back instead of blanking columns or reaching the statements:
+// format codes outside the enumerations take the defaults, a range beyond the span is clamped to
+// it, a value that is no number takes its default.
+TEST_F(WorkspaceTest, OutOfRangeValuesFallBack) {
+    struct Case {
+        const char* dateTime;
+        const char* angle;
+        const char* t0;
+        const char* t1;
+        long double start, stop;
+    };
+    const Case cases[] = {
+        {"4", "2", "1e308", "-1e308", 3001.0L, -3000.0L},
+        {"5", "-1", "-1e308", "1e308", -3000.0L, 3001.0L},
+        {"-1", "2", "NaN", "INF", 1950.0L, 2050.0L},
+        {"2147483648", "99", "-3000.5", "3001.5", -3000.0L, 3001.0L},
+    };
+    const std::string file = Path("odd.qlx");
+    for (const Case& c : cases) {
+        WriteFile(file, std::string("<QELDocument><Format><DateTimeFmt>") + c.dateTime + "</DateTimeFmt><AngleFmt>" +
+                            c.angle + "</AngleFmt></Format><Form_06><T0>" + c.t0 + "</T0><T1>" + c.t1 +
+                            "</T1></Form_06><Form_03><T0>" + c.t0 + "</T0></Form_03></QELDocument>");
+        ws_->LoadDocument(file);
+        EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime) << c.dateTime;
+        EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal) << c.angle;
+        EXPECT_EQ(ws_->Window(6).Table.State().Start, c.start) << c.t0;
+        EXPECT_EQ(ws_->Window(6).Table.State().Stop, c.stop) << c.t1;
+    }
+    // The date and angle columns of a table with rows show values again.
+    WriteFile(file, "<QELDocument><Format><DateTimeFmt>4</DateTimeFmt><AngleFmt>2</AngleFmt></Format>"
+                    "<Form_06><T0>1900</T0><T1>2100</T1></Form_06></QELDocument>");
+    ws_->LoadDocument(file);
+    const EventTable& phases = ws_->Window(6).Table;
+    ASSERT_GT(phases.RowCount(), 0);
+    for (int column = 0; column < phases.ColumnCount(); ++column)
+        EXPECT_NE(phases.Cell(0, column), "") << phases.HeaderText(column);
 }
 
 TEST_F(WorkspaceTest, MalformedDocumentChangesNothing) {

@@ -189,6 +189,7 @@ TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
         {"same instant twice", "1800 : 1\n1800 : 2\n", 5, 2, "No ascending order."},
         {"descending", "2451545 : 1\n1999 : 2\n", 5, 2, "No ascending order."},
         {"6001st entry", six + "! trailer\n625000000 : 1\n", 3, 6002, "Too much data."},
+        {"a Delta T that cannot be one", "1800 : 1\n1900 : 1e15\n", 7, 2, "Delta T out of range."},
     };
     for (const auto& c : cases) {
         const std::string file = Write("bad", c.content);
@@ -205,6 +206,24 @@ TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
         EXPECT_FALSE(state->DeltaTTable().IsLoaded) << c.why;
         EXPECT_EQ(state->DeltaTTable().NumValues, 0) << c.why;
     }
+}
+
+// A file without a single entry is refused (it used to load and leave the formulas in charge
+// without a word); a byte-order mark before the first line is passed over.
+TEST_F(DeltaTFiles, EmptyFilesAreRefusedAndAByteOrderMarkIsPassedOver) {
+    for (const char* content : {"", "! only a comment\n\n"}) {
+        const std::string file = Write("empty", content);
+        try {
+            state->LoadDeltaTTable(file);
+            ADD_FAILURE() << "an empty file loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "Error reading delta-T table:\r\nNo data.\r\n" + file);
+        }
+        EXPECT_EQ(state->DeltaTTable().Error, 6);
+        EXPECT_FALSE(state->DeltaTTable().IsLoaded);
+    }
+    ASSERT_EQ(state->LoadDeltaTTable(Write("bom", "\xEF\xBB\xBF" "1900 : -2.7\n2000 : 63.8\n")), 0);
+    EXPECT_EQ(state->DeltaTTable().NumValues, 2);
 }
 
 TEST_F(DeltaTFiles, SixThousandEntriesWithTrailingCommentsLoad) {
