@@ -3,41 +3,22 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string_view>
 #include <utility>
 
+#include "documents/table_window.hpp"
 #include "tables/export_writers.hpp"
 #include "timecore/body_names.hpp"
 #include "timecore/number_text.hpp"
+#include "xmlio/xml_document.hpp"
+#include "xmlio/xml_tools.hpp"
 
 namespace corvane {
 
 namespace {
-
-const char kUsage[] =
-    "usage: qel-cli export --table N [selection options] --format csv|txt|html|xlsx [--out FILE|-]\n"
-    "       qel-cli sql --table N [selection options]\n"
-    "selection options:\n"
-    "  --db FILE                      event database (default: qel.mdb beside the program)\n"
-    "  --from YEAR --to YEAR          decimal years, -3000 to 3000 (default 1900 to 2100)\n"
-    "  --bodies LIST                  tables 0-4: body names or codes, separated by commas\n"
-    "  --kind K                       table 0: inferior|superior|both, 1: eastern|western|both,\n"
-    "                                 4: aphelia|perihelia|both\n"
-    "  --phases LIST                  table 6: new,first,full,last or codes 0-3\n"
-    "  --pairs LIST                   table 7: pair codes (45) or names (Jupiter-Saturn)\n"
-    "  --types LIST                   tables 8, 9: eclipse type letters T, A, H, P (8) or T, P, N (9)\n"
-    "  --saros S                      tables 8, 9: Saros series number, or all\n"
-    "  --order \"FIELD asc|desc\"       one of the table's sort orders\n"
-    "  --td | --ut                    time scale (default UT)\n"
-    "  --angles sexagesimal|decimal   angle format (default sexagesimal)\n"
-    "  --dates datetime|date|time|year  date format (default datetime)\n"
-    "  --deltat FILE                  user Delta T file (a path, or a file of DeltaT/ beside the program)\n"
-    "  --no-internal-deltat           do not use the internal Delta T table from 1620 on\n"
-    "  --config FILE.qlx              a saved table configuration: the table's window, the formats and\n"
-    "                                 the Delta T file and switch of the document apply first, the\n"
-    "                                 other options override them\n";
 
 std::string Lower(std::string_view text) {
     std::string out(Trim(text));
@@ -68,12 +49,33 @@ std::optional<int> SmallInteger(std::string_view text) {
     return static_cast<int>(n);
 }
 
-long double Year(std::string_view option, std::string_view text) {
+// A whole number written with digits (and a sign) that no int can hold.
+bool TooLargeInteger(std::string_view text) {
+    const std::string_view t = Trim(text);
+    const std::size_t digits = t.find_first_not_of("+-") == std::string_view::npos ? 0 : t.find_first_not_of("+-");
+    return digits <= 1 && digits < t.size() && t.find_first_not_of("0123456789", digits) == std::string_view::npos &&
+           !SmallInteger(t);
+}
+
+[[noreturn]] void NotAWholeNumber(std::string_view option, std::string_view text, std::string_view what) {
+    if (TooLargeInteger(text))
+        throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is too large");
+    throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is not " + std::string(what));
+}
+
+// A decimal year from -3000 up to `last`.
+long double Year(std::string_view option, std::string_view text, long double last) {
     long double y = 0;
-    if (!ParseNumber(text, y))
+    if (!ParseNumber(text, y)) {
+        if (TooLargeInteger(text) || Trim(text).find_first_of("eE") != std::string_view::npos)
+            throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is too large");
         throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is not a number");
-    if (!(y >= -3000.0L && y <= 3000.0L))
-        throw CliUsageError(std::string(option) + ": the year must lie between -3000 and 3000");
+    }
+    if (!std::isfinite(y))
+        throw CliUsageError(std::string(option) + ": \"" + std::string(text) + "\" is too large");
+    if (!(y >= -3000.0L && y <= last))
+        throw CliUsageError(std::string(option) + ": the year must lie between -3000 and " +
+                            FormatGeneral(last));
     return y;
 }
 
@@ -171,7 +173,26 @@ TEclTypes ParseTypes(const TTableSpec& definition, std::string_view list) {
 int ParseSaros(std::string_view text) {
     if (Lower(text) == "all") return -100;
     if (std::optional<int> n = SmallInteger(text)) return *n;
-    throw CliUsageError("--saros: \"" + std::string(text) + "\" is not a whole number");
+    NotAWholeNumber("--saros", text, "a whole number");
+}
+
+// The sort orders a table accepts, "JD asc, JD desc, ...", each field once.
+std::string SortOrders(const TTableSpec& definition) {
+    std::vector<std::string_view> fields;
+    for (const auto& h : definition.HeaderSorts) fields.push_back(h.Field);
+    for (const auto& c : definition.SortChoices) fields.push_back(c.Field);
+    std::string text;
+    std::vector<std::string_view> seen;
+    for (std::string_view f : fields) {
+        if (std::find(seen.begin(), seen.end(), f) != seen.end()) continue;
+        seen.push_back(f);
+        text += (text.empty() ? "" : ", ") + std::string(f) + " asc, " + std::string(f) + " desc";
+    }
+    return text;
+}
+
+void RequireFileName(std::string_view option, const std::string& value) {
+    if (value.empty()) throw CliUsageError(std::string(option) + ": the file name is empty");
 }
 
 // Options seen on the command line, by name, with their texts.
@@ -187,10 +208,182 @@ void RequireSelection(const TTableSpec& definition, const char* option,
         throw CliUsageError(std::string(option) + " does not apply to " + TableText(definition.Number));
 }
 
+// What the parser knows while it applies the options one by one.
+struct TParse {
+    TCliOptions& o;
+    const TTableSpec& definition;
+};
+
+// One option of the command line: its name, its argument (empty for a switch), its help text
+// (continuation lines after "\n") and the check that stores its value. The parser, the usage text
+// and the checks all come from this one table.
+struct TOptionSpec {
+    std::string_view Name;
+    std::string_view Argument;
+    std::string_view Help;
+    bool ExportOnly;
+    void (*Apply)(TParse& p, const std::string& value);
+};
+
+using K = TSelectionKind;
+
+const TOptionSpec kOptions[] = {
+    {"--table", "N", "table 0 to 9; may be left out with a --config document that shows\nexactly one window",
+     false, nullptr},
+    {"--format", "csv|txt|html|xlsx", "export format (export only, required there)", true,
+     [](TParse& p, const std::string& v) {
+         p.o.Format = ExportFormatFromName(v);
+         if (!p.o.Format) throw CliUsageError("--format: \"" + v + "\" is not csv, txt, html or xlsx");
+     }},
+    {"--out", "FILE|-", "output file, - for standard output (export only, default -)", true,
+     [](TParse& p, const std::string& v) {
+         RequireFileName("--out", v);
+         p.o.Out = v;
+     }},
+    {"--db", "FILE", "event database (default: qel.mdb beside the program)", false,
+     [](TParse& p, const std::string& v) {
+         RequireFileName("--db", v);
+         p.o.Database = v;
+     }},
+    {"--from", "YEAR", "decimal year, -3000 to 3000 (default 1900)", false,
+     [](TParse& p, const std::string& v) { p.o.Selection.From = Year("--from", v, 3000.0L); }},
+    {"--to", "YEAR", "decimal year, -3000 to 3001 (default 2100); 3001 reaches the\n"
+                     "events of 3000; --from later than --to is refused",
+     false, [](TParse& p, const std::string& v) { p.o.Selection.To = Year("--to", v, 3001.0L); }},
+    {"--bodies", "LIST", "tables 0-4: body names or codes, separated by commas", false,
+     [](TParse& p, const std::string& v) {
+         RequireSelection(p.definition, "--bodies", {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
+         p.o.Selection.Bodies = ParseBodies(p.definition, v);
+     }},
+    {"--kind", "K", "table 0: inferior|superior|both, 1: eastern|western|both,\n4: aphelia|perihelia|both", false,
+     [](TParse& p, const std::string& v) { p.o.Selection.Kind = ParseKind(p.definition, v); }},
+    {"--phases", "LIST", "table 6: new,first,full,last or codes 0-3", false,
+     [](TParse& p, const std::string& v) {
+         RequireSelection(p.definition, "--phases", {K::Phases});
+         p.o.Selection.Phases = ParsePhases(v);
+     }},
+    {"--pairs", "LIST", "table 7: pair codes (45) or names (Jupiter-Saturn)", false,
+     [](TParse& p, const std::string& v) {
+         RequireSelection(p.definition, "--pairs", {K::Pairs});
+         p.o.Selection.Pairs = ParsePairs(v);
+     }},
+    {"--types", "LIST", "tables 8, 9: eclipse type letters T, A, H, P (8) or T, P, N (9)", false,
+     [](TParse& p, const std::string& v) {
+         RequireSelection(p.definition, "--types", {K::SolarEclipses, K::LunarEclipses});
+         p.o.Selection.EclTypes = ParseTypes(p.definition, v);
+     }},
+    {"--saros", "S", "tables 8, 9: Saros series number, or all", false,
+     [](TParse& p, const std::string& v) {
+         RequireSelection(p.definition, "--saros", {K::SolarEclipses, K::LunarEclipses});
+         p.o.Selection.Saros = ParseSaros(v);
+     }},
+    {"--order", "\"FIELD asc|desc\"", "one of the table's sort orders (listed below)", false,
+     [](TParse& p, const std::string& v) {
+         // Only the table's own sort orders reach a statement.
+         if (!IsSafeOrder(p.definition, v))
+             throw CliUsageError("--order: \"" + v + "\" is not a sort order of " + TableText(p.definition.Number) +
+                                 " (" + SortOrders(p.definition) + ")");
+         p.o.Selection.Order = v;
+     }},
+    {"--td", "", "dynamical time", false, [](TParse& p, const std::string&) { p.o.Selection.UseET = true; }},
+    {"--ut", "", "universal time (the default)", false,
+     [](TParse& p, const std::string&) { p.o.Selection.UseET = false; }},
+    {"--angles", "sexagesimal|decimal", "angle format (default sexagesimal)", false,
+     [](TParse& p, const std::string& v) {
+         const std::string l = Lower(v);
+         if (l != "sexagesimal" && l != "decimal")
+             throw CliUsageError("--angles: \"" + v + "\" is not sexagesimal or decimal");
+         p.o.Formats.AngleFormat = l == "decimal" ? afmDecimal : afmSexagesimal;
+         p.o.AnglesGiven = true;
+     }},
+    {"--dates", "datetime|date|time|year", "date format (default datetime)", false,
+     [](TParse& p, const std::string& v) {
+         static const std::map<std::string, TDateTimeFmt> dates{
+             {"datetime", dtfDateTime}, {"date", dtfDate}, {"time", dtfTime}, {"year", dtfYear}};
+         const auto found = dates.find(Lower(v));
+         if (found == dates.end())
+             throw CliUsageError("--dates: \"" + v + "\" is not datetime, date, time or year");
+         p.o.Formats.DateTimeFmt = found->second;
+         p.o.DatesGiven = true;
+     }},
+    {"--deltat", "FILE", "user Delta T file (a path, or a file of DeltaT/ beside the\nprogram)", false,
+     [](TParse& p, const std::string& v) {
+         RequireFileName("--deltat", v);
+         p.o.DeltaTFile = v;
+     }},
+    {"--no-internal-deltat", "", "do not use the internal Delta T table from 1620 on", false,
+     [](TParse& p, const std::string&) { p.o.NoInternalDeltaT = true; }},
+    {"--config", "FILE.qlx", "a saved table configuration: the table's window, the formats\n"
+                             "and the Delta T file and switch of the document apply first,\n"
+                             "the other options override them",
+     false,
+     [](TParse& p, const std::string& v) {
+         RequireFileName("--config", v);
+         p.o.Config = v;
+     }},
+    {"--help", "", "this text; with --table N only that table's sort orders", false, nullptr},
+    {"--version", "", "the program's version", false, nullptr},
+};
+
+const TOptionSpec* FindOption(std::string_view name) {
+    for (const TOptionSpec& spec : kOptions)
+        if (spec.Name == name) return &spec;
+    return nullptr;
+}
+
+std::string UsageText(const TTableSpec* only) {
+    std::string text =
+        "usage: qel-cli export [--table N] [options] --format csv|txt|html|xlsx [--out FILE|-]\n"
+        "       qel-cli sql [--table N] [options]\n"
+        "       qel-cli --help | --version\n"
+        "options (a value may also follow an equals sign: --from=1900):\n";
+    for (const TOptionSpec& spec : kOptions) {
+        std::string head = "  " + std::string(spec.Name);
+        if (!spec.Argument.empty()) head += " " + std::string(spec.Argument);
+        std::string_view help = spec.Help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t nl = help.find('\n');
+            const std::string_view line = help.substr(0, nl);
+            std::string left = first ? head : std::string();
+            if (left.size() >= 33) {
+                text += left + "\n";
+                left.clear();
+            }
+            left.resize(33, ' ');
+            text += left + std::string(line) + "\n";
+            help = nl == std::string_view::npos ? std::string_view() : help.substr(nl + 1);
+        }
+    }
+    text +=
+        "Delta T: from 1620 on the built-in table (deltaT.dat beside the program replaces it); before\n"
+        "1620 (and always with --no-internal-deltat) the user Delta T file: the one --deltat names, else\n"
+        "the one of the --config document, else \"JPL HORIZONS\" of DeltaT/ beside the program. Without\n"
+        "that file the two parabolas of Astronomical Algorithms (chapter 10) apply.\n"
+        "sort orders (--order):\n";
+    for (int n = 0; n < kTableCount; ++n)
+        if (only == nullptr || only->Number == n)
+            text += "  " + TableText(n) + ": " + SortOrders(TableSpec(n)) + "\n";
+    text += "exit status: 0 done, 1 database or file error, 2 bad arguments\n";
+    return text;
+}
+
+// The one window a table configuration document shows, when it shows exactly one.
+std::optional<int> OnlyVisibleWindow(const std::filesystem::path& config) {
+    const xmlio::XmlDocument doc = xmlio::XmlDocument::Load(config);
+    std::optional<int> only;
+    for (int n = 0; n < kTableCount; ++n) {
+        if (!xmlio::ReadBoolNode(doc.Root().child(WindowElementName(n).c_str()), "Visible", false)) continue;
+        if (only) return std::nullopt;
+        only = n;
+    }
+    return only;
+}
+
 }  // namespace
 
 const char* CliUsage() {
-    return kUsage;
+    static const std::string text = UsageText(nullptr);
+    return text.c_str();
 }
 
 TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
@@ -198,6 +391,10 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     if (args.empty()) throw CliUsageError("no command given (export or sql)");
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") return o;
+    if (command == "--version") {
+        o.Command = TCliCommand::ccVersion;
+        return o;
+    }
     if (command == "export")
         o.Command = TCliCommand::ccExport;
     else if (command == "sql")
@@ -205,120 +402,60 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     else
         throw CliUsageError("unknown command \"" + command + "\" (export or sql)");
 
-    static const std::vector<std::string> withValue{
-        "--table", "--db",    "--from",   "--to",    "--bodies", "--kind",   "--phases", "--pairs", "--types",
-        "--saros", "--order", "--angles", "--dates", "--deltat", "--format", "--out",    "--config"};
-    static const std::vector<std::string> flags{"--td", "--ut", "--no-internal-deltat", "--help", "-h"};
     RawOptions raw;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-            raw[a] = "";
-        } else if (std::find(withValue.begin(), withValue.end(), a) != withValue.end()) {
-            if (i + 1 >= args.size()) throw CliUsageError(a + " needs a value");
-            raw[a] = args[++i];
-        } else {
-            throw CliUsageError("unknown option \"" + a + "\"");
+        std::string name = args[i] == "-h" ? std::string("--help") : args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
         }
+        const TOptionSpec* spec = FindOption(name);
+        if (spec == nullptr) throw CliUsageError("unknown option \"" + args[i] + "\"");
+        if (spec->Argument.empty() && value) throw CliUsageError(name + " takes no value");
+        if (!spec->Argument.empty() && !value) {
+            if (i + 1 >= args.size()) throw CliUsageError(name + " needs a value");
+            value = args[++i];
+        }
+        raw[name] = value.value_or("");
     }
-    if (Has(raw, "--help") || Has(raw, "-h")) {
-        o.Command = TCliCommand::ccHelp;
+    if (Has(raw, "--help") || Has(raw, "--version")) {
+        o.Command = Has(raw, "--help") ? TCliCommand::ccHelp : TCliCommand::ccVersion;
+        if (const std::optional<int> t = SmallInteger(raw["--table"]); t && *t >= 0 && *t < kTableCount) o.Table = *t;
         return o;
     }
 
-    if (!Has(raw, "--table")) throw CliUsageError("--table is required");
-    const std::optional<int> table = SmallInteger(raw["--table"]);
-    if (!table || *table < 0 || *table >= kTableCount)
-        throw CliUsageError("--table: \"" + raw["--table"] + "\" is not a table number 0 to 9");
-    o.Table = *table;
-    const TTableSpec& definition = TableSpec(o.Table);
-
-    if (o.Command == TCliCommand::ccExport) {
-        if (!Has(raw, "--format")) throw CliUsageError("--format is required (csv, txt, html or xlsx)");
-        o.Format = ExportFormatFromName(raw["--format"]);
-        if (!o.Format)
-            throw CliUsageError("--format: \"" + raw["--format"] + "\" is not csv, txt, html or xlsx");
-        if (Has(raw, "--out")) {
-            o.Out = raw["--out"];
-            if (o.Out.empty()) throw CliUsageError("--out: the file name is empty");
-        }
+    if (Has(raw, "--table")) {
+        const std::optional<int> table = SmallInteger(raw["--table"]);
+        if (!table || *table < 0 || *table >= kTableCount) NotAWholeNumber("--table", raw["--table"], "a table number 0 to 9");
+        o.Table = *table;
+    } else if (Has(raw, "--config") && !raw["--config"].empty()) {
+        const std::optional<int> only = OnlyVisibleWindow(raw["--config"]);
+        if (!only)
+            throw CliUsageError("--table is required: the --config document does not show exactly one window");
+        o.Table = *only;
     } else {
-        for (const char* exportOnly : {"--format", "--out"})
-            if (Has(raw, exportOnly))
-                throw CliUsageError(std::string(exportOnly) + " belongs to the export command");
+        throw CliUsageError("--table is required");
     }
 
-    if (Has(raw, "--db")) {
-        if (raw["--db"].empty()) throw CliUsageError("--db: the file name is empty");
-        o.Database = raw["--db"];
+    TParse parse{o, TableSpec(o.Table)};
+    for (const TOptionSpec& spec : kOptions) {
+        if (!Has(raw, spec.Name.data()) || spec.Apply == nullptr) continue;
+        if (spec.ExportOnly && o.Command != TCliCommand::ccExport)
+            throw CliUsageError(std::string(spec.Name) + " belongs to the export command");
+        spec.Apply(parse, raw[std::string(spec.Name)]);
     }
-    if (Has(raw, "--deltat")) {
-        if (raw["--deltat"].empty()) throw CliUsageError("--deltat: the file name is empty");
-        o.DeltaTFile = raw["--deltat"];
-    }
-    o.NoInternalDeltaT = Has(raw, "--no-internal-deltat");
-    if (Has(raw, "--config")) {
-        if (raw["--config"].empty()) throw CliUsageError("--config: the file name is empty");
-        o.Config = raw["--config"];
-    }
-    o.AnglesGiven = Has(raw, "--angles");
-    o.DatesGiven = Has(raw, "--dates");
-
-    if (Has(raw, "--angles")) {
-        const std::string v = Lower(raw["--angles"]);
-        if (v == "sexagesimal")
-            o.Formats.AngleFormat = afmSexagesimal;
-        else if (v == "decimal")
-            o.Formats.AngleFormat = afmDecimal;
-        else
-            throw CliUsageError("--angles: \"" + raw["--angles"] + "\" is not sexagesimal or decimal");
-    }
-    if (Has(raw, "--dates")) {
-        static const std::map<std::string, TDateTimeFmt> dates{
-            {"datetime", dtfDateTime}, {"date", dtfDate}, {"time", dtfTime}, {"year", dtfYear}};
-        const auto found = dates.find(Lower(raw["--dates"]));
-        if (found == dates.end())
-            throw CliUsageError("--dates: \"" + raw["--dates"] + "\" is not datetime, date, time or year");
-        o.Formats.DateTimeFmt = found->second;
-    }
-
-    TCliSelection& s = o.Selection;
+    if (o.Command == TCliCommand::ccExport && !o.Format)
+        throw CliUsageError("--format is required (csv, txt, html or xlsx)");
     if (Has(raw, "--td") && Has(raw, "--ut")) throw CliUsageError("--td and --ut exclude each other");
-    if (Has(raw, "--td")) s.UseET = true;
-    if (Has(raw, "--ut")) s.UseET = false;
-    if (Has(raw, "--from")) s.From = Year("--from", raw["--from"]);
-    if (Has(raw, "--to")) s.To = Year("--to", raw["--to"]);
-
-    using K = TSelectionKind;
-    if (Has(raw, "--bodies")) {
-        RequireSelection(definition, "--bodies", {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
-        s.Bodies = ParseBodies(definition, raw["--bodies"]);
-    }
-    if (Has(raw, "--kind")) s.Kind = ParseKind(definition, raw["--kind"]);
-    if (Has(raw, "--phases")) {
-        RequireSelection(definition, "--phases", {K::Phases});
-        s.Phases = ParsePhases(raw["--phases"]);
-    }
-    if (Has(raw, "--pairs")) {
-        RequireSelection(definition, "--pairs", {K::Pairs});
-        s.Pairs = ParsePairs(raw["--pairs"]);
-    }
-    if (Has(raw, "--types")) {
-        RequireSelection(definition, "--types", {K::SolarEclipses, K::LunarEclipses});
-        s.EclTypes = ParseTypes(definition, raw["--types"]);
-    }
-    if (Has(raw, "--saros")) {
-        RequireSelection(definition, "--saros", {K::SolarEclipses, K::LunarEclipses});
-        s.Saros = ParseSaros(raw["--saros"]);
-    }
-    if (Has(raw, "--order")) {
-        // Only the table's own sort orders reach a statement.
-        if (!IsSafeOrder(definition, raw["--order"]))
-            throw CliUsageError("--order: \"" + raw["--order"] + "\" is not a sort order of " +
-                                TableText(definition.Number));
-        s.Order = raw["--order"];
-    }
+    if (o.Selection.From && o.Selection.To && *o.Selection.From > *o.Selection.To)
+        throw CliUsageError("--from " + FormatGeneral(*o.Selection.From) + " is later than --to " +
+                            FormatGeneral(*o.Selection.To));
     return o;
+}
+
+std::string CliUsageFor(int table) {
+    return UsageText(table >= 0 && table < kTableCount ? &TableSpec(table) : nullptr);
 }
 
 void ApplySelection(const TCliSelection& s, const TTableSpec& definition, TTableState& state) {

@@ -18,7 +18,7 @@ class CliUsageError : public std::runtime_error {
     explicit CliUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class TCliCommand { ccExport, ccSql, ccHelp };
+enum class TCliCommand { ccExport, ccSql, ccHelp, ccVersion };
 
 // The selection options: each one present overrides the table's state (its initial state, or one
 // loaded from elsewhere before), exactly as the table window's data selection would.
@@ -51,14 +51,18 @@ struct TCliOptions {
     std::string Out = "-";                // export only; "-" is standard output
 };
 
-// Reads the arguments after the program name. Throws CliUsageError for anything it cannot take:
-// an unknown command or option, a missing or malformed value, an option the table does not have.
+// Reads the arguments after the program name ("--name value" or "--name=value"). Throws
+// CliUsageError for anything it cannot take: an unknown command or option, a missing or malformed
+// value, an option the table does not have, --from later than --to. Without --table the table is
+// the one window a --config document shows (reading it may throw corvane::Error).
 TCliOptions ParseCliArguments(const std::vector<std::string>& args);
 
 // Applies the selection options to a table state, checking each against the table.
 void ApplySelection(const TCliSelection& selection, const TTableSpec& definition, TTableState& state);
 
-// The usage text (for --help and after a usage error).
+// The usage text (for --help and after a usage error); CliUsageFor lists only that table's sort
+// orders (all tables for a number outside 0..9).
 const char* CliUsage();
+std::string CliUsageFor(int table);
 
 }  // namespace corvane

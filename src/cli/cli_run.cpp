@@ -32,8 +32,13 @@ std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesy
     state->LoadBuiltInDeltaT(programDir);
     if (document != nullptr) state->SetUseInternalDeltaTTable(document->UseInternalDeltaTTable);
     if (o.NoInternalDeltaT) state->SetUseInternalDeltaTTable(false);
+    // Without a document the file is the one a document without "DeltaT" element names ("JPL
+    // HORIZONS"), as the tables program starts; only a missing default file leaves the formulas.
+    const std::filesystem::path documentFile = programDir / "DeltaT" / TDocumentHeader().DeltaTFile;
     if (document != nullptr && !o.DeltaTFile)
         state->LoadDeltaTTable((programDir / "DeltaT" / document->DeltaTFile).string());
+    else if (!o.DeltaTFile && std::filesystem::exists(documentFile))
+        state->LoadDeltaTTable(documentFile.string());
     if (o.DeltaTFile) {
         std::filesystem::path file = *o.DeltaTFile;
         // A bare name that is not found here may name one of the installed Delta T files.
@@ -87,7 +92,11 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
 int RunCli(const TCliOptions& options, const std::filesystem::path& programDir, std::ostream& out,
            std::ostream& err) {
     if (options.Command == TCliCommand::ccHelp) {
-        out << CliUsage();
+        out << CliUsageFor(options.Table);
+        return kCliOk;
+    }
+    if (options.Command == TCliCommand::ccVersion) {
+        out << "qel-cli " << QEL_VERSION << '\n';
         return kCliOk;
     }
     try {
@@ -106,6 +115,9 @@ int RunCli(const std::vector<std::string>& args, const std::filesystem::path& pr
     } catch (const CliUsageError& e) {
         err << "qel-cli: " << OneLine(e.what()) << '\n';
         return kCliUsage;
+    } catch (const std::exception& e) {  // the --config document that was to name the table
+        err << "qel-cli: " << OneLine(e.what()) << '\n';
+        return kCliFailure;
     }
     return RunCli(options, programDir, out, err);
 }

@@ -260,6 +260,10 @@ void Workspace::ApplyDocumentHeader(const TDocumentHeader& h) {
 
 void Workspace::OpenStartDocument(const std::optional<std::string>& argument) {
     if (!argument) {
+        // A new installation has no qel.ini: start as a document without "DeltaT" element does,
+        // with "JPL HORIZONS", rather than leave every instant before 1620 to the formulas.
+        const std::string deltaTFile = paths_.DeltaTDir + TDocumentHeader().DeltaTFile;
+        if (!FileExists(IniFileName()) && FileExists(deltaTFile)) deltaT_.LoadDeltaTTable(deltaTFile);
         LoadDocument(IniFileName());
         return;
     }

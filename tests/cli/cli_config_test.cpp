@@ -96,6 +96,35 @@ TEST_F(CliConfig, TheWindowElementSelectsAsTheOptionsWould) {
              {"sql", "--table", "5", "--from", "1950", "--to", "2050"});
 }
 
+// Without --table the document names the table when it shows exactly one window.
+TEST_F(CliConfig, TheOneVisibleWindowNamesTheTable) {
+  const std::string window =
+      "<Form_07><T0>1990.5</T0><T1>2030</T1><Visible>True</Visible></Form_07>";
+  const std::string one = Document(window);
+  ExpectSame({"sql", "--config", one}, {"sql", "--table", "7", "--config", one});
+  for (const std::string& doc :
+       {Document(window + "<Form_02><Visible>True</Visible></Form_02>"), Document("")}) {
+    const Result r = Run({"sql", "--config", doc});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("does not show exactly one window"), std::string::npos) << r.err;
+  }
+}
+
+// Without --config and --deltat the Delta T file is the one a document without "DeltaT" element
+// names, "JPL HORIZONS" of DeltaT/, as the tables program starts; before, the formulas applied.
+TEST_F(CliConfig, WithoutDocumentTheDefaultDeltaTFileIsLoaded) {
+  const std::vector<std::string> args = {"export", "--table", "6", "--format", "csv",
+                                         "--no-internal-deltat", "--dates", "datetime"};
+  std::vector<std::string> named = args;
+  named.insert(named.end(), {"--deltat", "JPL HORIZONS"});
+  ExpectSame(args, named);
+  const std::string withFile = Run(args).out;
+  fs::remove(dir_ / "DeltaT" / "JPL HORIZONS");
+  const Result formulas = Run(args);
+  EXPECT_EQ(formulas.status, 0) << "a missing default file leaves the formulas";
+  EXPECT_NE(formulas.out, withFile);
+}
+
 TEST_F(CliConfig, OptionsOverrideTheDocument) {
   const std::string doc = Document(kPairsWindow);
   ExpectSame({"sql", "--table", "7", "--from", "2000", "--config", doc, "--ut"},

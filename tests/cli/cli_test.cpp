@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"year_not_a_number", {"sql", "--table", "0", "--from", "19OO"}},
                       UsageCase{"year_with_comma", {"sql", "--table", "0", "--from", "1900,5"}},
                       UsageCase{"year_beyond_3000", {"sql", "--table", "0", "--to", "3500"}},
+                      UsageCase{"to_beyond_3001", {"sql", "--table", "0", "--to", "3001.5"}},
+                      UsageCase{"from_beyond_3000", {"sql", "--table", "0", "--from", "3000.5"}},
+                      UsageCase{"from_later_than_to", {"sql", "--table", "0", "--from", "2000", "--to", "1900"}},
+                      UsageCase{"value_on_a_switch", {"sql", "--table", "0", "--td=yes"}},
+                      UsageCase{"empty_option_name", {"sql", "--table", "0", "--=5"}},
                       UsageCase{"bodies_on_equinox_table", {"sql", "--table", "5", "--bodies", "Mars"}},
                       UsageCase{"body_not_offered", {"sql", "--table", "0", "--bodies", "Mars"}},
                       UsageCase{"body_code_not_offered", {"sql", "--table", "2", "--bodies", "9"}},
@@ -105,18 +110,46 @@ TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
 
 TEST(CliOptions, SelectionValuesReachTheTableState) {
     const TCliOptions o = ParseCliArguments({"sql", "--table", "4", "--bodies", "mercury, 13,Mars", "--kind",
-                                             "aphelia", "--to", "1500", "--from", "2000.5", "--td", "--order",
+                                             "aphelia", "--to=2000.5", "--from", "1500", "--td", "--order",
                                              "l_J2000 desc", "--angles", "decimal", "--dates", "year"});
     TTableState state;
     ApplySelection(o.Selection, TableSpec(4), state);
     EXPECT_EQ(state.Bodies, (TBodies{0, 3, 13}));
     EXPECT_EQ(state.AP, 1);
-    EXPECT_EQ(state.Start, 1500.0L);  // swapped as the dialogs do
+    EXPECT_EQ(state.Start, 1500.0L);
     EXPECT_EQ(state.Stop, 2000.5L);
     EXPECT_TRUE(state.UseET);
     EXPECT_EQ(state.Order, "l_J2000 desc");
     EXPECT_EQ(o.Formats.AngleFormat, afmDecimal);
     EXPECT_EQ(o.Formats.DateTimeFmt, dtfYear);
+}
+
+// One meaning for ranges and options: --to reaches 3001 (the events of the year 3000), a number
+// too large says so, and the refusal of an order lists the table's orders.
+TEST(CliOptions, RangesNumbersAndOrdersSayWhatIsWrong) {
+    const TCliOptions o = ParseCliArguments({"sql", "--table=5", "--from", "2999", "--to", "3001"});
+    EXPECT_EQ(o.Table, 5);
+    EXPECT_EQ(o.Selection.To, 3001.0L);
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"sql", "--table", "99999999999"}, "--table: \"99999999999\" is too large"},
+        {{"sql", "--table", "8", "--saros", "-99999999999"}, "--saros: \"-99999999999\" is too large"},
+        {{"sql", "--table", "8", "--to", "1e5000"}, "--to: \"1e5000\" is too large"},
+        {{"sql", "--table", "0", "--from", "2000", "--to", "1900"}, "--from 2000 is later than --to 1900"},
+        {{"sql", "--table", "5", "--order", "JD asc"},
+         "--order: \"JD asc\" is not a sort order of table 5 (Year asc, Year desc)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseCliArguments(c.args);
+            ADD_FAILURE() << c.message << ": accepted";
+        } catch (const CliUsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
 }
 
 TEST(CliOptions, ListsOfPhasesPairsTypesAndSaros) {
@@ -247,7 +280,7 @@ TEST_F(CliProgram, SqlFollowsTheSelectionOptions) {
          "SELECT * FROM Table_01 WHERE ((JD>=2415020.5) AND  (JD<=2488069.5)) AND (Body IN (0,1)) AND "
          "(Dir='W')  "
          "ORDER BY mag desc"},
-        {{"--table", "9", "--types", "T,N", "--saros", "-13", "--from", "2000", "--to", "1900"},
+        {{"--table=9", "--types=T,N", "--saros", "-13", "--from", "1900", "--to=2000"},
          "SELECT * FROM Table_09 WHERE ((JD>=2415020.5) AND  (JD<=2451544.5)) AND ((ECLTYPE LIKE 'T%') OR "
          "(ECLTYPE LIKE 'N%')) AND ( SAROSNUM = -13)  ORDER BY JD asc"},
         {{"--table", "8", "--saros", "-14", "--order", "SarosNum,JD desc"},
@@ -288,8 +321,18 @@ TEST_F(CliProgram, BadArgumentsGiveOneLineAndStatus2) {
 TEST_F(CliProgram, HelpPrintsTheUsageAndSucceeds) {
     const RunResult r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("usage: qel-cli export --table N", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("usage: qel-cli export [--table N]", 0), 0u) << r.out;
     EXPECT_EQ(r.err, "");
+    // Every option of the table appears in the usage text, with the Delta T source and the orders.
+    for (const char* text : {"--from YEAR", "--to YEAR", "--config FILE.qlx", "--no-internal-deltat", "--version",
+                             "\"JPL HORIZONS\" of DeltaT/", "table 5: Year asc, Year desc"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    const RunResult one = Run({"sql", "--table", "5", "--help"});
+    EXPECT_NE(one.out.find("table 5: Year asc, Year desc"), std::string::npos);
+    EXPECT_EQ(one.out.find("table 6: Type asc"), std::string::npos) << "only the chosen table's orders";
+    const RunResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("qel-cli ", 0), 0u) << version.out;
 }
 
 TEST_F(CliProgram, TheDatabaseDefaultsToQelMdbBesideTheProgram) {

@@ -570,6 +570,27 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     ExpectSameDocumentState(*ws, *ws_);
 }
 
+// The first start (no qel.ini) loads the Delta T file a document without "DeltaT" element names;
+// it used to load none, so that every instant before 1620 fell to the formulas, and the qel.ini of
+// the first exit kept "no file" for good.
+TEST_F(WorkspaceTest, FirstStartLoadsTheDefaultDeltaTFile) {
+    ASSERT_FALSE(std::filesystem::exists(ws_->IniFileName()));
+    auto first = MakeWorkspace();
+    first->OpenStartDocument(std::nullopt);
+    EXPECT_TRUE(first->DeltaT().DeltaTTable().IsLoaded);
+    EXPECT_EQ(first->DeltaT().DeltaTTable().FileName, paths_.DeltaTDir + "JPL HORIZONS");
+    first->SaveDocument(first->IniFileName());
+    auto second = MakeWorkspace();
+    second->OpenStartDocument(std::nullopt);
+    EXPECT_EQ(second->DeltaT().DeltaTTable().FileName, paths_.DeltaTDir + "JPL HORIZONS") << "kept in qel.ini";
+
+    std::filesystem::remove(first->IniFileName());
+    std::filesystem::remove(paths_.DeltaTDir + "JPL HORIZONS");
+    auto without = MakeWorkspace();
+    without->OpenStartDocument(std::nullopt);
+    EXPECT_FALSE(without->DeltaT().DeltaTTable().IsLoaded) << "without the file the formulas stay";
+}
+
 TEST_F(WorkspaceTest, StartDocument) {
     Arrange(*ws_);
     ws_->SaveDocument(ws_->IniFileName());
