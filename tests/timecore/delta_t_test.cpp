@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -301,15 +302,46 @@ TEST_F(DeltaTFiles, DeltaTDatReplacesTheBuiltInRecordOnlyWithTheRightHeader) {
     EXPECT_EQ(state->BuiltInVersion(), "2009/2") << "missing file";
 }
 
-TEST(DeltaTInstalled, BuildWritesTheBuiltInRecord) {
-    const fs::path file = fs::path(QEL_INSTALL_DIR) / "deltaT.dat";
-    if (!fs::exists(file)) GTEST_SKIP() << "not built: " << file;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto record = DefaultDeltaTRecord();
-    ASSERT_EQ(bytes.size(), record.size());
-    EXPECT_TRUE(
-        std::equal(record.begin(), record.end(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+// The installed deltaT.dat replaces the built-in record (whose values after 2009 were predictions:
+// 75.6 s for 2024) by the observed series, 1 January of each year, under a version of its own.
+TEST(DeltaTInstalled, TheFileFollowsTheObservedSeries) {
+    const fs::path folder = fs::path(QEL_INSTALL_DIR);
+    if (!fs::exists(folder / "deltaT.dat")) GTEST_SKIP() << "not built: " << folder / "deltaT.dat";
+    auto state = std::make_unique<TDeltaTState>();
+    state->LoadBuiltInDeltaT(folder);
+    EXPECT_EQ(state->BuiltInVersion(), "2026/obs");
+    EXPECT_EQ(state->BuiltInHeader(), DeltaTHeader);
+    // USNO / IERS, TT - UT1 on 1 January (deltat.data), seconds.
+    struct Published {
+        int year;
+        double seconds;
+    };
+    const Published published[] = {{1990, 56.8553}, {2000, 63.8285}, {2010, 66.0699},
+                                   {2016, 68.1024}, {2019, 69.2202}, {2020, 69.3612}};
+    for (const Published& p : published)
+        EXPECT_NEAR(state->BuiltInValue(p.year) / 100.0, p.seconds, 0.005) << p.year;
+    EXPECT_NE(state->BuiltInValue(2015), TDeltaTState().BuiltInValue(2015)) << "not the built-in record";
+
+    // Every year the observed series holds, when the reference data is at hand.
+    const fs::path reference = fs::path(QEL_REFERENCE_DIR) / "delta_t" / "usno_historic_deltat_1657_1984.csv";
+    std::ifstream in(reference);
+    if (!in) GTEST_SKIP() << "reference series not found: " << reference;
+    std::string line;
+    std::getline(in, line);  // header
+    int compared = 0;
+    double worst = 0;
+    while (std::getline(in, line)) {
+        const double year = std::stod(line.substr(0, line.find(',')));
+        const double seconds = std::stod(line.substr(line.find(',') + 1));
+        if (year != std::floor(year) || year > 1972) continue;
+        const double error = std::fabs(state->BuiltInValue(static_cast<std::int32_t>(year)) / 100.0 - seconds);
+        worst = std::max(worst, error);
+        EXPECT_LE(error, 0.005) << year;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 1972 - 1657 + 1);
+    std::printf("deltaT.dat against USNO historic 1657..1972: %d years, largest difference %.4f s\n", compared,
+                worst);
 }
 
 TEST(DeltaTShipped, EveryShippedFileLoads) {
