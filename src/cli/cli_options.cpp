@@ -9,12 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "documents/table_window.hpp"
+#include "documents/saved_document.hpp"
 #include "tables/export_writers.hpp"
 #include "timecore/body_names.hpp"
 #include "timecore/number_text.hpp"
-#include "xmlio/xml_document.hpp"
-#include "xmlio/xml_tools.hpp"
 
 namespace corvane {
 
@@ -369,10 +367,10 @@ std::string UsageText(const TTableSpec* only) {
 
 // The one window a table configuration document shows, when it shows exactly one.
 std::optional<int> OnlyVisibleWindow(const std::filesystem::path& config) {
-    const xmlio::XmlDocument doc = xmlio::XmlDocument::Load(config);
+    const TSavedDocument doc(config);
     std::optional<int> only;
     for (int n = 0; n < kTableCount; ++n) {
-        if (!xmlio::ReadBoolNode(doc.Root().child(WindowElementName(n).c_str()), "Visible", false)) continue;
+        if (!doc.WindowVisible(n)) continue;
         if (only) return std::nullopt;
         only = n;
     }

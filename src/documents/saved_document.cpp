@@ -16,4 +16,8 @@ TTableState TSavedDocument::WindowState(const EventTable& table) const {
     return ReadWindowState(table, xmlio::GetChildNode(doc_->Root(), WindowElementName(table.Number())));
 }
 
+bool TSavedDocument::WindowVisible(int number) const {
+    return xmlio::ReadBoolNode(doc_->Root().child(WindowElementName(number).c_str()), "Visible", false);
+}
+
 }  // namespace corvane

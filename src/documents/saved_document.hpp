@@ -19,7 +19,7 @@ inline constexpr std::string_view DocumentContent = "Corvane Astronomical Tables
 
 // What a document's "Format", "DeltaT" and "UseET" elements say, with their defaults.
 struct TDocumentHeader {
-    TDisplayFormats Formats;                  // stored as read, also outside the enumerations
+    TDisplayFormats Formats;                  // a code outside the enumerations reads as the default
     std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir (any folder part dropped)
     bool UseInternalDeltaTTable = true;
     bool UseET = false;
@@ -39,6 +39,8 @@ class TSavedDocument {
     // The state the element of `table`'s window describes; values the element does not hold take
     // the window's defaults, values of other windows stay as in `table`'s current state.
     TTableState WindowState(const EventTable& table) const;
+    // Whether the document shows the window of table `number` ("Visible", default false).
+    bool WindowVisible(int number) const;
 
   private:
     std::unique_ptr<xmlio::XmlDocument> doc_;
