@@ -215,7 +215,7 @@ struct TParse {
 // One option of the command line: its name, its argument (empty for a switch), its help text
 // (continuation lines after "\n") and the check that stores its value. The parser, the usage text
 // and the checks all come from this one table.
-struct TOptionSpec {
+struct TCliOption {
     std::string_view Name;
     std::string_view Argument;
     std::string_view Help;
@@ -225,7 +225,7 @@ struct TOptionSpec {
 
 using K = TSelectionKind;
 
-const TOptionSpec kOptions[] = {
+const TCliOption kOptions[] = {
     {"--table", "N", "table 0 to 9; may be left out with a --config document that shows\nexactly one window",
      false, nullptr},
     {"--format", "csv|txt|html|xlsx", "export format (export only, required there)", true,
@@ -323,9 +323,9 @@ const TOptionSpec kOptions[] = {
     {"--version", "", "the program's version", false, nullptr},
 };
 
-const TOptionSpec* FindOption(std::string_view name) {
-    for (const TOptionSpec& spec : kOptions)
-        if (spec.Name == name) return &spec;
+const TCliOption* FindOption(std::string_view name) {
+    for (const TCliOption& option : kOptions)
+        if (option.Name == name) return &option;
     return nullptr;
 }
 
@@ -335,10 +335,10 @@ std::string UsageText(const TTableSpec* only) {
         "       qel-cli sql [--table N] [options]\n"
         "       qel-cli --help | --version\n"
         "options (a value may also follow an equals sign: --from=1900):\n";
-    for (const TOptionSpec& spec : kOptions) {
-        std::string head = "  " + std::string(spec.Name);
-        if (!spec.Argument.empty()) head += " " + std::string(spec.Argument);
-        std::string_view help = spec.Help;
+    for (const TCliOption& option : kOptions) {
+        std::string head = "  " + std::string(option.Name);
+        if (!option.Argument.empty()) head += " " + std::string(option.Argument);
+        std::string_view help = option.Help;
         for (bool first = true; !help.empty(); first = false) {
             const std::size_t nl = help.find('\n');
             const std::string_view line = help.substr(0, nl);
@@ -408,10 +408,10 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        const TOptionSpec* spec = FindOption(name);
-        if (spec == nullptr) throw CliUsageError("unknown option \"" + args[i] + "\"");
-        if (spec->Argument.empty() && value) throw CliUsageError(name + " takes no value");
-        if (!spec->Argument.empty() && !value) {
+        const TCliOption* option = FindOption(name);
+        if (option == nullptr) throw CliUsageError("unknown option \"" + args[i] + "\"");
+        if (option->Argument.empty() && value) throw CliUsageError(name + " takes no value");
+        if (!option->Argument.empty() && !value) {
             if (i + 1 >= args.size()) throw CliUsageError(name + " needs a value");
             value = args[++i];
         }
@@ -437,11 +437,11 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     }
 
     TParse parse{o, TableSpec(o.Table)};
-    for (const TOptionSpec& spec : kOptions) {
-        if (!Has(raw, spec.Name.data()) || spec.Apply == nullptr) continue;
-        if (spec.ExportOnly && o.Command != TCliCommand::ccExport)
-            throw CliUsageError(std::string(spec.Name) + " belongs to the export command");
-        spec.Apply(parse, raw[std::string(spec.Name)]);
+    for (const TCliOption& option : kOptions) {
+        if (!Has(raw, option.Name.data()) || option.Apply == nullptr) continue;
+        if (option.ExportOnly && o.Command != TCliCommand::ccExport)
+            throw CliUsageError(std::string(option.Name) + " belongs to the export command");
+        option.Apply(parse, raw[std::string(option.Name)]);
     }
     if (o.Command == TCliCommand::ccExport && !o.Format)
         throw CliUsageError("--format is required (csv, txt, html or xlsx)");
