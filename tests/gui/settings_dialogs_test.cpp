@@ -17,6 +17,7 @@
 #include "../documents/test_support.hpp"
 #include "documents/settings_dialog_rules.hpp"
 #include "gui/dialog_seam.hpp"
+#include "modal_dialog.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/formatting.hpp"
@@ -31,23 +32,9 @@ class SettingsDialogsTest : public ::testing::Test {
     void SetUp() override { DialogSeam::Reset(); }
     void TearDown() override { DialogSeam::Reset(); }
 
-    // Runs `exec` (which shows a modal dialog) and `drive` on the dialog once it is up and active;
-    // a dialog that `drive` leaves open is rejected so that no test hangs.
     template <class Exec>
     static bool WithModal(Exec exec, std::function<void(QDialog&)> drive) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            driven = true;
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            drive(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        const bool result = exec();
-        EXPECT_TRUE(driven) << "no modal dialog appeared";
-        return result;
+        return DriveModal(exec, std::move(drive));
     }
 };
 

@@ -14,6 +14,7 @@
 
 #include "../tables/table_fixture.hpp"
 #include "gui/dialog_seam.hpp"
+#include "modal_dialog.hpp"
 #include "gui/table_dialog_widgets.hpp"
 #include "gui/table_dialogs.hpp"
 #include "tables/window_dialog_rules.hpp"
@@ -33,23 +34,9 @@ class TableDialogsTest : public test::TablesTest {
         test::TablesTest::TearDown();
     }
 
-    // Runs `exec` (which shows a modal dialog) and, once the dialog is up, `drive` on it. A dialog
-    // that `drive` leaves open is rejected so that no test hangs.
     template <class Exec>
     static bool WithModal(Exec exec, std::function<void(QDialog&)> drive) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            driven = true;
-            dialog->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            drive(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        const bool result = exec();
-        EXPECT_TRUE(driven) << "no modal dialog appeared";
-        return result;
+        return DriveModal(exec, std::move(drive));
     }
 
     // Shows a dialog non-modally and makes it the active window, so that focus can be read.
