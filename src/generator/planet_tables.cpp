@@ -17,6 +17,8 @@ namespace {
 constexpr double kRad = std::numbers::pi / 180.0;
 constexpr double kStationTolerance = 1e-7;  // days
 constexpr double kDistanceTolerance = 1e-7;
+// Tolerance of the searches in a cheaper frame, which only hand an approximate zero to the refinement.
+constexpr double kApproximateTolerance = 1e-5;
 
 struct Vec3 {
     double x, y, z;
@@ -50,9 +52,12 @@ struct Station {
 };
 
 // The station reached from `anchor` scanning in `direction`: the zero of the apparent longitude rate.
+// The scan runs in the mean frame, whose rate lacks only the nutation's (at most 0.15" a day);
+// the zero is found in the apparent frame.
 Station FindStation(const SweSession& swe, int se, double anchor, double direction, double step) {
+    const ScalarFunction meanRate = [&](double t) { return swe.ApparentMean(t, se).dlon; };
     const ScalarFunction rate = [&](double t) { return swe.Apparent(t, se).dlon; };
-    const auto t = FindSignChangeFrom(rate, anchor, direction, step, 200.0, kStationTolerance);
+    const auto t = FindSignChangeFromVia(rate, meanRate, anchor, direction, step, 200.0, kStationTolerance);
     if (!t) return {};
     const Position p = swe.Apparent(*t, se);
     return {*t, p.lon, p.lat};
@@ -68,25 +73,30 @@ void SetStations(RowBuilder& row, double jd, const Station& s1, const Station& s
 // Nearest (rising rate) or furthest (falling rate) instant near an event, with the position there.
 void SetExtremeDistance(const SweSession& swe, int se, double jd, double step, double reach, bool nearest,
                         RowBuilder& row) {
-    const ScalarFunction rate = [&](double t) { return swe.Geometric(t, se).ddist; };
-    const auto t1 = FindSignChangeNear(rate, jd, step, reach, nearest, kDistanceTolerance);
-    if (!t1) {
+    // The distance rate is the same in every frame; the J2000 frame is the cheapest to scan.
+    const ScalarFunction cheapRate = [&](double t) { return swe.GeometricJ2000Rates(t, se).ddist; };
+    const auto approximate = FindSignChangeNear(cheapRate, jd, step, reach, nearest, kApproximateTolerance);
+    if (!approximate) {
         row.Set("JD1", 0.0).Set("l1", std::int64_t{0}).Set("b1", std::int64_t{0}).Set("r1", std::int64_t{0});
         return;
     }
-    const Position p = swe.Apparent(*t1, se);
-    const Position g = swe.Geometric(*t1, se);
-    row.Set("JD1", *t1)
+    // Refined with the rate of date, which differs from the J2000 one by rounding in the library.
+    const ScalarFunction rate = [&](double t) { return swe.Geometric(t, se).ddist; };
+    const double t1 = RefineNear(rate, cheapRate, *approximate, 0.1, 1.0, kDistanceTolerance);
+    const Position p = swe.Apparent(t1, se);
+    const Position g = swe.GeometricJ2000Rates(t1, se);
+    row.Set("JD1", t1)
         .Set("l1", EncodeLongitude(p.lon))
         .Set("b1", EncodeAngle(p.lat))
         .Set("r1", EncodeDistance(g.dist));
 }
 
-// Longitude of a planet minus that of the Sun minus theta, wrapped, with its rate.
+// Longitude of a planet minus that of the Sun minus theta, wrapped, with its rate (the nutation,
+// common to both, drops out).
 EventFunction SunDifference(const SweSession& swe, int se, double theta) {
     return [&swe, se, theta](double t) {
-        const Position p = swe.Apparent(t, se);
-        const Position s = swe.Apparent(t, kSeSun);
+        const Position p = swe.ApparentMean(t, se);
+        const Position s = swe.ApparentMean(t, kSeSun);
         return FnValue{WrapDegrees(p.lon - s.lon - theta), p.dlon - s.dlon};
     };
 }
@@ -100,7 +110,9 @@ bool InRange(double t, double from, double to) {
 }
 
 // Greatest elongation between two consecutive conjunctions: the maximum of the great-circle
-// angle between planet and Sun (not of the longitude difference).
+// angle between planet and Sun (not of the longitude difference). The search stays with the
+// apparent rates of date: near the maximum the rate's zero is flat, and the nutation terms of the
+// mean frame's rates would move it by a few tenths of a second for Venus.
 std::optional<double> GreatestElongation(const SweSession& swe, int se, double c1, double c2) {
     // Rate of cos(elongation): negative while the elongation grows.
     const ScalarFunction rate = [&](double t) {
@@ -119,7 +131,7 @@ std::optional<double> GreatestElongation(const SweSession& swe, int se, double c
         const double gn = rate(tn);
         if (g < 0 && gn >= 0) {
             const double te = BrentZero(rate, t, g, tn, gn, 1e-6);
-            const Position p = swe.Apparent(te, se), s = swe.Apparent(te, kSeSun);
+            const Position p = swe.ApparentMean(te, se), s = swe.ApparentMean(te, kSeSun);
             const double e = Separation(p.lon, p.lat, s.lon, s.lat);
             if (e > bestElongation) {
                 bestElongation = e;
@@ -153,7 +165,8 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
     };
     std::vector<Conjunction> conjunctions;
     for (double t : roots) {
-        const bool inferior = swe.Geometric(t, body.se).dist < swe.Geometric(t, kSeSun).dist;
+        const bool inferior =
+            swe.GeometricJ2000Rates(t, body.se).dist < swe.GeometricJ2000Rates(t, kSeSun).dist;
         conjunctions.push_back({t, inferior});
     }
 
@@ -162,7 +175,7 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
         for (const auto& c : conjunctions) {
             if (!InRange(c.jd, jdFrom, jdTo)) continue;
             const Position p = swe.Apparent(c.jd, body.se);
-            const Position g = swe.Geometric(c.jd, body.se);
+            const Position g = swe.GeometricJ2000Rates(c.jd, body.se);
             RowBuilder row(0);
             row.Set("Body", std::int64_t{code}).Set("JD", c.jd).Set("l", EncodeLongitude(p.lon));
             row.Set("b", EncodeAngle(p.lat))
@@ -186,7 +199,7 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
             if (!t || !InRange(*t, jdFrom, jdTo)) continue;
             const Position p = swe.Apparent(*t, body.se);
             const Position s = swe.Apparent(*t, kSeSun);
-            const Position g = swe.Geometric(*t, body.se);
+            const Position g = swe.GeometricJ2000Rates(*t, body.se);
             RowBuilder row(1);
             row.Set("Body", std::int64_t{code}).Set("JD", *t).Set("l", EncodeLongitude(p.lon));
             row.Set("b", EncodeAngle(p.lat))
@@ -214,7 +227,7 @@ void ComputeOuterPlanet(const SweSession& swe, int code, double jdFrom, double j
         for (double t : roots) {
             if (!InRange(t, jdFrom, jdTo)) continue;
             const Position p = swe.Apparent(t, body.se);
-            const Position g = swe.Geometric(t, body.se);
+            const Position g = swe.GeometricJ2000Rates(t, body.se);
             RowBuilder row(table);
             row.Set("Body", std::int64_t{code}).Set("JD", t).Set("l", EncodeLongitude(p.lon));
             row.Set("b", EncodeAngle(p.lat))
@@ -275,20 +288,24 @@ void ComputeApsides(const SweSession& swe, int code, double jdFrom, double jdTo,
     const bool neptune = code == 7;
     const double step = (code == 6 || neptune) ? 10.0 : body.period / 12.0;
     const double margin = neptune ? body.period : 2.0 * step;
+    // Scanned in the J2000 frame (the distance does not depend on the frame); the zeros are those
+    // of the rate of date, which differs from the J2000 one by rounding in the library, on the
+    // intervals of the same grid.
+    const ScalarFunction cheapRate = [&](double t) { return swe.HeliocentricJ2000Rates(t, body.se).ddist; };
     const ScalarFunction rate = [&](double t) { return swe.Heliocentric(t, body.se).ddist; };
 
+    CheapGrid grid;
+    for (double t = jdFrom - margin;; t += step) {
+        grid.t.push_back(t);
+        grid.g.push_back(cheapRate(t));
+        if (t >= jdTo + margin) break;
+    }
     std::vector<Apsis> found;
-    double t = jdFrom - margin;
-    double g = rate(t);
-    while (t < jdTo + margin) {
-        const double tn = t + step;
-        const double gn = rate(tn);
-        if ((g < 0) != (gn < 0)) {
-            const double te = BrentZero(rate, t, g, tn, gn, kDistanceTolerance);
-            found.push_back({te, g < 0, swe.Heliocentric(te, body.se).dist});
-        }
-        t = tn;
-        g = gn;
+    for (std::size_t k = 0; k + 1 < grid.t.size(); ++k) {
+        if ((grid.g[k] < 0) == (grid.g[k + 1] < 0)) continue;
+        const auto te = GridZero(rate, grid, k, kDistanceTolerance);
+        if (!te || (!found.empty() && found.back().jd == *te)) continue;
+        found.push_back({*te, grid.g[k] < 0, swe.HeliocentricJ2000Rates(*te, body.se).dist});
     }
     if (neptune) found = ReduceClusters(found, body.period / 4.0);
 
@@ -310,9 +327,10 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
                              TaskOutput& out) {
     const BodyInfo& b1 = Body(code1);
     const BodyInfo& b2 = Body(code2);
+    // In the mean frame: the nutation drops out of the difference.
     const EventFunction difference = [&](double t) {
-        const Position p1 = swe.Apparent(t, b1.se);
-        const Position p2 = swe.Apparent(t, b2.se);
+        const Position p1 = swe.ApparentMean(t, b1.se);
+        const Position p2 = swe.ApparentMean(t, b2.se);
         return FnValue{WrapDegrees(p1.lon - p2.lon), p1.dlon - p2.dlon};
     };
     const ScanSettings scan{(b1.maxRate + b2.maxRate) * kRateMargin, 0.5, 1e-8};
@@ -320,13 +338,13 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
 
     // Rate of the cosine of the separation: it falls through zero at the closest approach.
     const ScalarFunction approach = [&](double t) {
-        return CosSeparationRate(swe.Apparent(t, b1.se), swe.Apparent(t, b2.se));
+        return CosSeparationRate(swe.ApparentMean(t, b1.se), swe.ApparentMean(t, b2.se));
     };
     auto& rows = out.RowsOf(7);
     for (double t : roots) {
         if (!InRange(t, jdFrom, jdTo)) continue;
         const Position p1 = swe.Apparent(t, b1.se), p2 = swe.Apparent(t, b2.se);
-        const Position g1 = swe.Geometric(t, b1.se), g2 = swe.Geometric(t, b2.se);
+        const Position g1 = swe.GeometricJ2000Rates(t, b1.se), g2 = swe.GeometricJ2000Rates(t, b2.se);
         const Position sun = swe.Apparent(t, kSeSun);
         RowBuilder row(7);
         row.Set("JD", t).Set("Body1", std::int64_t{code1}).Set("Body2", std::int64_t{code2});
@@ -336,7 +354,7 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
             .Set("mag2", EncodeMagnitude(swe.Magnitude(t, b2.se)));
         const auto closest = FindSignChangeNear(approach, t, 0.5, 5.0, false, 1e-6);
         if (closest) {
-            const Position q1 = swe.Apparent(*closest, b1.se), q2 = swe.Apparent(*closest, b2.se);
+            const Position q1 = swe.ApparentMean(*closest, b1.se), q2 = swe.ApparentMean(*closest, b2.se);
             row.Set("Separation", EncodeAngle(Separation(q1.lon, q1.lat, q2.lon, q2.lat)));
         }
         row.Set("Elongation", EncodeLongitude(Norm360(sun.lon - p1.lon)));

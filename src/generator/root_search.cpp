@@ -187,6 +187,97 @@ std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor,
     return std::nullopt;
 }
 
+double RefineNear(const ScalarFunction& exact, const ScalarFunction& cheap, double t0, double slopeStep,
+                  double maxDistance, double tolerance) {
+    const double g0 = exact(t0);
+    if (g0 == 0) return t0;
+    const double slope = (cheap(t0 + slopeStep) - cheap(t0 - slopeStep)) / (2.0 * slopeStep);
+    const double offset = slope != 0 && std::isfinite(slope) ? -g0 / slope : 0.0;
+    // Twice the first-order offset brackets the zero unless the two functions part faster than
+    // that; a failed try moves the near end of the bracket and doubles the step.
+    const double firstStep = std::max(2.0 * std::fabs(offset), 4.0 * tolerance);
+    auto search = [&](double direction) -> std::optional<double> {
+        double near = t0, gNear = g0, reached = 0;
+        for (double step = firstStep; reached < maxDistance; step *= 2.0) {
+            reached = std::min(reached + step, maxDistance);
+            const double t = t0 + direction * reached;
+            const double g = exact(t);
+            if (Negative(g) != Negative(gNear) || g == 0) {
+                return direction > 0 ? BrentZero(exact, near, gNear, t, g, tolerance)
+                                     : BrentZero(exact, t, g, near, gNear, tolerance);
+            }
+            near = t;
+            gNear = g;
+        }
+        return std::nullopt;
+    };
+    const double direction = offset < 0 ? -1.0 : 1.0;
+    if (const auto t = search(direction)) return *t;
+    // The slope misled (a flat stretch): the zero may lie on the other side.
+    if (const auto t = search(-direction)) return *t;
+    throw RootSearchFailure("no zero within " + FormatFixed(maxDistance, 3) + " days of the approximate one",
+                            t0);
+}
+
+std::optional<double> GridZero(const ScalarFunction& exact, const CheapGrid& grid, std::size_t k,
+                               double tolerance) {
+    const std::size_t n = grid.t.size();
+    std::vector<std::optional<double>> value(n);
+    auto at = [&](std::size_t i) {
+        if (!value[i]) value[i] = exact(grid.t[i]);
+        return *value[i];
+    };
+    auto changes = [&](std::size_t i) { return i + 1 < n && Negative(at(i)) != Negative(at(i + 1)); };
+    // The zero of exact lies in interval k or, when it sits within the small difference of the two
+    // functions from a grid point, in the interval before or after.
+    std::optional<std::size_t> found;
+    if (changes(k)) {
+        found = k;
+    } else if (Negative(at(k)) != Negative(grid.g[k])) {
+        if (k > 0 && changes(k - 1)) found = k - 1;
+    } else if (changes(k + 1)) {
+        found = k + 1;
+    }
+    if (!found) return std::nullopt;
+    const std::size_t i = *found;
+    return BrentZero(exact, grid.t[i], at(i), grid.t[i + 1], at(i + 1), tolerance);
+}
+
+std::optional<double> FindSignChangeFromVia(const ScalarFunction& exact, const ScalarFunction& cheap,
+                                            double anchor, double direction, double step, double maxDistance,
+                                            double tolerance) {
+    // The points of FindSignChangeFrom, in scan order.
+    std::vector<double> points{anchor};
+    for (double dist = step; dist <= maxDistance + 1e-9; dist += step)
+        points.push_back(anchor + direction * dist);
+    std::vector<double> values;
+    std::optional<std::size_t> first;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        values.push_back(cheap(points[i]));
+        if (i > 0 && Negative(values[i - 1]) != Negative(values[i])) {
+            first = i - 1;
+            break;
+        }
+    }
+    if (!first) return FindSignChangeFrom(exact, anchor, direction, step, maxDistance, tolerance);
+    // Up to two more points, for a zero that exact puts one interval further.
+    for (std::size_t i = values.size(); i < points.size() && i <= *first + 2; ++i)
+        values.push_back(cheap(points[i]));
+    points.resize(values.size());
+    // GridZero wants ascending time; the plain scan hands Brent its bracket in ascending time too.
+    CheapGrid grid{points, values};
+    std::size_t k = *first;
+    if (direction < 0) {
+        std::reverse(grid.t.begin(), grid.t.end());
+        std::reverse(grid.g.begin(), grid.g.end());
+        k = grid.t.size() - 2 - *first;
+    }
+    // A zero that exact puts before the anchor does not exist for the plain scan.
+    const auto zero = GridZero(exact, grid, k, tolerance);
+    if (zero && (*zero - anchor) * direction >= 0) return zero;
+    return FindSignChangeFrom(exact, anchor, direction, step, maxDistance, tolerance);
+}
+
 std::optional<double> FindSignChangeNear(const ScalarFunction& g, double anchor, double step,
                                          double maxDistance, bool rising, double tolerance) {
     const double g0 = g(anchor);

@@ -86,6 +86,36 @@ std::optional<double> FindSignChangeFrom(const ScalarFunction& g, double anchor,
                                          double step, double maxDistance, double tolerance,
                                          Refinement refinement = Refinement::Brent);
 
+// The zero of `exact` near t0, the zero of a cheaper function that differs from it by a small,
+// slowly varying amount (another frame, another model). The cheap function's slope, taken over
+// ±slopeStep days, turns exact(t0) into the first step towards the zero; the step doubles until
+// exact changes sign, up to maxDistance; Brent's method narrows that bracket to the tolerance.
+// Throws RootSearchFailure when exact keeps its sign.
+double RefineNear(const ScalarFunction& exact, const ScalarFunction& cheap, double t0, double slopeStep,
+                  double maxDistance, double tolerance);
+
+// The scan of FindSignChangeFrom(exact, ...) with few calls of exact: the grid (the same points,
+// computed the same way) is walked with `cheap`, which differs from exact by a small amount;
+// exact is evaluated only around the interval where cheap changes sign (a neighbour too when the
+// zero lies that close to a grid point), and Brent's method runs on exact over the very interval
+// that the plain scan would have bracketed. Where exact is a little noisy (the rate of a slow
+// planet near its station) the zero is therefore the plain scan's own, not one nearby.
+std::optional<double> FindSignChangeFromVia(const ScalarFunction& exact, const ScalarFunction& cheap,
+                                            double anchor, double direction, double step, double maxDistance,
+                                            double tolerance);
+
+// A grid with its values of the cheap function, for GridZero.
+struct CheapGrid {
+    std::vector<double> t;
+    std::vector<double> g;
+};
+
+// The zero of exact over the grid interval where the plain scan of exact would have found the
+// sign change that cheap shows in [grid.t[k], grid.t[k + 1]] (see FindSignChangeFromVia); the
+// grid runs forwards in time. Nothing when exact shows no sign change there or next to it.
+std::optional<double> GridZero(const ScalarFunction& exact, const CheapGrid& grid, std::size_t k,
+                               double tolerance);
+
 // Halves the bracket between `near` and `far` (g(near) has the sign gNear, g(far) the other)
 // until it is at most `tolerance` wide and returns its midpoint. Throws RootSearchFailure after
 // kBisectionSteps halvings (a tolerance below the spacing of doubles there).

@@ -40,9 +40,10 @@ constexpr double kMeanLunation = 29.530588861;
 // day, so that each phase is one simple root near its mean instant.
 double SolvePhase(const SweSession& swe, int phase, double guess) {
     const double target = 90.0 * phase;
+    // In the mean frame: the nutation drops out of the difference.
     const EventFunction fn = [&](double t) {
-        const Position m = swe.Apparent(t, kSeMoon);
-        const Position s = swe.Apparent(t, kSeSun);
+        const Position m = swe.ApparentMean(t, kSeMoon);
+        const Position s = swe.ApparentMean(t, kSeSun);
         return FnValue{WrapDegrees(m.lon - s.lon - target), m.dlon - s.dlon};
     };
     double t = guess;
@@ -50,7 +51,9 @@ double SolvePhase(const SweSession& swe, int phase, double guess) {
         const FnValue v = fn(t);
         const double step = v.f / v.df;
         t -= step;
-        if (std::fabs(step) < 1e-8) {
+        // Newton's error after a step s is about |f''/2f'| s^2, with f''/f' below 0.04 per day for
+        // the elongation: a step under 1e-4 d leaves less than 1e-9 d, so no further call is needed.
+        if (std::fabs(step) < 1e-4) {
             if (std::fabs(t - guess) < 2.0) return t;
             break;
         }
@@ -73,7 +76,7 @@ void ComputeMoonPhases(const SweSession& swe, double jdFrom, double jdTo, TaskOu
             const double jd = SolvePhase(swe, phase, MeanPhase(static_cast<double>(k) + 0.25 * phase));
             if (jd < jdFrom || jd >= jdTo) continue;
             const Position m = swe.Apparent(jd, kSeMoon);
-            const Position g = swe.Geometric(jd, kSeMoon);
+            const Position g = swe.GeometricJ2000Rates(jd, kSeMoon);
             RowBuilder row(6);
             row.Set("JD", jd).Set("Type", std::int64_t{phase}).Set("l", EncodeLongitude(m.lon));
             row.Set("b", EncodeAngle(m.lat))

@@ -68,6 +68,18 @@ Position SweSession::HeliocentricJ2000(double tjd, int ipl) const {
     return Calc(tjd, ipl, SEFLG_TRUEPOS | SEFLG_HELCTR | SEFLG_J2000);
 }
 
+Position SweSession::ApparentMean(double tjd, int ipl) const {
+    return Calc(tjd, ipl, SEFLG_SPEED | SEFLG_NONUT);
+}
+
+Position SweSession::GeometricJ2000Rates(double tjd, int ipl) const {
+    return Calc(tjd, ipl, SEFLG_SPEED | SEFLG_TRUEPOS | SEFLG_J2000 | SEFLG_NONUT);
+}
+
+Position SweSession::HeliocentricJ2000Rates(double tjd, int ipl) const {
+    return Calc(tjd, ipl, SEFLG_SPEED | SEFLG_TRUEPOS | SEFLG_HELCTR | SEFLG_J2000 | SEFLG_NONUT);
+}
+
 double SweSession::Magnitude(double tjd, int ipl) const {
     double attr[20] = {};
     char serr[AS_MAXCH] = "";
@@ -78,6 +90,11 @@ double SweSession::Magnitude(double tjd, int ipl) const {
 
 Cartesian SweSession::EquatorialXYZ(double tjd, int ipl) const {
     const Position p = Calc(tjd, ipl, SEFLG_EQUATORIAL | SEFLG_XYZ);
+    return {p.lon, p.lat, p.dist};
+}
+
+Cartesian SweSession::EquatorialXYZJ2000(double tjd, int ipl) const {
+    const Position p = Calc(tjd, ipl, SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_J2000 | SEFLG_NONUT);
     return {p.lon, p.lat, p.dist};
 }
 

@@ -54,10 +54,26 @@ class SweSession {
     Position Heliocentric(double tjd, int ipl) const;
     // Geometric heliocentric position referred to the mean ecliptic and equinox of J2000.
     Position HeliocentricJ2000(double tjd, int ipl) const;
+
+    // Cheaper frames for the searches. Nutation costs two thirds of an apparent position with
+    // speeds, yet in the ecliptic of date it is one rotation about the ecliptic pole, the same for
+    // every body at an instant: longitude differences and angles between bodies in the mean frame
+    // equal those of Apparent(). Distances and their rates do not depend on the frame at all, so
+    // the J2000 frame (no precession, no nutation) serves for them at a fifth of the cost.
+    //
+    // Apparent geocentric position, ecliptic and mean equinox of date, with speeds.
+    Position ApparentMean(double tjd, int ipl) const;
+    // Geometric geocentric position, mean ecliptic of J2000, with speeds.
+    Position GeometricJ2000Rates(double tjd, int ipl) const;
+    // Geometric heliocentric position, mean ecliptic of J2000, with speeds.
+    Position HeliocentricJ2000Rates(double tjd, int ipl) const;
     // Visual magnitude of a planet seen from the Earth.
     double Magnitude(double tjd, int ipl) const;
     // Apparent geocentric equatorial position of date, rectangular (eclipse geometry).
     Cartesian EquatorialXYZ(double tjd, int ipl) const;
+    // The same referred to the mean equator of J2000: a rotation of EquatorialXYZ, so angles and
+    // distances between bodies are the same, at half the cost.
+    Cartesian EquatorialXYZJ2000(double tjd, int ipl) const;
     // Delta T (TT - UT) of the library's default model: in days for an instant in UT (the model's
     // argument) or in TT (fixed point), and in seconds for an instant in TT.
     double DeltaTDaysForUT(double ut) const;
