@@ -166,5 +166,64 @@ TEST(RootSearch, SignChangeFromRefinesEitherWay) {
     }
 }
 
+TEST(RootSearch, ScanViaCheapStandInGivesThePlainScansZeroBitForBit) {
+    // exact: a slightly wavy line with its zero near 10.3; cheap: the same shifted by up to 0.05 d,
+    // so that its zero can fall into the neighbouring 1-day interval of the grid (zeros near a grid
+    // point). Whatever the anchor and direction, the zero must be the plain scan's to the last bit,
+    // with far fewer calls of exact.
+    const double zeros[] = {10.3, 11.401, 11.399, 8.02};
+    for (const double zero : zeros) {
+        for (const double shift : {-0.05, 0.05}) {
+            for (const double direction : {1.0, -1.0}) {
+                const double anchor = direction > 0 ? 0.4 : 20.4;
+                int exactCalls = 0;
+                const ScalarFunction exact = [&](double t) {
+                    ++exactCalls;
+                    return (t - zero) * (1.0 + 0.1 * std::sin(t));
+                };
+                const ScalarFunction cheap = [&](double t) {
+                    return (t - zero - shift) * (1.0 + 0.1 * std::sin(t));
+                };
+                const auto plain = FindSignChangeFrom(exact, anchor, direction, 1.0, 30.0, 1e-9);
+                const int plainCalls = exactCalls;
+                exactCalls = 0;
+                const auto via = FindSignChangeFromVia(exact, cheap, anchor, direction, 1.0, 30.0, 1e-9);
+                ASSERT_TRUE(plain && via);
+                EXPECT_EQ(*plain, *via)
+                    << "zero " << zero << " shift " << shift << " direction " << direction;
+                EXPECT_LT(exactCalls, plainCalls) << zero;
+            }
+        }
+    }
+}
+
+TEST(RootSearch, GridZeroFollowsTheExactSignChangeAndReportsNone) {
+    const ScalarFunction exact = [](double t) { return t - 5.02; };
+    CheapGrid grid;
+    for (int i = 0; i <= 10; ++i) {
+        grid.t.push_back(i);
+        grid.g.push_back(i - 4.98);  // cheap changes sign in [4, 5], exact in [5, 6]
+    }
+    const auto zero = GridZero(exact, grid, 4, 1e-12);
+    ASSERT_TRUE(zero);
+    EXPECT_NEAR(*zero, 5.02, 1e-9);
+    const ScalarFunction none = [](double t) { return 1.0 + t; };
+    EXPECT_FALSE(GridZero(none, grid, 4, 1e-12));
+}
+
+TEST(RootSearch, RefineNearFindsTheExactZeroFromTheCheapOne) {
+    // The exact zero lies 0.3 d from the cheap one, on either side; a flat cheap slope (which points
+    // nowhere) still ends at the zero, and a function without a zero nearby is reported.
+    for (const double offset : {0.3, -0.3}) {
+        const ScalarFunction exact = [&](double t) { return std::tanh(t - 2.0 - offset); };
+        const ScalarFunction cheap = [](double t) { return std::tanh(t - 2.0); };
+        const ScalarFunction flat = [](double) { return 0.0; };
+        EXPECT_NEAR(RefineNear(exact, cheap, 2.0, 0.01, 5.0, 1e-10), 2.0 + offset, 1e-9) << offset;
+        EXPECT_NEAR(RefineNear(exact, flat, 2.0, 0.01, 5.0, 1e-10), 2.0 + offset, 1e-9) << offset;
+    }
+    const ScalarFunction positive = [](double t) { return 1.0 + t * t; };
+    EXPECT_THROW(RefineNear(positive, positive, 0.0, 0.01, 3.0, 1e-10), RootSearchFailure);
+}
+
 }  // namespace
 }  // namespace corvane::generator
