@@ -14,9 +14,11 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
 #include <iostream>
+#include <limits>
 
 #include "gui/dialog_seam.hpp"
 #include "gui/grid_font.hpp"
@@ -35,6 +37,9 @@ constexpr int kClientHeight = 211;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonPitch = 21;  // neighbours overlap by 3 pixels
 constexpr int kFirstButtonTop = -2;
+// Room for the window manager's title bar and borders while the main window is not yet shown.
+constexpr int kFrameAllowanceWidth = 8;
+constexpr int kFrameAllowanceHeight = 32;
 
 QString FromPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -104,7 +109,13 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
         return;
     }
     Guarded([&] { workspace_.ReadProgramSettings(); });
-    move(workspace_.MainLeft(), workspace_.MainTop());
+    // A place from qel.cf that lies off every screen would hide the window, and be saved again: the
+    // small main window stands whole on a screen.
+    const TScreenRect wanted = FrameRect();
+    const TScreenRect place =
+        FitToScreens({workspace_.MainLeft(), workspace_.MainTop(), wanted.Width, wanted.Height},
+                     AvailableScreens(), std::numeric_limits<int>::max());
+    move(place.Left, place.Top);
     CreateTableForms();
     SetZRAvailable(objects_.Paths.ZRAvailable);
     Guarded([&] {
@@ -255,6 +266,29 @@ QAction* TMainForm::Action(const QString& objectName) const {
     return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
+TScreenRect TMainForm::FrameRect() const {
+    if (isVisible()) {
+        const QRect r = frameGeometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    const QSize frame = sizeHint() + WindowFrameExtra(*this);
+    return {x(), y(), frame.width(), frame.height()};
+}
+
+QSize WindowFrameExtra(const QWidget& window) {
+    if (window.isVisible()) return window.frameGeometry().size() - window.size();
+    return {kFrameAllowanceWidth, kFrameAllowanceHeight};
+}
+
+std::vector<TScreenRect> AvailableScreens() {
+    std::vector<TScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect r = screen->availableGeometry();
+        screens.push_back({r.x(), r.y(), r.width(), r.height()});
+    }
+    return screens;
+}
+
 template <class F>
 bool TMainForm::Guarded(F&& operation) {
     try {
@@ -296,6 +330,7 @@ void TMainForm::NotifyWindowClose(TTableForm*) {
 void TMainForm::TableButtonClicked(int position) {
     if (position >= 0 && position < kTableCount) {
         if (TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(position)])) {
+            w->KeepClearOfMainWindow();
             w->show();
             w->raise();
             w->activateWindow();
@@ -307,6 +342,7 @@ void TMainForm::TableButtonClicked(int position) {
 void TMainForm::ToggleTable(int position) {
     QAction* a = tableActions_[static_cast<std::size_t>(position)];
     if (TTableForm* w = Form(a->data().toInt())) {
+        w->KeepClearOfMainWindow();
         w->setVisible(!w->isVisible());
         a->setChecked(w->isVisible());
         if (w->isVisible()) w->raise();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/window_placement.hpp"
 #include "documents/workspace.hpp"
 #include "handover/companion_port.hpp"
 
@@ -51,6 +52,9 @@ class TMainForm : public QMainWindow {
     TTableForm* Form(int number) const;
     QPushButton* TableButton(int position) const;
     QAction* Action(const QString& objectName) const;
+    // The main window's frame on the screen (before it is first shown: where it will stand, with
+    // room for the window manager's frame), which no table window opens over.
+    TScreenRect FrameRect() const;
 
     // --- What the table windows use ---
     void NotifyWindowClose(TTableForm* form);
@@ -121,6 +125,12 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<TCompanionPort> companionPort_;
     bool destroying_ = false;
 };
+
+// The available geometry of every screen (without panels and docks).
+std::vector<TScreenRect> AvailableScreens();
+// What the window manager's frame adds to a window's size: measured on a shown window, assumed
+// (a title bar and thin borders) on one not yet shown.
+QSize WindowFrameExtra(const QWidget& window);
 
 // The web page of the product, opened by "Corvane Astronomical Tables on the &web".
 inline constexpr const char* kProductWebPage = "https://corvane.org/tables/";

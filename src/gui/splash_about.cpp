@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/credits.hpp"
+#include "gui/program_icons.hpp"
 
 namespace corvane::gui {
 namespace {
@@ -21,9 +22,8 @@ void FillPanel(QWidget* panel, const std::filesystem::path& programFile, QLabel*
     auto* layout = new QVBoxLayout(panel);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(panel);
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? panel->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48)
-                        : QApplication::windowIcon().pixmap(48, 48));
+    icon->setObjectName(QStringLiteral("ProgramIcon"));
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
     top->addWidget(icon);
     auto* titles = new QVBoxLayout;
     *name = new QLabel(QString::fromLatin1(kProductName), panel);

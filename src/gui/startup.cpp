@@ -5,6 +5,7 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/main_form.hpp"
+#include "gui/program_icons.hpp"
 #include "gui/splash_about.hpp"
 
 namespace corvane::gui {
@@ -25,7 +26,10 @@ QString InsufficientPrivilegesMessage(const std::string& installationDir) {
 std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
                                                    const QStringList& arguments) {
     QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setApplicationDisplayName(kApplicationTitle);
+    // No display name: Qt would append it to every window title. The desktop finds the program's
+    // name and icon through its desktop entry instead.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-qel"));
+    QApplication::setWindowIcon(ProgramIcon());
     // Numbers in every text the program shows or reads use "." and no digit grouping.
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);

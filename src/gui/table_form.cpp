@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 #include "gui/chart_form.hpp"
 #include "gui/dialog_seam.hpp"
 #include "gui/event_table_model.hpp"
 #include "gui/grid_font.hpp"
 #include "gui/main_form.hpp"
+#include "gui/program_icons.hpp"
 #include "gui/table_dialogs.hpp"
 #include "gui/two_row_header.hpp"
 #include "timecore/error.hpp"
@@ -44,6 +46,9 @@ class StatusPanels : public QFrame {
   private:
     TTableForm& form_;
 };
+
+// Space beside a status panel's longest text, within its frame.
+constexpr int kPanelPadding = 8;
 
 // Texts of up to this many rows decide a column's width: the first and last rows and an even
 // spread between them (a whole-span table has some 300,000 rows).
@@ -78,7 +83,7 @@ QAction* TTableForm::MakeAction(const char* name, const QString& caption, const 
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     a->setToolTip(hint);
     a->setStatusTip(hint);
-    a->setIcon(ThemeIcon(icon, style()));
+    a->setIcon(ActionIcon(icon));
     a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, [this, handler] {
         try {
@@ -112,13 +117,12 @@ void TTableForm::CreateActions() {
                "media-playback-start", &TTableForm::actRunInZRExecute);
     MakeAction("actCopyToClipboard", "Copy", QKeySequence("Ctrl+C"), "Copy selection to clipboard",
                "edit-copy", &TTableForm::actCopyToClipboardExecute);
-    MakeAction("actDocumentation", "Documentation", QKeySequence("F1"), "Show documentation", "help-contents",
+    MakeAction("actDocumentation", "Documentation", QKeySequence("F1"), "Show documentation", "help-browser",
                &TTableForm::actDocumentationExecute);
     MakeAction("actClose", "Close", QKeySequence("Ctrl+F4"), "Close window", "window-close",
                &TTableForm::actCloseExecute);
-    QAction* chart = MakeAction("actChart", "Chart...", QKeySequence("Ctrl+K"), "Chart of the selection...",
-                                "office-chart-line", &TTableForm::actChartExecute);
-    chart->setIcon(ChartIcon(style()));
+    MakeAction("actChart", "Chart...", QKeySequence("Ctrl+K"), "Chart of the selection...", "chart",
+               &TTableForm::actChartExecute);
 }
 
 QAction* TTableForm::Action(const QString& objectName) const {
@@ -215,11 +219,19 @@ void TTableForm::CreateStatusBar() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const TTableSpec& s = Table().Definition();
+    // The catalogue's widths were made for a narrower font than most desktops have: a panel is as
+    // wide as the longest text it can show in the font in use, and never narrower than its width.
+    const QFontMetrics metrics(bar->font());
+    const auto captions = StatusPanelCaptions(s);
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(s.StatusPanelWidths[i]);
+        int width = s.StatusPanelWidths[i];
+        for (const std::string& text : captions[i])
+            width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)) +
+                                        2 * label->frameWidth() + kPanelPadding);
+        label->setFixedWidth(width);
         label->setFixedHeight(19);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (i < 4 && s.StatusPanelsCentred) label->setAlignment(Qt::AlignCenter);
@@ -321,14 +333,40 @@ void TTableForm::SetZRAvailable(bool available) {
     if (QAction* a = Action(QStringLiteral("actRunInZR"))) a->setEnabled(available);
 }
 
+int TTableForm::ListPosition() const {
+    const auto* at = std::find(TableDisplayOrder.begin(), TableDisplayOrder.end(), Number());
+    return static_cast<int>(at - TableDisplayOrder.begin());
+}
+
+void TTableForm::PlaceClearOfMainWindow(const TScreenRect& wanted) {
+    // The rectangles compared are frames; the size applied is the window's own, at least the
+    // least it can take.
+    const QSize extra = WindowFrameExtra(*this);
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    const auto frameExtent = [](int wantedExtent, int leastExtent, int frameExtra) {
+        const long long extent = std::max(wantedExtent, leastExtent) + static_cast<long long>(frameExtra);
+        return static_cast<int>(std::min<long long>(extent, std::numeric_limits<int>::max()));
+    };
+    const TScreenRect frame{wanted.Left, wanted.Top, frameExtent(wanted.Width, least.width(), extra.width()),
+                            frameExtent(wanted.Height, least.height(), extra.height())};
+    const TScreenRect r = OpeningRect(frame, mainForm_.FrameRect(), ListPosition(), AvailableScreens());
+    move(r.Left, r.Top);
+    resize(r.Width - extra.width(), r.Height - extra.height());
+}
+
 void TTableForm::ApplyPlacement() {
     const TWindowPlacement& p = window_.Placement;
     setWindowState(Qt::WindowNoState);
-    move(p.Left, p.Top);
-    resize(std::max(p.Width, 1), std::max(p.Height, 1));
+    // A document may hold any place and size: it gets one on a screen, clear of the main window.
+    PlaceClearOfMainWindow(PlacementRect(p));
     if (p.WindowState == 1) setWindowState(Qt::WindowMinimized);
     if (p.WindowState == 2) setWindowState(Qt::WindowMaximized);
     setVisible(p.Visible);
+}
+
+void TTableForm::KeepClearOfMainWindow() {
+    if (isVisible() || windowState() != Qt::WindowNoState) return;
+    PlaceClearOfMainWindow({x(), y(), width(), height()});
 }
 
 void TTableForm::StorePlacement() {
@@ -386,7 +424,9 @@ void TTableForm::actChartExecute() {
 
 void TTableForm::StatusBarPressed(int x) {
     try {
-        switch (Table().StatusPanelAt(x)) {
+        std::array<int, 5> widths{};
+        for (std::size_t i = 0; i < panels_.size(); ++i) widths[i] = panels_[i]->width();
+        switch (StatusPanelAt(x, widths)) {
             case 0:
                 actGotoExecute();
                 break;

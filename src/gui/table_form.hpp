@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "documents/table_window.hpp"
+#include "documents/window_placement.hpp"
 
 class QAction;
 class QLabel;
@@ -53,8 +54,14 @@ class TTableForm : public QMainWindow {
     // Enables or disables actRunInZR.
     void SetZRAvailable(bool available);
     // Takes the window's placement (rectangle, state, visibility) from and to its table window.
+    // The rectangle applied is the stored one fitted to the screens and, where it would overlap
+    // the main window, moved beside it; what is stored is what the window really has.
     void ApplyPlacement();
     void StorePlacement();
+    // Before a hidden window is shown: moves it beside the main window when it would open over it.
+    void KeepClearOfMainWindow();
+    // The window's position in the main window's list (its cascade step beside the main window).
+    int ListPosition() const;
 
     // --- Action handlers ---
     void actFirstExecute();
@@ -86,6 +93,9 @@ class TTableForm : public QMainWindow {
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
                         const QString& hint, const char* icon, void (TTableForm::*handler)());
     void CreateActions();
+    // Moves and sizes the window to `wanted` (its frame's place, its own size) fitted to the screens
+    // and beside the main window where it would overlap it.
+    void PlaceClearOfMainWindow(const TScreenRect& wanted);
     // Adds the named actions in order to a toolbar or menu; "|" is a separator.
     void AddActions(QWidget* target, std::initializer_list<const char*> names);
     void CreateToolBar();

@@ -363,12 +363,26 @@ std::array<std::string, 4> EventTable::StatusTexts() const {
 }
 
 int EventTable::StatusPanelAt(int x) const {
+    return corvane::StatusPanelAt(x, spec_->StatusPanelWidths);
+}
+
+int StatusPanelAt(int x, const std::array<int, 5>& widths) {
     int sum = 0;
     for (int i = 0; i < 5; ++i) {
-        sum += spec_->StatusPanelWidths[static_cast<std::size_t>(i)];
+        sum += widths[static_cast<std::size_t>(i)];
         if (sum > x) return i;
     }
     return -1;
+}
+
+std::array<std::vector<std::string>, 5> StatusPanelCaptions(const TTableSpec& definition) {
+    std::array<std::vector<std::string>, 5> captions;
+    captions[0] = {"no records found", "rec. 888888 of 888888"};
+    captions[1] = {"-3000.00 - -3000.00"};
+    for (const TStatusCaption& c : definition.StatusCaptions)
+        captions[2].push_back(std::string(c.Caption) + " (desc)");
+    captions[3] = {"UT", "TD"};
+    return captions;
 }
 
 // ---------------------------------------------------------------- interaction

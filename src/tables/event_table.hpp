@@ -155,7 +155,8 @@ class EventTable {
 
     // --- Status bar ---
     std::array<std::string, 4> StatusTexts() const;
-    // The panel under horizontal position x (0 .. 4), or -1 right of all panels.
+    // The panel under horizontal position x (0 .. 4), or -1 right of all panels, with the
+    // catalogue's panel widths.
     int StatusPanelAt(int x) const;
 
     // --- Interaction ---
@@ -214,5 +215,14 @@ class TEventTableUpdate {
   private:
     EventTable& table_;
 };
+
+// The panel under horizontal position x when the five panels have the given widths side by side
+// from the left edge (0 .. 4), or -1 right of all panels.
+int StatusPanelAt(int x, const std::array<int, 5>& widths);
+
+// The widest texts each status-bar panel of a table can show (panel 4 shows none), for a status
+// bar that sizes its panels to the font in use: record counts of six digits, years of five
+// characters with two decimals, each order caption with the longer direction.
+std::array<std::vector<std::string>, 5> StatusPanelCaptions(const TTableSpec& definition);
 
 }  // namespace corvane

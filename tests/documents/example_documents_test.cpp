@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "documents/window_placement.hpp"
 #include "documents/workspace.hpp"
 #include "workspace_fixture.hpp"
 
@@ -55,6 +56,14 @@ TEST_F(ExampleDocuments, EachLoadsAndShowsItsTable) {
         EXPECT_EQ(w.Table.FStop(), c.stop) << c.file;
         EXPECT_TRUE(c.selection(w.Table.State())) << c.file;
         EXPECT_TRUE(ws->DeltaT().DeltaTTable().IsLoaded) << c.file;
+        // Every window stands clear of the main window at its first place (1, 1), frame included,
+        // and on a screen of 1280 x 720.
+        const TScreenRect mainFrame{1, 1, 260, 270};
+        for (int n = 0; n < kTableCount; ++n) {
+            const TScreenRect r = PlacementRect(ws->Window(n).Placement);
+            EXPECT_FALSE(r.Intersects(mainFrame)) << c.file << " window " << n;
+            EXPECT_EQ(FitToScreens(r, {{0, 0, 1280, 720}}).Left, r.Left) << c.file << " window " << n;
+        }
     }
 }
 

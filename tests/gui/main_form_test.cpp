@@ -130,16 +130,17 @@ TEST_F(GuiTest, TimeScaleFromTheMenuAndFromStatusPanel3ReachesAllWindows) {
     for (int n = 0; n < 10; ++n) EXPECT_EQ(Form(n).StatusPanelText(3), "TD") << n;
     EXPECT_NE(Form(6).Model()->index(0, 2).data().toString(), utDate);
 
-    // A press on panel 3 (x from 110 + 110 + 100 = 320 to 349 in window 06) switches back for all.
+    // A press on panel 3 switches back for all.
     Form(6).show();
-    Form(6).StatusBarPressed(325);
+    const int panel3 = Form(6).findChild<QLabel*>("Panel3")->geometry().center().x();
+    Form(6).StatusBarPressed(panel3);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(Form(n).StatusPanelText(3), "UT") << n;
     EXPECT_TRUE(ut->isChecked());
     EXPECT_EQ(Form(6).Model()->index(0, 2).data().toString(), utDate);
     // The real status bar widget maps the press the same way.
     auto* bar = Form(6).findChild<QWidget*>("StatusBar");
     ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(325, 5));  // any button counts
+    QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(panel3, 5));  // any button counts
     EXPECT_EQ(Form(3).StatusPanelText(3), "TD");
 }
 
@@ -148,8 +149,8 @@ TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     TTableForm& planets = Form(3);
     planets.Table().SetBodies({3, 5});
     planets.show();
-    planets.move(40, 50);
-    planets.resize(640, 320);
+    planets.move(300, 50);  // clear of the main window at (1, 1)
+    planets.resize(480, 320);
     Form(8).Table().SetSaros(145);
     Main().SetUseET(true);
     const std::string saved = (dir_ / "Documents" / "arrangement.qlx").string();
@@ -162,8 +163,8 @@ TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     ASSERT_NE(Start({QStringLiteral("arrangement.qlx")}), nullptr);  // a bare name: from Documents/
     EXPECT_TRUE(Form(3).isVisible());
     EXPECT_FALSE(Form(0).isVisible());
-    EXPECT_EQ(Form(3).pos(), QPoint(40, 50));
-    EXPECT_EQ(Form(3).size(), QSize(640, 320));
+    EXPECT_EQ(Form(3).pos(), QPoint(300, 50));
+    EXPECT_EQ(Form(3).size(), QSize(480, 320));
     EXPECT_EQ(Form(3).Table().State().Bodies, (TBodies{3, 5}));
     EXPECT_EQ(Form(8).Table().State().Saros, 145);
     EXPECT_TRUE(Main().Action("actTimeScaleET")->isChecked());
