@@ -12,22 +12,33 @@ struct BodyInfo {
     int code;  // table body code
     int se;    // Swiss Ephemeris id
     const char* name;
-    double maxRate;  // largest |geocentric longitude rate|, degrees per day
+    double maxRate;  // largest geocentric longitude rate (direct motion), degrees per day
+    double minRate;  // smallest (fastest retrograde motion), degrees per day
     double synodic;  // mean synodic period, days (0 for the Earth)
     double period;   // sidereal orbital period, days
 };
 
-inline constexpr double kSunMaxRate = 1.02;
+// The rates were measured over the years -3100 to 3100 (apparent longitudes of date).
+inline constexpr double kSunMaxRate = 1.025;
+inline constexpr double kSunMinRate = 0.949;
 inline constexpr double kMoonMaxRate = 15.4;
 // Safety factor on the rate bounds of the Lipschitz-safe scan.
 inline constexpr double kRateMargin = 1.2;
 
 inline constexpr BodyInfo kBodies[] = {
-    {0, 2, "Mercury", 2.25, 115.88, 87.969},  {1, 3, "Venus", 1.27, 583.92, 224.701},
-    {3, 4, "Mars", 0.80, 779.94, 686.98},     {4, 5, "Jupiter", 0.25, 398.88, 4332.59},
-    {5, 6, "Saturn", 0.14, 378.09, 10759.22}, {6, 7, "Uranus", 0.07, 369.66, 30688.5},
-    {7, 8, "Neptune", 0.04, 367.49, 60182.0}, {13, 14, "Earth", 0.0, 0.0, 365.256},
+    {0, 2, "Mercury", 2.25, -1.40, 115.88, 87.969},    {1, 3, "Venus", 1.27, -0.65, 583.92, 224.701},
+    {3, 4, "Mars", 0.80, -0.41, 779.94, 686.98},       {4, 5, "Jupiter", 0.25, -0.14, 398.88, 4332.59},
+    {5, 6, "Saturn", 0.14, -0.085, 378.09, 10759.22},  {6, 7, "Uranus", 0.07, -0.045, 369.66, 30688.5},
+    {7, 8, "Neptune", 0.044, -0.029, 367.49, 60182.0}, {13, 14, "Earth", 0.0, 0.0, 0.0, 365.256},
 };
+
+// Bound of the rate of a longitude difference (degrees per day): the larger of the two extreme
+// relative motions, with the safety margin. It sets the root-free step of the scans: the tighter
+// the bound, the longer the steps far from an event.
+inline constexpr double DifferenceRateBound(double max1, double min1, double max2, double min2) {
+    const double a = max1 - min2, b = max2 - min1;
+    return (a > b ? a : b) * kRateMargin;
+}
 
 // The body with a table code.
 inline const BodyInfo& Body(int code) {

@@ -130,8 +130,16 @@ std::vector<double> FindRoots(const EventFunction& fn, double t0, double t1, con
     std::vector<double> roots;
     double t = t0;
     FnValue v0 = fn(t);
+    // Angle still to go before f can reach zero: |f| in general; for a monotonic f the way round in
+    // its direction of motion.
+    auto distance = [&settings](double f) {
+        // A falling f that stands at zero has its root here, still to be reported.
+        if (settings.monotonic < 0) return f > 0 ? f : (f < 0 ? f + 360.0 : 0.0);
+        if (settings.monotonic > 0) return f < 0 ? -f : 360.0 - f;
+        return std::fabs(f);
+    };
     while (t < t1) {
-        const double h = std::max(settings.minStep, 0.9 * std::fabs(v0.f) / settings.maxRate);
+        const double h = std::max(settings.minStep, 0.9 * distance(v0.f) / settings.maxRate);
         const double tn = std::min(t + h, t1);
         const FnValue v1 = fn(tn);
         // A step longer than minStep is root-free by construction.

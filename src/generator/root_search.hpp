@@ -42,6 +42,10 @@ struct ScanSettings {
     double maxRate = 1;       // hard bound of |f'| (degrees per day)
     double minStep = 1;       // days; f' may change sign at most once per minStep
     double tolerance = 1e-8;  // days
+    // +1 or -1 when f' keeps that sign throughout (an outer planet against the Sun), 0 otherwise.
+    // A monotonic angle reaches its next zero only after the whole way round from the last one,
+    // so after a zero the scan takes long steps at once instead of creeping away from it.
+    int monotonic = 0;
 };
 
 // All roots of an angular event function in [t0, t1], in increasing order.

@@ -225,5 +225,29 @@ TEST(RootSearch, RefineNearFindsTheExactZeroFromTheCheapOne) {
     EXPECT_THROW(RefineNear(positive, positive, 0.0, 0.01, 3.0, 1e-10), RootSearchFailure);
 }
 
+TEST(RootSearch, MonotonicAngleLeavesItsZerosWithLongSteps) {
+    // f = wrap(-(0.8 + 0.2 sin t) t'), falling at 0.6..1.0 degrees a day like an outer planet
+    // against the Sun; its zeros must be those of the general scan, in fewer calls. The second
+    // span starts on a zero, which is counted once.
+    for (const double start : {3.0, 0.0}) {
+        int calls = 0;
+        const EventFunction fn = [&](double t) {
+            ++calls;
+            return FnValue{WrapDegrees(-(0.8 * t - 0.2 * std::cos(t) + 0.2)), -(0.8 + 0.2 * std::sin(t))};
+        };
+        const ScanSettings general{1.2, 1.0, 1e-10};
+        ScanSettings monotonic = general;
+        monotonic.monotonic = -1;
+        const auto expected = FindRoots(fn, start, 2000.0, general);
+        const int generalCalls = calls;
+        calls = 0;
+        const auto roots = FindRoots(fn, start, 2000.0, monotonic);
+        ASSERT_EQ(roots.size(), expected.size()) << start;
+        for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], expected[i], 1e-9);
+        EXPECT_EQ(roots.front() == start, start == 0.0);
+        EXPECT_LT(calls, generalCalls * 3 / 4);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::generator
