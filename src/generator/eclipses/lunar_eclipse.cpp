@@ -29,10 +29,15 @@ struct ShadowState {
     double moonRadius = 0;
 };
 
-ShadowState ShadowAt(const SweSession& swe, double t) {
+// The equator of date is needed only for where the Moon stands; the angles and distances that
+// decide the contacts are the same in the J2000 frame, which costs half as much.
+enum class Frame { OfDate, J2000 };
+
+ShadowState ShadowAt(const SweSession& swe, double t, Frame frame = Frame::OfDate) {
     const double toEr = kAuKm / kEarthRadiusKm;
-    const Vec3 sunAU = SunXYZ(swe, t);
-    const Vec3 moonAU = MoonXYZ(swe, t);
+    const bool ofDate = frame == Frame::OfDate;
+    const Vec3 sunAU = ofDate ? SunXYZ(swe, t) : swe.EquatorialXYZJ2000(t, generator::kSeSun);
+    const Vec3 moonAU = ofDate ? MoonXYZ(swe, t) : swe.EquatorialXYZJ2000(t, generator::kSeMoon);
     ShadowState s;
     s.moon = {moonAU[0] * toEr, moonAU[1] * toEr, moonAU[2] * toEr};
     const double rs = Norm(sunAU) * toEr;
@@ -52,7 +57,7 @@ ShadowState ShadowAt(const SweSession& swe, double t) {
 template <class Radius>
 std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& radius) {
     auto f = [&](double tt) {
-        const ShadowState s = ShadowAt(swe, tt);
+        const ShadowState s = ShadowAt(swe, tt, Frame::J2000);
         return s.separation - radius(s);
     };
     if (f(t) >= 0.0) return std::nullopt;
@@ -66,14 +71,16 @@ std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& rad
 
 }  // namespace
 
-std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum) {
+namespace {
+
+std::optional<TFullMoonApproach> ClosestApproach(const SweSession& swe, long lunaNum, Frame frame) {
     // Over a day or so the Moon moves almost uniformly across the shadow, so the squared separation
     // is a parabola in time: three samples give the closest approach and its distance.
     const double tm = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + 0.5);
     const double h = 0.7;
-    const ShadowState a = ShadowAt(swe, tm - h);
-    const ShadowState b = ShadowAt(swe, tm);
-    const ShadowState c = ShadowAt(swe, tm + h);
+    const ShadowState a = ShadowAt(swe, tm - h, frame);
+    const ShadowState b = ShadowAt(swe, tm, frame);
+    const ShadowState c = ShadowAt(swe, tm + h, frame);
     const double ya = a.separation * a.separation;
     const double yb = b.separation * b.separation;
     const double yc = c.separation * c.separation;
@@ -85,16 +92,26 @@ std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, lon
     // Half a degree of slack covers the curvature of the Moon's path.
     const double reach = b.penumbra + b.moonRadius + 0.5 * kDeg;
     if (closest2 > reach * reach) return std::nullopt;
-    auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
+    auto separation = [&](double tt) { return ShadowAt(swe, tt, frame).separation; };
     const double t = GoldenMinimum(separation, tm + offset - 0.15, tm + offset + 0.15, 1e-6);
-    const ShadowState s = ShadowAt(swe, t);
+    const ShadowState s = ShadowAt(swe, t, frame);
     return TFullMoonApproach{t, (s.penumbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius)};
 }
 
+}  // namespace
+
+std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum) {
+    return ClosestApproach(swe, lunaNum, Frame::J2000);
+}
+
 std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum) {
-    const auto approach = LunarClosestApproach(swe, lunaNum);
+    const auto approach = ClosestApproach(swe, lunaNum, Frame::J2000);
     if (!approach || approach->penumbralMag <= 0.0) return std::nullopt;
-    return approach->jd;
+    // The instant starts the eclipse's own search: taken in the frame of date, as it always was,
+    // so that the eclipse comes out the same to the last bit.
+    const auto exact = ClosestApproach(swe, lunaNum, Frame::OfDate);
+    if (!exact || exact->penumbralMag <= 0.0) return std::nullopt;
+    return exact->jd;
 }
 
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
