@@ -57,38 +57,50 @@ TableJob SubjectJob(std::vector<int> tables, std::string caption, std::vector<Su
 
 JobList PlanetJobs() {
     std::vector<Subject> inner, outer, apsides, pairs;
-    for (int code : {0, 1}) {
+    // The weights are CPU seconds per 1000 years, measured with bench/generator/task_costs: the
+    // progress display is only as truthful as they are proportional to the work.
+    struct Weighted {
+        int code;
+        double weight;
+    };
+    for (const auto [code, weight] : {Weighted{0, 4.4}, Weighted{1, 1.25}}) {
         // Table_00 and Table_01 share the conjunctions: one task fills both.
-        inner.push_back({Body(code).name, code == 0 ? 6.0 : 2.5,
-                         [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
-                             ComputeInnerPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
-                         }});
+        inner.push_back(
+            {Body(code).name, weight, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                 ComputeInnerPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
+             }});
     }
-    for (int code : {3, 4, 5, 6, 7}) {
+    for (const auto [code, weight] :
+         {Weighted{3, 0.57}, Weighted{4, 0.77}, Weighted{5, 0.87}, Weighted{6, 0.8}, Weighted{7, 0.86}}) {
         outer.push_back(
-            {Body(code).name, 1.4, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+            {Body(code).name, weight, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
                  ComputeOuterPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
              }});
     }
-    for (int code : {0, 1, 13, 3, 4, 5, 6, 7}) {
-        apsides.push_back({Body(code).name, code == 0 ? 1.5 : 0.5,
-                           [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
-                               ComputeApsides(swe, code, s.jdFrom, s.jdTo, out);
-                           }});
+    for (const auto [code, weight] :
+         {Weighted{0, 1.37}, Weighted{1, 0.61}, Weighted{13, 0.4}, Weighted{3, 0.23}, Weighted{4, 0.06},
+          Weighted{5, 0.03}, Weighted{6, 0.17}, Weighted{7, 0.23}}) {
+        apsides.push_back(
+            {Body(code).name, weight, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+                 ComputeApsides(swe, code, s.jdFrom, s.jdTo, out);
+             }});
     }
-    constexpr int kPairs[10][2] = {{0, 1}, {0, 3}, {0, 4}, {0, 5}, {1, 3},
-                                   {1, 4}, {1, 5}, {3, 4}, {3, 5}, {4, 5}};
-    for (const auto& pair : kPairs) {
-        const int a = pair[0], b = pair[1];
-        pairs.push_back({std::string(Body(a).name) + "-" + Body(b).name, 0.9,
+    struct Pair {
+        int a, b;
+        double weight;
+    };
+    constexpr Pair kPairs[] = {{0, 1, 1.26}, {0, 3, 0.81}, {0, 4, 0.71}, {0, 5, 0.74}, {1, 3, 0.63},
+                               {1, 4, 0.51}, {1, 5, 0.45}, {3, 4, 0.27}, {3, 5, 0.29}, {4, 5, 0.1}};
+    for (const auto [a, b, weight] : kPairs) {
+        pairs.push_back({std::string(Body(a).name) + "-" + Body(b).name, weight,
                          [a, b](const SweSession& swe, const Stretch& s, TaskOutput& out) {
                              ComputePairConjunctions(swe, a, b, s.jdFrom, s.jdTo, out);
                          }});
     }
-    const Subject sun{"Sun", 0.3, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+    const Subject sun{"Sun", 0.2, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
                           ComputeSeasons(swe, s.fromYear, s.toYear, out);
                       }};
-    const Subject moon{"Moon", 3.0, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
+    const Subject moon{"Moon", 1.54, [](const SweSession& swe, const Stretch& s, TaskOutput& out) {
                            ComputeMoonPhases(swe, s.jdFrom, s.jdTo, out);
                        }};
 
