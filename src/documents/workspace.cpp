@@ -181,11 +181,13 @@ std::string Workspace::ConverterCommandLine(const std::string& legacyPath) const
     return paths_.InstallationDir + "zrx \"" + legacyPath + "\" \"" + paths_.TemporaryDir + "\"";
 }
 
-void Workspace::OpenFile(const std::string& path) {
+void Workspace::OpenFile(const std::string& path) { OpenFileAt(path, nullptr); }
+
+void Workspace::OpenFileAt(const std::string& path, std::string* deltaTFailure) {
     if (!FileExists(path)) return;
     const std::string extension = AsciiLowerCase(fs::path(path).extension().string());
     if (extension == ".qlx") {
-        LoadDocument(path);
+        LoadDocumentAt(path, deltaTFailure);
         activeFileName_ = path;
     } else if (extension == ".qel") {
         // The converter's argument rules cannot carry a double quote; one in the name would end the
@@ -196,12 +198,14 @@ void Workspace::OpenFile(const std::string& path) {
         }
         RunProcess(ConverterCommandLine(path), true);
         const std::string converted = fs::path(path).stem().string() + ".qlx";
-        LoadDocument(paths_.TemporaryDir + converted);
+        LoadDocumentAt(paths_.TemporaryDir + converted, deltaTFailure);
         activeFileName_ = paths_.DocumentsDir + converted;
     }
 }
 
-void Workspace::LoadDocument(const std::string& path) {
+void Workspace::LoadDocument(const std::string& path) { LoadDocumentAt(path, nullptr); }
+
+void Workspace::LoadDocumentAt(const std::string& path, std::string* deltaTFailure) {
     if (!FileExists(path)) return;
     // Parsing comes first, so that a malformed file changes nothing.
     const XmlDocument doc = XmlDocument::Load(path);
@@ -209,7 +213,7 @@ void Workspace::LoadDocument(const std::string& path) {
     CloseAllTables();
     AllTablesUpdate update(*this);
     ProgressScope progress(progress_, kOpening);
-    ApplyDocumentHeader(ReadDocumentHeaderValues(root));
+    ApplyDocumentHeader(ReadDocumentHeaderValues(root), deltaTFailure);
     for (int n = 0; n < kTableCount; ++n) {
         ReadIniFile(Window(n), GetChildNode(root, WindowElementName(n)));
         progress.Set(8 * (n + 1));
@@ -240,35 +244,87 @@ std::string DocumentSaveName(const std::string& typed) {
 TDocumentHeader Workspace::DocumentHeader() const {
     TDocumentHeader h;
     h.Formats = formats_;
-    const std::string& inUse = deltaT_.DeltaTTable().FileName;
-    h.DeltaTFile = inUse.empty() ? std::string() : fs::path(inUse).filename().string();
+    // The file in use: one whose load failed is not in use, although the table keeps its name.
+    const TDeltaTTable& table = deltaT_.DeltaTTable();
+    h.DeltaTFile = table.IsLoaded ? fs::path(table.FileName).filename().string() : std::string();
     h.UseInternalDeltaTTable = deltaT_.UseInternalDeltaTTable();
     h.UseET = useET_;
     return h;
 }
 
-void Workspace::ApplyDocumentHeader(const TDocumentHeader& h) {
+void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* deltaTFailure) {
     AllTablesUpdate update(*this);
     // The formats are applied before the Delta T file is loaded, whose error ends the applying.
     formats_ = h.Formats;
-    deltaT_.LoadDeltaTTable(paths_.DeltaTDir + h.DeltaTFile);
-    deltaT_.SetUseInternalDeltaTTable(h.UseInternalDeltaTTable);
+    try {
+        deltaT_.LoadDeltaTTable(paths_.DeltaTDir + h.DeltaTFile);
+        deltaT_.SetUseInternalDeltaTTable(h.UseInternalDeltaTTable);
+    } catch (const Error& e) {
+        if (deltaTFailure == nullptr) throw;
+        // The document's switch belonged to its file: the start's source replaces both. A document
+        // that names no file (or an empty one: none was in use) and an installation without the
+        // default file start silently as a first start there does.
+        const bool defaultMissing = h.DeltaTFile == TDocumentHeader().DeltaTFile &&
+                                    !FileExists(paths_.DeltaTDir + h.DeltaTFile);
+        if (!defaultMissing) *deltaTFailure = e.what();
+        UseStartDeltaT();
+    }
     useET_ = h.UseET;
     timeScaleChosen_ = true;
 }
 
-void Workspace::OpenStartDocument(const std::optional<std::string>& argument) {
-    if (!argument) {
+std::optional<std::string> Workspace::UseStartDeltaT() {
+    AllTablesUpdate update(*this);
+    deltaT_.SetUseInternalDeltaTTable(TDocumentHeader().UseInternalDeltaTTable);
+    const std::string file = paths_.DeltaTDir + TDocumentHeader().DeltaTFile;
+    // Without the default file the formulas stay before 1620, silently, as at every first start of
+    // an installation without it.
+    if (deltaT_.DeltaTTable().IsLoaded && deltaT_.DeltaTTable().FileName == file) return std::nullopt;
+    if (!FileExists(file)) return std::nullopt;
+    try {
+        deltaT_.LoadDeltaTTable(file);
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What the start says after a document's Delta T file did not load.
+std::string DeltaTReplacedNotice(const std::string& failure, const TDeltaTState& deltaT) {
+    std::string text = failure + "\r\n\r\nThe tables use the built-in Delta T table";
+    if (deltaT.DeltaTTable().IsLoaded)
+        text += " and \"" + fs::path(deltaT.DeltaTTable().FileName).filename().string() + "\"";
+    return text + " instead.";
+}
+
+}  // namespace
+
+std::vector<std::string> Workspace::OpenIniFileAtStart() {
+    std::vector<std::string> notices;
+    const std::string ini = IniFileName();
+    if (!FileExists(ini)) {
         // A new installation has no qel.ini: start as a document without "DeltaT" element does,
         // with "JPL HORIZONS", rather than leave every instant before 1620 to the formulas.
-        const std::string deltaTFile = paths_.DeltaTDir + TDocumentHeader().DeltaTFile;
-        if (!FileExists(IniFileName()) && FileExists(deltaTFile)) deltaT_.LoadDeltaTTable(deltaTFile);
-        LoadDocument(IniFileName());
-        return;
+        if (auto failure = UseStartDeltaT()) notices.push_back(*failure);
+        return notices;
     }
+    std::string deltaTFailure;
+    LoadDocumentAt(ini, &deltaTFailure);
+    if (!deltaTFailure.empty()) notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_));
+    return notices;
+}
+
+std::vector<std::string> Workspace::OpenStartDocument(const std::optional<std::string>& argument) {
+    if (!argument) return OpenIniFileAtStart();
+    std::vector<std::string> notices;
     std::string path = *argument;
     if (!fs::path(TrimBlanksOnly(path)).has_parent_path()) path = paths_.DocumentsDir + path;
-    OpenFile(std::string(TrimBlanksOnly(path)));
+    std::string deltaTFailure;
+    OpenFileAt(std::string(TrimBlanksOnly(path)), &deltaTFailure);
+    if (!deltaTFailure.empty()) notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_));
+    return notices;
 }
 
 void Workspace::ReadProgramSettings() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "documents/installation_paths.hpp"
 #include "documents/saved_document.hpp"
@@ -97,19 +98,29 @@ class Workspace {
     // By extension: ".qlx" loads, ".qel" is converted first; others and missing files do nothing.
     void OpenFile(const std::string& path);
     // Reads a document into the program; a missing file does nothing, a malformed one raises
-    // corvane::Error before anything has changed.
+    // corvane::Error before anything has changed. A Delta T file that does not load raises its
+    // loader's error once the formats are applied (all windows hidden, their settings kept).
     void LoadDocument(const std::string& path);
     // Writes the current state as a document (whole-file replacement).
     void SaveDocument(const std::string& path);
     // The header values a saved document gets now (the Delta T file without its folder, empty
     // when none is loaded).
     TDocumentHeader DocumentHeader() const;
-    // Applies a document's header: formats first, then the Delta T file from DeltaTDir (whose
-    // error ends the applying), the internal-table switch and the time scale (queries not re-run).
-    void ApplyDocumentHeader(const TDocumentHeader& header);
+    // Applies a document's header: formats first, then the Delta T file from DeltaTDir, the
+    // internal-table switch and the time scale (queries not re-run). Without `deltaTFailure` the
+    // error of a Delta T file that does not load ends the applying; with it, the loader's message
+    // goes there and the start's Delta T source (UseStartDeltaT) takes the file's place.
+    void ApplyDocumentHeader(const TDocumentHeader& header, std::string* deltaTFailure = nullptr);
     // The start document: without argument "qel.ini"; otherwise the argument (a bare file name is
-    // taken from DocumentsDir, blanks at both ends trimmed) through OpenFile.
-    void OpenStartDocument(const std::optional<std::string>& argument);
+    // taken from DocumentsDir, blanks at both ends trimmed) through OpenFile. A Delta T file of the
+    // document that does not load does not stop the start: the rest of the document is applied
+    // with the start's Delta T source. Returns what the start tells the user once, one paragraph
+    // per matter (empty when all went as asked).
+    std::vector<std::string> OpenStartDocument(const std::optional<std::string>& argument);
+    // The Delta T source of a first start: the built-in table and, when it loads, the default file
+    // of a document ("JPL HORIZONS" in DeltaTDir). Without that file a loaded table stays (after a
+    // failed load there is none). Returns the loader's message when the file is there but faulty.
+    std::optional<std::string> UseStartDeltaT();
     // The converter's command line for a release-1 document.
     std::string ConverterCommandLine(const std::string& legacyPath) const;
 
@@ -135,6 +146,9 @@ class Workspace {
 
   private:
     class ProgressScope;
+    void OpenFileAt(const std::string& path, std::string* deltaTFailure);
+    void LoadDocumentAt(const std::string& path, std::string* deltaTFailure);
+    std::vector<std::string> OpenIniFileAtStart();
     class AllTablesUpdate;
 
     TInstallationPaths& paths_;

@@ -118,9 +118,10 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     move(place.Left, place.Top);
     CreateTableForms();
     SetZRAvailable(objects_.Paths.ZRAvailable);
+    std::vector<std::string> notices;
     Guarded([&] {
-        workspace_.OpenStartDocument(startArgument ? std::optional<std::string>(ToPath(*startArgument))
-                                                   : std::nullopt);
+        notices = workspace_.OpenStartDocument(
+            startArgument ? std::optional<std::string>(ToPath(*startArgument)) : std::nullopt);
     });
     // Without a start document (the first start) no window has run its query yet: run them all,
     // so that every table shows its events when it is first opened.
@@ -128,6 +129,12 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     for (int n = 0; n < kTableCount; ++n) queried = queried || !workspace_.Window(n).Table.SQL().empty();
     if (!queried) RecalculateAllTables();
     ApplyWorkspaceToWindows();
+    // What the start could not do as asked is said once, in one box, over the restored windows.
+    if (!notices.empty()) {
+        std::string text;
+        for (const std::string& notice : notices) text += (text.empty() ? "" : "\r\n\r\n") + notice;
+        DialogSeam::Message(this, QString::fromUtf8(text), QMessageBox::Warning);
+    }
     pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
     sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
     sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);

@@ -592,6 +592,82 @@ TEST_F(WorkspaceTest, FirstStartLoadsTheDefaultDeltaTFile) {
     EXPECT_FALSE(without->DeltaT().DeltaTTable().IsLoaded) << "without the file the formulas stay";
 }
 
+// A document whose Delta T file does not load, at start: the loader's message once, the rest of
+// the document applied with the built-in table and the default file, and what is in use saved.
+TEST_F(WorkspaceTest, StartGoesOnWhenTheDocumentsDeltaTFileDoesNotLoad) {
+    WriteFile(paths_.DeltaTDir + "Faulty series", std::string("1950.0 : 29.2\n1940.0 : 93.0\n"));
+    struct Case {
+        const char* what;
+        std::string deltaTFile;          // what the document names
+        std::optional<std::string> arg;  // the start argument (none: qel.ini)
+        bool defaultFileThere;
+        std::string loaderMessage;       // the start of the notice
+        std::string inUse;               // the Delta T file then in use and saved
+    };
+    const std::string notFound = "Error reading delta-T table:\r\nFile not found:\r\n";
+    const Case cases[] = {
+        {"qel.ini, renamed file", "Renamed series", std::nullopt, true, notFound + paths_.DeltaTDir + "Renamed series",
+         "JPL HORIZONS"},
+        {"qel.ini, faulty file", "Faulty series", std::nullopt, true,
+         "Error reading delta-T table:\r\nLine 2: No ascending order.\r\n" + paths_.DeltaTDir + "Faulty series",
+         "JPL HORIZONS"},
+        {"qel.ini, no default file either", "Renamed series", std::nullopt, false,
+         notFound + paths_.DeltaTDir + "Renamed series", ""},
+        {"named document", "Renamed series", std::string("named.qlx"), true,
+         notFound + paths_.DeltaTDir + "Renamed series", "JPL HORIZONS"},
+    };
+    const std::string series = ReadFile(paths_.DeltaTDir + "JPL HORIZONS");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(paths_.DeltaTDir + "JPL HORIZONS", series);
+        auto arranged = MakeWorkspace();
+        Arrange(*arranged);
+        const std::string file = c.arg ? paths_.DocumentsDir + *c.arg : arranged->IniFileName();
+        arranged->SaveDocument(file);
+        {
+            xmlio::XmlDocument doc = xmlio::XmlDocument::Load(file);
+            doc.Root().child("DeltaT").child("DeltaTFile").text().set(c.deltaTFile.c_str());
+            doc.Save(file);
+        }
+        if (!c.defaultFileThere) fs::remove(paths_.DeltaTDir + "JPL HORIZONS");
+
+        auto started = MakeWorkspace();
+        const std::vector<std::string> notices = started->OpenStartDocument(c.arg);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind(c.loaderMessage + "\r\n\r\n", 0), 0u) << notices[0];
+        EXPECT_NE(notices[0].find(c.inUse.empty() ? "the built-in Delta T table instead"
+                                                  : "the built-in Delta T table and \"" + c.inUse + "\" instead"),
+                  std::string::npos)
+            << notices[0];
+        EXPECT_TRUE(started->DeltaT().UseInternalDeltaTTable());
+        EXPECT_EQ(started->DeltaT().DeltaTTable().IsLoaded, !c.inUse.empty());
+        // Everything else of the document is applied.
+        EXPECT_EQ(started->FDateTimeFmt(), dtfYear);
+        EXPECT_TRUE(started->FUseET());
+        ForgetMaximisedRectangle(*arranged);
+        for (int n = 0; n < kTableCount; ++n)
+            EXPECT_EQ(Describe(started->Window(n)), Describe(arranged->Window(n))) << "window " << n;
+
+        // What is in use is what the session's arrangement records; its next start says nothing.
+        started->SaveDocument(started->IniFileName());
+        const xmlio::XmlDocument saved = xmlio::XmlDocument::Load(started->IniFileName());
+        EXPECT_EQ(xmlio::ReadStringNode(saved.Root().child("DeltaT"), "DeltaTFile", "<empty>"),
+                  c.inUse.empty() ? "<empty>" : c.inUse);
+        EXPECT_EQ(xmlio::ReadStringNode(saved.Root().child("DeltaT"), "UseInternalDeltaTTable", ""), "True");
+        EXPECT_EQ(MakeWorkspace()->OpenStartDocument(std::nullopt), std::vector<std::string>{});
+        fs::remove(started->IniFileName());
+    }
+}
+
+// A Delta T file that did not load is not in use: a document saved afterwards does not name it.
+TEST_F(WorkspaceTest, AFailedDeltaTFileIsNotSavedAsInUse) {
+    ws_->SetDeltaTSource(paths_.DeltaTDir + "Other series", true);
+    EXPECT_THROW(ws_->SetDeltaTSource(paths_.DeltaTDir + "No such series", true), Error);
+    ws_->SaveDocument(Path("after.qlx"));
+    const xmlio::XmlDocument saved = xmlio::XmlDocument::Load(Path("after.qlx"));
+    EXPECT_EQ(xmlio::ReadStringNode(saved.Root().child("DeltaT"), "DeltaTFile", "<empty>"), "<empty>");
+}
+
 TEST_F(WorkspaceTest, StartDocument) {
     Arrange(*ws_);
     ws_->SaveDocument(ws_->IniFileName());

@@ -172,6 +172,39 @@ TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     EXPECT_EQ(Main().TableButton(3)->property("colour").toUInt(), TMainForm::kVisibleColour);
 }
 
+// A qel.ini naming a Delta T file that was renamed since: said once, the tables start as arranged
+// with the built-in table and the default file, and the next qel.ini names what was in use.
+TEST_F(GuiTest, AnArrangementWithAMissingDeltaTFileStartsWithTheDefaultAndSaysSoOnce) {
+    WriteText(dir_ / "qel.ini",
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELDocument>"
+              "<DeltaT><DeltaTFile>Renamed series</DeltaTFile><UseInternalDeltaTTable>False"
+              "</UseInternalDeltaTTable></DeltaT><UseET>True</UseET>"
+              "<Form_06><T0>2000</T0><T1>2010</T1><Visible>True</Visible></Form_06></QELDocument>");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1) << DialogSeam::ShownTexts().join("|").toStdString();
+    const QString notice = DialogSeam::ShownTexts().front();
+    EXPECT_TRUE(notice.startsWith("Error reading delta-T table:\r\nFile not found:\r\n" +
+                                  QString::fromStdString((dir_ / "DeltaT" / "Renamed series").string())))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith("The tables use the built-in Delta T table and \"JPL HORIZONS\" instead."))
+        << notice.toStdString();
+    EXPECT_TRUE(Form(6).isVisible());
+    EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
+    EXPECT_TRUE(Main().Action("actTimeScaleET")->isChecked());
+    EXPECT_TRUE(program_->DeltaT->DeltaTTable().IsLoaded);
+    EXPECT_TRUE(program_->DeltaT->UseInternalDeltaTTable());
+    Main().close();
+    program_.reset();
+
+    const std::string ini = ReadText(dir_ / "qel.ini");
+    EXPECT_NE(ini.find("<DeltaTFile>JPL HORIZONS</DeltaTFile>"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("<UseInternalDeltaTTable>True</UseInternalDeltaTTable>"), std::string::npos) << ini;
+    DialogSeam::Reset();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{});
+    EXPECT_TRUE(Form(6).isVisible());
+}
+
 TEST_F(GuiTest, DroppedFilesAreLoadedAsDocuments) {
     ASSERT_NE(Start(), nullptr);
     const auto doc = root_ / "dropped.qlx";
