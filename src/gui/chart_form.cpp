@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QShowEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QSvgGenerator>
 #include <QTimer>
 #include <QToolBar>
@@ -125,22 +125,71 @@ QIcon DrawnChartIcon() {
     return QIcon(pixmap);
 }
 
-// Ticks at round values (1, 2 or 5 times a power of ten), about `count` of them over the axis,
-// labelled with as many decimals as the step needs.
-void SetRoundTicks(QValueAxis* axis, int count) {
-    const double span = axis->max() - axis->min();
-    if (!(span > 0)) return;
-    const double raw = span / count;
+// Values beyond this are no measure of anything a table holds; the axis stops there, so that its
+// span stays finite.
+constexpr double kAxisLimit = 1e300;
+// The narrowest span of an axis, relative to its values and absolutely: a tick spacing below a
+// billionth of the values would no longer move a tick when added to it.
+constexpr double kLeastRelativeSpan = 1e-9;
+constexpr double kLeastSpan = 1e-9;
+
+// An axis range with ticks at round values (1, 2 or 5 times a power of ten), about `count` of
+// them, labelled with as many decimals as the step needs.
+struct AxisScale {
+    double Min = 0, Max = 1, Step = 0.2;
+    QString LabelFormat;
+};
+
+AxisScale RoundScale(double low, double high, int count) {
+    const auto bounded = [](double v) {
+        return std::isnan(v) ? 0.0 : std::clamp(v, -kAxisLimit, kAxisLimit);
+    };
+    low = bounded(low);
+    high = bounded(high);
+    if (low > high) std::swap(low, high);
+    const double least = std::max(std::max(std::fabs(low), std::fabs(high)) * kLeastRelativeSpan, kLeastSpan);
+    if (high - low < least) {
+        const double centre = low / 2 + high / 2;
+        low = centre - least / 2;
+        high = centre + least / 2;
+    }
+    AxisScale scale;
+    scale.Min = low;
+    scale.Max = high;
+    const double raw = (high - low) / count;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double step = raw / power < 1.5   ? power
-                        : raw / power < 3.5 ? 2 * power
-                        : raw / power < 7.5 ? 5 * power
-                                            : 10 * power;
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    scale.Step = raw / power < 1.5   ? power
+                 : raw / power < 3.5 ? 2 * power
+                 : raw / power < 7.5 ? 5 * power
+                                     : 10 * power;
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    if (largest >= 1e9 || scale.Step < 1e-6) {
+        scale.LabelFormat = QStringLiteral("%.6g");
+    } else {
+        const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(scale.Step) + 1e-9)));
+        scale.LabelFormat = QStringLiteral("%.%1f").arg(decimals);
+    }
+    return scale;
+}
+
+// Puts a scale on an axis. Qt Charts lays the ticks out again inside every change of range, tick
+// interval or tick type, so no step in between may pair a wide range with a fine spacing (the
+// new range with the previous quantity's spacing made tens of thousands of ticks): a coarser
+// spacing goes in before the wider range, a finer one after the narrower range.
+void ApplyScale(QValueAxis* axis, const AxisScale& scale) {
+    if (axis->tickType() != QValueAxis::TicksDynamic) {
+        axis->setRange(scale.Min, scale.Max);  // fixed ticks: a fixed count whatever the range
+        axis->setTickInterval(scale.Step);
+        axis->setTickAnchor(0);
+        axis->setTickType(QValueAxis::TicksDynamic);
+    } else if (scale.Step >= axis->tickInterval()) {
+        axis->setTickInterval(scale.Step);
+        axis->setRange(scale.Min, scale.Max);
+    } else {
+        axis->setRange(scale.Min, scale.Max);
+        axis->setTickInterval(scale.Step);
+    }
+    axis->setLabelFormat(scale.LabelFormat);
 }
 
 // Shown points of a series above this many per pixel column count as dense: no markers then.
@@ -329,7 +378,7 @@ void TChartForm::ResetZoom() {
 void TChartForm::SetTimeRange(double x0, double x1) {
     if (!(x1 > x0)) return;
     settingRange_ = true;
-    xAxis_->setRange(x0, x1);
+    ApplyScale(xAxis_, RoundScale(x0, x1, 6));
     settingRange_ = false;
     Reduce();
 }
@@ -356,7 +405,7 @@ void TChartForm::Reduce() {
         points.reserve(static_cast<qsizetype>(shown_[i].size()));
         for (const TChartPoint& p : shown_[i]) {
             points.append(QPointF(p.X, p.Y));
-            if (p.X < x0 || p.X > x1) continue;
+            if (p.X < x0 || p.X > x1 || !std::isfinite(p.Y)) continue;
             low = any ? std::min(low, p.Y) : p.Y;
             high = any ? std::max(high, p.Y) : p.Y;
             any = true;
@@ -369,10 +418,8 @@ void TChartForm::Reduce() {
     // The value axis fits the points in view.
     if (any) {
         const double margin = high > low ? (high - low) * 0.05 : std::max(std::fabs(high) * 0.05, 1.0);
-        yAxis_->setRange(low - margin, high + margin);
+        ApplyScale(yAxis_, RoundScale(low - margin, high + margin, 6));
     }
-    SetRoundTicks(xAxis_, 6);
-    SetRoundTicks(yAxis_, 6);
     ShowCurrentRow();
 }
 

@@ -10,6 +10,12 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "gui/chart_form.hpp"
 #include "gui_fixture.hpp"
 
@@ -35,6 +41,32 @@ class ChartTest : public GuiTest {
         return *chart;
     }
 };
+
+// Watches an axis for as long as it lives: after every change of its range, tick interval or tick
+// type, the number of ticks that Qt Charts has just laid out (it does so inside each of these
+// calls), and the largest such number seen.
+class TickWatch {
+  public:
+    explicit TickWatch(QValueAxis* axis) : axis_(axis) {
+        QObject::connect(axis, &QValueAxis::rangeChanged, axis, [this] { Seen(); });
+        QObject::connect(axis, &QValueAxis::tickIntervalChanged, axis, [this] { Seen(); });
+        QObject::connect(axis, &QValueAxis::tickTypeChanged, axis, [this] { Seen(); });
+    }
+    double Most() const { return most_; }
+    double Now() const {
+        if (axis_->tickType() != QValueAxis::TicksDynamic) return axis_->tickCount();
+        const double ticks = (axis_->max() - axis_->min()) / axis_->tickInterval();
+        return std::isfinite(ticks) ? ticks : 1e300;
+    }
+
+  private:
+    void Seen() { most_ = std::max(most_, Now()); }
+    QValueAxis* axis_;
+    double most_ = 0;
+};
+
+// Far more than a readable axis shows, far fewer than a frozen program builds.
+constexpr double kTickBound = 50;
 
 int PointsDrawn(const TChartForm& chart) {
     int points = 0;
@@ -142,6 +174,70 @@ TEST_F(ChartTest, SavedAsPngAndSvg) {
     EXPECT_FALSE(std::filesystem::exists(blocked));
     ASSERT_FALSE(DialogSeam::ShownTexts().isEmpty());
     EXPECT_NE(DialogSeam::ShownTexts().back().indexOf("chart.png"), -1);
+}
+
+// Every quantity of window 03 in turn, forth and back (latitudes of a few degrees, longitudes over
+// the circle, distances, magnitudes, days): the value axis must never hold the new range with the
+// old quantity's tick spacing, nor the time axis while zooming in and out.
+TEST_F(ChartTest, EverySwitchOfQuantityKeepsTheTicksOfBothAxesFew) {
+    ASSERT_NE(Start(), nullptr);
+    TChartForm& chart = OpenOppositionsChart();
+    TickWatch time(chart.TimeAxis()), value(chart.ValueAxis());
+    QListWidget* list = chart.QuantityList();
+    std::vector<int> order;
+    for (int q = 0; q < list->count(); ++q) order.push_back(q);
+    for (int q = list->count() - 1; q >= 0; --q) order.push_back(q);
+    for (const int q : order) {
+        list->setCurrentRow(q);
+        const std::string caption = list->currentItem()->text().toStdString();
+        ASSERT_EQ(chart.Data().Quantity, caption);
+        EXPECT_LE(value.Most(), kTickBound) << "after switching to " << caption;
+        EXPECT_GE(value.Now(), 2) << caption;  // still a scale to read
+    }
+    chart.SetTimeRange(1840, 1860);
+    chart.SetTimeRange(-3000, 3000);
+    chart.ResetZoom();
+    QApplication::processEvents();
+    EXPECT_LE(time.Most(), kTickBound);
+    EXPECT_LE(value.Most(), kTickBound);
+    EXPECT_GE(time.Now(), 2);
+}
+
+// Window 06 at its default range from "Latitude" (a few degrees) to "Distance" (some 30,000 km),
+// with stored values no real table holds (a distance of 10^12 km, a missing latitude, every
+// longitude alike): finite axes with a handful of ticks at every step.
+TEST_F(ChartTest, ExtremeStoredValuesGiveFiniteAxesWithFewTicks) {
+    BuildFixtureDatabase(dir_ / "qel.mdb");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "qel.mdb").string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE Table_06 SET r = 1000000000000 WHERE JD = 2451552.75;"
+                           "UPDATE Table_06 SET b = NULL WHERE JD = 2451545.5;"
+                           "UPDATE Table_06 SET l = 1234567;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& form = Form(6);
+    form.Calculate();
+    form.Action("actChart")->trigger();
+    TChartForm* chart = form.ChartWindow();
+    ASSERT_NE(chart, nullptr);
+    TickWatch time(chart->TimeAxis()), value(chart->ValueAxis());
+    for (const int q : {1, 0, 1, 2, 3, 0}) {
+        chart->QuantityList()->setCurrentRow(q);
+        const QString caption = chart->QuantityList()->currentItem()->text();
+        EXPECT_LE(value.Most(), kTickBound) << caption.toStdString();
+        EXPECT_TRUE(std::isfinite(chart->ValueAxis()->min()) && std::isfinite(chart->ValueAxis()->max()))
+            << caption.toStdString();
+        EXPECT_LT(chart->ValueAxis()->min(), chart->ValueAxis()->max()) << caption.toStdString();
+        EXPECT_GE(value.Now(), 2) << caption.toStdString();
+    }
+    // The huge distance is in view.
+    chart->QuantityList()->setCurrentRow(0);
+    ASSERT_EQ(chart->Data().Quantity, "Distance");
+    EXPECT_GE(chart->ValueAxis()->max(), 1e12);
+    EXPECT_LE(time.Most(), kTickBound);
 }
 
 }  // namespace
