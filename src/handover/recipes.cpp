@@ -17,6 +17,14 @@ namespace {
 constexpr long double kDegToRad = std::numbers::pi_v<long double> / 180.0L;
 constexpr int kInferiorLimit = 10000000;  // distances below 1 AU (in 1e-7 AU) are inferior conjunctions
 
+// The instant a window shows for a stored TD instant: UT unless it shows TD, rounded to the hour
+// in the planetary windows (its JD_calc).
+long double ShownInstant(const EventTable& table, const TDeltaTState& deltaT, long double td) {
+    long double jd = table.FUseET() ? td : deltaT.TDToUT(td);
+    if (table.Definition().RoundsToHour) jd = std::nearbyintl(jd * 24.0L) / 24.0L;
+    return jd;
+}
+
 // One row of a table as the recipes read it: stored values by field name, display texts by the
 // field of their column.
 class TRow {
@@ -33,14 +41,24 @@ class TRow {
     }
     // The display text of the column showing `field` ("Date", "Body_calc", ...).
     std::string Cell(std::string_view field) const {
-        const auto& columns = table_.Definition().Columns;
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (columns[c].Field == field) return table_.Cell(row_, static_cast<int>(c));
-        throw Error("Table " + std::string(table_.Definition().TableName) + " shows no field " +
-                    std::string(field));
+        const TColumnSpec& column = Column(field);
+        return table_.Cell(row_, static_cast<int>(&column - table_.Definition().Columns.data()));
     }
     std::string Trimmed(std::string_view field) const {
         return std::string(TrimControlsAndBlanks(Cell(field)));
+    }
+    // The instant of the column showing `field` as the document writes instants: its stored Julian
+    // day in the window's time scale (rounded to the hour where the window rounds), in date and
+    // time to the minute, whatever format the grid shows it in. A cell that shows no instant (a
+    // station that was not found) gives its own text, which no reader takes for an instant.
+    std::string Instant(std::string_view field, const TDeltaTState& deltaT) const {
+        const TColumnSpec& column = Column(field);
+        const std::string shown =
+            table_.Cell(row_, static_cast<int>(&column - table_.Definition().Columns.data()));
+        if (TrimControlsAndBlanks(shown).empty()) return shown;
+        const long double jd = ShownInstant(
+            table_, deltaT, static_cast<long double>(table_.Result().Real(column.Cell.At[0], row_)));
+        return FormatJD(FormatDateTime(dtfDateTime, jd, table_.Definition().RoundsToHour) + " ");
     }
     // The body name column is "Body_calc" in some windows and "BodyCalc" in others.
     std::string BodyCalc() const {
@@ -50,6 +68,12 @@ class TRow {
     }
 
   private:
+    const TColumnSpec& Column(std::string_view field) const {
+        for (const TColumnSpec& column : table_.Definition().Columns)
+            if (column.Field == field) return column;
+        throw Error("Table " + std::string(table_.Definition().TableName) + " shows no field " +
+                    std::string(field));
+    }
     int Stored(std::string_view field) const {
         const int index = StoredFieldIndex(table_.Definition(), field);
         if (index < 0)
@@ -139,14 +163,6 @@ std::string ByBody(long long body, std::initializer_list<std::pair<int, std::str
     for (const auto& [code, step] : steps)
         if (code == body) return std::string(step);
     return std::string(other);
-}
-
-// The instant a window shows for a stored TD instant: UT unless it shows TD, rounded to the hour
-// in the planetary windows (its JD_calc).
-long double ShownInstant(const EventTable& table, const TDeltaTState& deltaT, long double td) {
-    long double jd = table.FUseET() ? td : deltaT.TDToUT(td);
-    if (table.Definition().RoundsToHour) jd = std::nearbyintl(jd * 24.0L) / 24.0L;
-    return jd;
 }
 
 // The instant's date and time with seconds, in the time scale the window shows.
@@ -400,7 +416,7 @@ std::string ListInstantText(const EventTable& table, const TDeltaTState& deltaT,
         case 6:
             return SecondsText(table, deltaT, row.Real("JD"));
         default:
-            return FormatJD(row.Cell(event.DateField));
+            return row.Instant(event.DateField, deltaT);
     }
 }
 
@@ -565,7 +581,7 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
         }
         p.JD0 = window == 5
                     ? SecondsText(table, deltaT, current.Real(kSeasonFields[eventType < 4 ? eventType : 0]))
-                    : FormatJD(current.Cell(event.DateField));
+                    : current.Instant(event.DateField, deltaT);
         p.StarChartEpoch = event.Epoch;
         p.StepSize = event.StepSize;
         p.StepsA = p.StepsB = constants.Steps;
