@@ -10,7 +10,7 @@ namespace corvane::gui {
 void TTableForm::actRunInZRExecute() {
     TMainForm& main = MainForm();
     const TApplicationObjects& objects = main.Objects();
-    const THandoverEnvironment environment{objects.Paths, objects.DeltaT, main.UseET(), objects.Lookup,
+    const THandoverEnvironment environment{objects.Paths, objects.DeltaT, objects.Lookup,
                                            main.CompanionPort()};
     const QModelIndex current = Grid()->currentIndex();
     ExecRunInZR(this, Table(), current.isValid() ? current.column() : -1, main.SendToZRDlg(),

@@ -85,12 +85,11 @@ std::string DiscreteList(const std::string& description, const TTimeSeries& seri
     return text;
 }
 
-void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, bool useET,
-                  const TTimeSeries* series) {
+void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, const TTimeSeries* series) {
     const bool selected = series == nullptr;
     const pugi::xml_node t = GetChildNode(root, "TimeDlg");
     WriteIntegerNode(t, "Definition", selected ? 0 : 2);
-    WriteIntegerNode(t, "TimeScale", useET ? tsTD : tsUT);
+    WriteIntegerNode(t, "TimeScale", p.TimeScale);
     WriteStringNode(t, "TimeShift", "no time shift");
     WriteStringNode(t, "JD01", selected ? p.JD0 : "Today");
     WriteStringNode(t, "JD02", "Today");
@@ -211,7 +210,7 @@ void WriteDocument(const THandoverEnvironment& env, const TZRDocumentParameters&
     WriteStringNode(root, "Content", "Corvane Ephemeris Document File");
     WriteDeltaT(root, env);
     WriteEphemeris(root, p, kind);
-    WriteTimeDlg(root, p, env.UseET, series);
+    WriteTimeDlg(root, p, series);
     const pugi::xml_node grid = GetChildNode(root, "EphemerisGrid");
     WriteIntegerNode(grid, "Row", 0);
     WriteIntegerNode(grid, "Col", 1);

@@ -32,8 +32,9 @@ struct TZRDocumentParameters {
     TBodies Bodies;                                // bodies 0..254 take part
     std::array<bool, QuantityCount> Quantities{};  // by quantity number
     std::int32_t ReferenceBody = 10;
-    std::string JD0;       // TimeDlg/JD01, an instant as text
-    std::string StepSize;  // TimeDlg/StepSize1
+    TTimeScale TimeScale = tsUT;  // TimeDlg/TimeScale: the scale of every instant of the document
+    std::string JD0;              // TimeDlg/JD01, an instant as text
+    std::string StepSize;         // TimeDlg/StepSize1
     std::int32_t StepsA = 0;
     std::int32_t StepsB = 0;
     std::optional<TObserverData> Observer;
@@ -47,12 +48,12 @@ struct TZRDocumentParameters {
     std::string Description;     // lines separated by CR LF
 };
 
-// What the writers read besides their parameters: the application's folders, Delta T settings and
-// time scale, the companion lookup and the port to the companion. All belong to the caller.
+// What the writers read besides their parameters: the application's folders, Delta T settings,
+// the companion lookup and the port to the companion. All belong to the caller. The time scale is
+// not among them: it belongs to the window whose events the document holds (the parameters).
 struct THandoverEnvironment {
     const TInstallationPaths& Paths;
     const TDeltaTState& DeltaT;
-    bool UseET;  // the program shows dynamical time
     const TCompanionLookup& Lookup;
     TCompanionPort& Port;
 };

@@ -558,6 +558,9 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
     p.Nutation = constants.Nutation;
     for (std::int32_t body : constants.Bodies) p.Bodies.Include(body);
     p.ReferenceBody = constants.ReferenceBody;
+    // Label and instants from one source: the scale this window shows, which a document may set
+    // apart from the other windows'.
+    p.TimeScale = table.FUseET() ? tsTD : tsUT;
     for (int q : constants.Quantities) p.Quantities[static_cast<std::size_t>(q)] = true;
     if (!eclipse) {
         if (p.ReferenceFrame == rfEcliptical) p.Quantities[qtyLon] = p.Quantities[qtyLat] = true;
@@ -593,7 +596,7 @@ TZRHandover BuildZRHandover(const EventTable& table, const TDeltaTState& deltaT,
 
     auto series = std::make_unique<TTimeSeries>(0);
     series->SetTimeShift(0);
-    series->SetTimeScale(table.FUseET() ? tsTD : tsUT);
+    series->SetTimeScale(p.TimeScale);
     series->SetShowSeconds(window == 5 || window == 6);
     for (int r = 0; r < table.RowCount(); ++r) {
         const TRow row(table, r);

@@ -222,7 +222,7 @@ TEST_F(GuiHandoverTest, RunningCompanionGetsOneMessageAndReadsTheDocument) {
     StartCompanion(1);
     gui::TLocalCompanionPort port;
     auto table = Open(8);
-    THandoverEnvironment env{paths_, *deltaT_, false, lookup_, port};
+    THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
     ASSERT_TRUE(companion_.waitForFinished(5000));
     EXPECT_EQ(ReadText(records_ / "messages.txt"), "message 3243 0 0\n");
@@ -236,7 +236,7 @@ TEST_F(GuiHandoverTest, NoCompanionAndNoKeepsTheFileAndStartsNothing) {
     DialogSeam::SetNextAnswer(QMessageBox::No);
     gui::TLocalCompanionPort port;
     auto table = Open(9);
-    THandoverEnvironment env{paths_, *deltaT_, false, lookup_, port};
+    THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
     EXPECT_EQ(DialogSeam::ShownTexts(),
               QStringList{"Corvane Ephemeris is currently not running.\r\nDo you wish to start it?"});
@@ -252,7 +252,7 @@ TEST_F(GuiHandoverTest, YesStartsTheCompanionWithTheFileAsOneArgument) {
     DialogSeam::SetNextAnswer(QMessageBox::Yes);
     gui::TLocalCompanionPort port;
     auto table = Open(9);
-    THandoverEnvironment env{paths_, *deltaT_, false, lookup_, port};
+    THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::filesystem::exists(started) && !ReadText(started).empty(); }, 5000));

@@ -135,6 +135,40 @@ TEST_F(TableFormHandoverTest, WithoutCompanionTheQuestionAndYesStartsItWithTheFi
     EXPECT_EQ(ReadText(records_ / "started.txt"), HandoverFile().string() + "\n");
 }
 
+// A document may set one window's time scale apart from the main window's: the document's label and
+// its instants both follow the window whose event it holds.
+TEST_F(TableFormHandoverTest, LabelAndInstantsFollowTheWindowsOwnTimeScale) {
+    ASSERT_TRUE(Start());
+    const auto element = [](const std::string& document, const std::string& name) {
+        const std::string open = "<" + name + ">", close = "</" + name + ">";
+        const std::size_t at = document.find(open);
+        if (at == std::string::npos) return std::string("<missing>");
+        const std::size_t end = document.find(close, at);
+        return document.substr(at + open.size(), end - at - open.size());
+    };
+    struct Case {
+        bool mainTD, windowTD;
+        const char* label;
+    };
+    for (const Case c : {Case{false, true, "0"}, Case{true, false, "1"}}) {
+        SCOPED_TRACE(std::string("main ") + (c.mainTD ? "TD" : "UT") + ", window " +
+                     (c.windowTD ? "TD" : "UT"));
+        Main().SetUseET(c.mainTD);
+        TTableForm& form = Form(8);
+        form.Table().SetUseET(c.windowTD);
+        ASSERT_EQ(Main().UseET(), c.mainTD);
+        ASSERT_GT(form.Table().RowCount(), 0);
+        DialogSeam::SetNextAnswer(QMessageBox::No);
+        std::filesystem::remove(HandoverFile());
+        PressF9(form);
+        const std::string document = ReadText(HandoverFile());
+        EXPECT_EQ(element(document, "TimeScale"), c.label);
+        // The eclipse windows show the date and time to the minute: the instant as the window shows it.
+        EXPECT_EQ(element(document, "JD01"), form.Table().Cell(form.Table().CurrentRow(), 2));
+        form.hide();
+    }
+}
+
 TEST_F(TableFormHandoverTest, ActionIsDisabledWhileNoCompanionIsFound) {
     qputenv("QEL_ZR_OPEN_COMMAND", "");
     ASSERT_TRUE(Start());

@@ -321,9 +321,14 @@ TEST_F(WriterTest, FileHasNoWhitespaceBetweenElementsAndEscapesTexts) {
     EXPECT_NE(bytes.find("<Body idx=\"0\">False</Body><Body idx=\"1\">False</Body>"), std::string::npos);
 }
 
-TEST_F(WriterTest, TimeScaleFollowsTheProgram) {
-    WriteZRTmpFile_1(Environment(true), Parameters());
+TEST_F(WriterTest, TimeScaleIsTheDocumentsOwn) {
+    TZRDocumentParameters p = Parameters();
+    p.TimeScale = tsTD;
+    WriteZRTmpFile_1(Environment(), p);
     EXPECT_EQ(At(Written(), "TimeDlg/TimeScale"), "0");
+    p.TimeScale = tsUT;
+    WriteZRTmpFile_1(Environment(), p);
+    EXPECT_EQ(At(Written(), "TimeDlg/TimeScale"), "1");
 }
 
 TEST_F(WriterTest, EmptySeriesListsOnlyTheDescription) {

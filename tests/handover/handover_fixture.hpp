@@ -60,7 +60,7 @@ class HandoverTest : public TablesTest {
         lookup_.Command = "\"" + paths_.ZRInstallationDir + "zr\" %f";
     }
 
-    THandoverEnvironment Environment(bool useET = false) { return {paths_, *deltaT_, useET, lookup_, port_}; }
+    THandoverEnvironment Environment() { return {paths_, *deltaT_, lookup_, port_}; }
     std::filesystem::path HandoverFile() const { return ZRHandoverFile(paths_); }
     xmlio::XmlDocument Written() const { return xmlio::XmlDocument::Load(HandoverFile()); }
 
