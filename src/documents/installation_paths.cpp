@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <system_error>
 #include <vector>
 
 #include "documents/file_version_info.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/error.hpp"
+#include "timecore/user_folders.hpp"
 
 namespace corvane {
 namespace {
@@ -158,40 +160,174 @@ ZRCheckResult CheckZRInstallation(std::string folder) {
     return number < 40000 ? zrTooOld : zrFound;
 }
 
+std::string TakePortableOption(std::vector<std::string>& arguments) {
+    static constexpr std::string_view kOption = "--portable";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == kOption) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                throw Error("--portable needs a folder: --portable DIR");
+            std::string dir = arguments[i + 1];
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                            arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            return dir;
+        }
+        if (a.starts_with(std::string(kOption) + "=")) {
+            std::string dir = a.substr(kOption.size() + 1);
+            if (dir.empty()) throw Error("--portable needs a folder: --portable DIR");
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i));
+            return dir;
+        }
+    }
+    return EnvOrEmpty(std::string(kPortableDirVariable).c_str());
+}
+
+std::string FindDataDir(const std::string& programDir) {
+    std::string dir = InstalledDataDir(programDir);
+    AddTrailingBackslash(dir);
+    return dir;
+}
+
+std::string DeltaTFilePath(const TInstallationPaths& paths, const std::string& name) {
+    const std::string own = paths.DeltaTDir + name;
+    std::error_code ec;
+    if (name.empty() || paths.InstalledDeltaTDir.empty() || fs::exists(own, ec)) return own;
+    const std::string installed = paths.InstalledDeltaTDir + name;
+    return fs::exists(installed, ec) ? installed : own;
+}
+
+namespace {
+
+// Creates a folder with its missing parents; false when it cannot be made.
+bool EnsureFolderPath(const std::string& folder) {
+    if (IsFolder(folder)) return true;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return !ec && IsFolder(folder);
+}
+
+// The example documents of the installation go into a Documents folder made apart from it, so that
+// a first start finds them where the user keeps documents. Files already there are kept.
+void CopyExamples(const std::string& examplesDir, const std::string& documentsDir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(examplesDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::error_code copyError;
+        fs::copy_file(it->path(), fs::path(documentsDir) / it->path().filename(), fs::copy_options::skip_existing,
+                      copyError);
+    }
+}
+
+}  // namespace
+
 void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::path& programFile,
                             const TCompanionLookup& lookup) {
-    paths.InstallationDir = programFile.parent_path().string();
-    AddTrailingBackslash(paths.InstallationDir);
     const std::string sep(1, kSeparator);
-    paths.TemporaryDir = paths.InstallationDir + "Temporary" + sep;
-    paths.DocumentsDir = paths.InstallationDir + "Documents" + sep;
-    paths.TemplatesDir = paths.InstallationDir + "Templates" + sep;
-    paths.DeltaTDir = paths.InstallationDir + "DeltaT" + sep;
+    paths.ProgramDir = programFile.parent_path().string();
+    AddTrailingBackslash(paths.ProgramDir);
+    paths.DataDir = FindDataDir(paths.ProgramDir);
+    paths.ExamplesDir = paths.DataDir + "Documents" + sep;
+    paths.FailedFolder.clear();
 
-    for (const std::string* folder :
-         {&paths.DocumentsDir, &paths.DeltaTDir, &paths.TemporaryDir, &paths.TemplatesDir}) {
-        if (!paths.InstallationAccessible) break;
-        paths.InstallationAccessible = EnsureFolder(*folder);
+    // The mode: a named folder, else the program's folder when it holds the data and can be written.
+    std::string portableRoot;
+    if (!paths.PortableDir.empty()) {
+        std::error_code ec;
+        portableRoot = fs::absolute(fs::path(paths.PortableDir), ec).lexically_normal().string();
+        if (ec) portableRoot = paths.PortableDir;
+        AddTrailingBackslash(portableRoot);
+    } else if (paths.DataDir == paths.ProgramDir && CanWriteToDirectory(paths.ProgramDir)) {
+        portableRoot = paths.ProgramDir;
     }
+    paths.Portable = !portableRoot.empty();
+
+    std::vector<std::string> created;   // in the order of creation
+    std::vector<std::string> tested;    // the folders written, write-tested in this order
+    if (paths.Portable) {
+        paths.InstallationDir = portableRoot;
+        paths.ConfigDir = portableRoot;
+        paths.TemporaryDir = portableRoot + "Temporary" + sep;
+        paths.DocumentsDir = portableRoot + "Documents" + sep;
+        paths.DeltaTDir = portableRoot + "DeltaT" + sep;
+        // The program's own folder keeps its templates; a named folder reads them from the data.
+        const bool own = portableRoot == paths.DataDir;
+        paths.TemplatesDir = (own ? portableRoot : paths.DataDir) + "Templates" + sep;
+        paths.InstalledDeltaTDir = own ? std::string() : paths.DataDir + "DeltaT" + sep;
+        if (!own) created.push_back(portableRoot);
+        for (const std::string* f : {&paths.DocumentsDir, &paths.DeltaTDir, &paths.TemporaryDir})
+            created.push_back(*f);
+        if (own) created.push_back(paths.TemplatesDir);
+        tested = {paths.InstallationDir, paths.DocumentsDir, paths.DeltaTDir};
+    } else {
+        paths.ConfigDir = XdgUserFolder(TUserFolder::Config);
+        paths.InstallationDir = XdgUserFolder(TUserFolder::Data);
+        paths.TemporaryDir = XdgUserFolder(TUserFolder::Cache) + "Temporary" + sep;
+        paths.DocumentsDir = paths.InstallationDir + "Documents" + sep;
+        paths.DeltaTDir = paths.InstallationDir + "DeltaT" + sep;
+        paths.TemplatesDir = paths.DataDir + "Templates" + sep;
+        paths.InstalledDeltaTDir = paths.DataDir + "DeltaT" + sep;
+        created = {paths.ConfigDir, paths.InstallationDir, paths.DocumentsDir, paths.DeltaTDir,
+                   paths.TemporaryDir};
+        tested = {paths.ConfigDir, paths.DocumentsDir, paths.DeltaTDir, paths.TemporaryDir};
+    }
+
+    const bool documentsExisted = IsFolder(paths.DocumentsDir);
+    for (const std::string& folder : created) {
+        if (!paths.InstallationAccessible) break;
+        paths.InstallationAccessible = paths.Portable && folder != portableRoot ? EnsureFolder(folder)
+                                                                               : EnsureFolderPath(folder);
+        if (!paths.InstallationAccessible) paths.FailedFolder = folder;
+    }
+    if (paths.InstallationAccessible && !documentsExisted && paths.ExamplesDir != paths.DocumentsDir)
+        CopyExamples(paths.ExamplesDir, paths.DocumentsDir);
 
     paths.ZRInstallationDir.clear();
     paths.ZRTemporaryDir.clear();
     paths.ZRAvailable = false;
+    paths.ZRUnavailableReason.clear();
     const std::string candidate = DetectZRInstallation(lookup);
     if (CheckZRInstallation(candidate) == zrFound) {
-        paths.ZRAvailable = true;
         paths.ZRInstallationDir = candidate;
-        paths.ZRTemporaryDir = candidate + "Temporary" + sep;
-        EnsureFolder(paths.ZRTemporaryDir);  // a failure shows in the write test below
+        UseZRFolder(paths, candidate);
     }
 
-    paths.InstallationAccessible =
-        paths.InstallationAccessible && CanWriteToDirectory(paths.InstallationDir) &&
-        CanWriteToDirectory(paths.DocumentsDir) && CanWriteToDirectory(paths.DeltaTDir);
-    if (paths.ZRAvailable) {
-        paths.InstallationAccessible =
-            paths.InstallationAccessible && CanWriteToDirectory(paths.ZRTemporaryDir);
+    for (const std::string& folder : tested) {
+        if (!paths.InstallationAccessible) break;
+        paths.InstallationAccessible = CanWriteToDirectory(folder);
+        if (!paths.InstallationAccessible) paths.FailedFolder = folder;
     }
+}
+
+std::string ZRTemporaryProblem(const std::string& folder) {
+    if (folder.empty()) return {};
+    const std::string temporary = folder + "Temporary" + std::string(1, kSeparator);
+    const bool exists = IsFolder(temporary);
+    std::error_code ec;
+    const bool blocked = !exists && fs::exists(fs::path(folder) / "Temporary", ec);  // a file in the way
+    const std::string& writtenTo = exists ? temporary : folder;
+    if (!blocked && ::access(writtenTo.c_str(), W_OK | X_OK) == 0) return {};
+    return "The folder " + temporary + (exists ? " cannot be written" : " cannot be created") +
+           ": documents cannot be handed over.";
+}
+
+bool UseZRFolder(TInstallationPaths& paths, const std::string& folder) {
+    const std::string temporary =
+        folder + "Temporary" + std::string(1, kSeparator);
+    std::error_code ec;
+    if (!IsFolder(temporary)) fs::create_directory(temporary, ec);
+    if (ec || !CanWriteToDirectory(temporary)) {
+        paths.ZRAvailable = false;
+        paths.ZRTemporaryDir.clear();
+        paths.ZRUnavailableReason = "The folder " + temporary +
+                                    (ec ? " cannot be created (" + ec.message() + ")" : " cannot be written") +
+                                    ": documents cannot be handed over.";
+        return false;
+    }
+    paths.ZRAvailable = true;
+    paths.ZRTemporaryDir = temporary;
+    paths.ZRUnavailableReason.clear();
+    return true;
 }
 
 std::filesystem::path RunningProgramFile() {

@@ -50,7 +50,12 @@ void TFormattingDlgRules::OK() {
 // ---- "delta T" ----
 
 TDeltaTDlgRules::TDeltaTDlgRules(TDeltaTState& deltaT, std::string deltaTDir)
-    : deltaT_(deltaT), dir_(std::move(deltaTDir)) {}
+    : deltaT_(deltaT), dirs_{std::move(deltaTDir)} {}
+
+TDeltaTDlgRules::TDeltaTDlgRules(TDeltaTState& deltaT, std::string deltaTDir, std::string installedDir)
+    : deltaT_(deltaT), dirs_{std::move(deltaTDir)} {
+    if (!installedDir.empty() && installedDir != dirs_.front()) dirs_.push_back(std::move(installedDir));
+}
 
 TDeltaTDlgRules::~TDeltaTDlgRules() = default;
 
@@ -59,15 +64,24 @@ std::string TDeltaTDlgRules::CheckBoxCaption() const {
 }
 
 void TDeltaTDlgRules::Show() {
-    files_.clear();
-    std::error_code ec;
-    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (name.empty() || name.front() == '.' || !it->is_regular_file(typeError)) continue;
-        files_.push_back(name);
+    std::vector<std::pair<std::string, std::string>> found;  // name, full path
+    for (const std::string& dir : dirs_) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code typeError;
+            if (name.empty() || name.front() == '.' || !it->is_regular_file(typeError)) continue;
+            const bool hidden = std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == name; });
+            if (!hidden) found.emplace_back(name, (fs::path(dir) / name).string());
+        }
     }
-    std::sort(files_.begin(), files_.end(), LessIgnoringCase);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return LessIgnoringCase(a.first, b.first); });
+    files_.clear();
+    filePaths_.clear();
+    for (auto& [name, path] : found) {
+        files_.push_back(std::move(name));
+        filePaths_.push_back(std::move(path));
+    }
     atOpening_ = std::make_unique<TDeltaTState>(deltaT_);
     SelectFileInUse();
 }
@@ -79,7 +93,7 @@ void TDeltaTDlgRules::SelectFileInUse() {
     if (deltaTFile_.empty()) return;
     const fs::path inUse = fs::path(deltaTFile_).lexically_normal();
     for (std::size_t i = 0; i < files_.size(); ++i)
-        if ((fs::path(dir_) / files_[i]).lexically_normal() == inUse) {
+        if (fs::path(filePaths_[i]).lexically_normal() == inUse) {
             selected_ = static_cast<int>(i);
             return;
         }
@@ -88,7 +102,7 @@ void TDeltaTDlgRules::SelectFileInUse() {
 void TDeltaTDlgRules::ClickFile(std::size_t index) {
     if (index >= files_.size()) return;
     selected_ = static_cast<int>(index);
-    deltaTFile_ = (fs::path(dir_) / files_[index]).string();
+    deltaTFile_ = filePaths_[index];
 }
 
 void TDeltaTDlgRules::ClickInternalTable(bool checked) {
@@ -158,6 +172,12 @@ void TPathToZRDlgRules::FieldTextChanged(std::string text) {
     path_ = fieldText_;
     AddTrailingBackslash(path_);
     status_ = CheckZRInstallation(path_);
+    problem_ = status_ == zrFound ? ZRTemporaryProblem(path_) : std::string();
+}
+
+TZRStatusLine TPathToZRDlgRules::StatusLine() const {
+    if (!problem_.empty()) return {problem_, kStatusRed};
+    return ZRStatusLine(status_);
 }
 
 }  // namespace corvane

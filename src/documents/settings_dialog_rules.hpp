@@ -74,6 +74,9 @@ class TDeltaTDlgRules {
 
     // `deltaTDir` is the Delta T folder (ending with the separator).
     TDeltaTDlgRules(TDeltaTState& deltaT, std::string deltaTDir);
+    // The user's folder and the installation's one, listed together; a file of the user's folder
+    // hides the installation's file of the same name. An empty `installedDir` lists one folder.
+    TDeltaTDlgRules(TDeltaTState& deltaT, std::string deltaTDir, std::string installedDir);
     ~TDeltaTDlgRules();
 
     // "from 1620 use internal delta T table  (v" + the built-in table's version + ")".
@@ -103,8 +106,9 @@ class TDeltaTDlgRules {
     void SelectFileInUse();
 
     TDeltaTState& deltaT_;
-    std::string dir_;
+    std::vector<std::string> dirs_;
     std::vector<std::string> files_;
+    std::vector<std::string> filePaths_;  // the full path of each listed file
     int selected_ = -1;
     std::string deltaTFile_;
     std::unique_ptr<TDeltaTState> atOpening_;  // restored after a failed load
@@ -117,7 +121,7 @@ inline constexpr std::string_view kCompanionWebPage = "https://corvane.org/ephem
 
 // The status line under the folder field: its text and colour (0xRRGGBB).
 struct TZRStatusLine {
-    std::string_view Text;
+    std::string Text;
     unsigned Colour;
 };
 inline constexpr unsigned kStatusBlack = 0x000000;
@@ -151,7 +155,9 @@ class TPathToZRDlgRules {
     bool FieldEnabled() const { return !autoDetectBox_; }
     const std::string& FieldText() const { return fieldText_; }
     ZRCheckResult Status() const { return status_; }
-    TZRStatusLine StatusLine() const { return ZRStatusLine(status_); }
+    // The check's line; a companion that was found but cannot take documents (its Temporary folder
+    // cannot be written) shows that reason in red instead.
+    TZRStatusLine StatusLine() const;
 
   private:
     const TCompanionLookup& lookup_;
@@ -160,6 +166,7 @@ class TPathToZRDlgRules {
     std::string path_;
     std::string fieldText_;
     ZRCheckResult status_ = zrNotFound;
+    std::string problem_;  // why the found companion cannot take documents, or empty
 };
 
 }  // namespace corvane

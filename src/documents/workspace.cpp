@@ -64,17 +64,6 @@ bool FileExists(const std::string& path) {
     return !path.empty() && fs::exists(path, ec) && !fs::is_directory(path, ec);
 }
 
-// The companion found in `folder` (which ends with the separator) becomes the one in use; its
-// Temporary folder, where the hand-over files go, is made now so that a failure shows at once.
-void UseCompanionFolder(TInstallationPaths& paths, const std::string& folder) {
-    paths.ZRAvailable = true;
-    paths.ZRTemporaryDir =
-        folder + "Temporary" + std::string(1, static_cast<char>(fs::path::preferred_separator));
-    std::error_code ec;
-    fs::create_directory(paths.ZRTemporaryDir, ec);
-    if (ec) throw Error("Cannot create folder \"" + paths.ZRTemporaryDir + "\". " + ec.message());
-}
-
 }  // namespace
 
 Workspace::Workspace(TInstallationPaths& paths, TDeltaTState& deltaT, const TCompanionLookup& lookup,
@@ -88,7 +77,7 @@ Workspace::Workspace(TInstallationPaths& paths, TDeltaTState& deltaT, const TCom
 Workspace::~Workspace() = default;
 
 bool Workspace::OpenDatabase(std::string* reason) {
-    databaseName_ = paths_.InstallationDir + "qel.mdb";
+    databaseName_ = paths_.DataDir + "qel.mdb";
     try {
         auto database = std::make_unique<EventDatabase>(databaseName_);
         // Every table with every field its window reads, so that a database without them is
@@ -178,7 +167,7 @@ void Workspace::RecalculateAllTables() {
 }
 
 std::string Workspace::ConverterCommandLine(const std::string& legacyPath) const {
-    return paths_.InstallationDir + "zrx \"" + legacyPath + "\" \"" + paths_.TemporaryDir + "\"";
+    return paths_.ProgramDir + "zrx \"" + legacyPath + "\" \"" + paths_.TemporaryDir + "\"";
 }
 
 void Workspace::OpenFile(const std::string& path) { OpenFileAt(path, nullptr); }
@@ -257,7 +246,7 @@ void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* delta
     // The formats are applied before the Delta T file is loaded, whose error ends the applying.
     formats_ = h.Formats;
     try {
-        deltaT_.LoadDeltaTTable(paths_.DeltaTDir + h.DeltaTFile);
+        deltaT_.LoadDeltaTTable(DeltaTFilePath(paths_, h.DeltaTFile));
         deltaT_.SetUseInternalDeltaTTable(h.UseInternalDeltaTTable);
     } catch (const Error& e) {
         if (deltaTFailure == nullptr) throw;
@@ -265,7 +254,7 @@ void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* delta
         // that names no file (or an empty one: none was in use) and an installation without the
         // default file start silently as a first start there does.
         const bool defaultMissing = h.DeltaTFile == TDocumentHeader().DeltaTFile &&
-                                    !FileExists(paths_.DeltaTDir + h.DeltaTFile);
+                                    !FileExists(DeltaTFilePath(paths_, h.DeltaTFile));
         if (!defaultMissing) *deltaTFailure = e.what();
         UseStartDeltaT();
     }
@@ -276,7 +265,7 @@ void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* delta
 std::optional<std::string> Workspace::UseStartDeltaT() {
     AllTablesUpdate update(*this);
     deltaT_.SetUseInternalDeltaTTable(TDocumentHeader().UseInternalDeltaTTable);
-    const std::string file = paths_.DeltaTDir + TDocumentHeader().DeltaTFile;
+    const std::string file = DeltaTFilePath(paths_, TDocumentHeader().DeltaTFile);
     // Without the default file the formulas stay before 1620, silently, as at every first start of
     // an installation without it.
     if (deltaT_.DeltaTTable().IsLoaded && deltaT_.DeltaTTable().FileName == file) return std::nullopt;
@@ -347,7 +336,7 @@ void Workspace::ReadProgramSettings() {
         return;
     }
     AddTrailingBackslash(paths_.ZRInstallationDir);
-    UseCompanionFolder(paths_, paths_.ZRInstallationDir);
+    UseZRFolder(paths_, paths_.ZRInstallationDir);
 }
 
 void Workspace::WriteProgramSettings() const {
@@ -369,8 +358,7 @@ bool Workspace::ApplyCompanionLocation(bool autoDetect, std::string folder) {
         paths_.ZRAvailable = false;
         return false;
     }
-    UseCompanionFolder(paths_, folder);
-    return true;
+    return UseZRFolder(paths_, folder);
 }
 
 }  // namespace corvane

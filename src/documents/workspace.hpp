@@ -48,12 +48,12 @@ class Workspace {
     Workspace& operator=(const Workspace&) = delete;
 
     // --- Files of the installation ---
-    std::string IniFileName() const { return paths_.InstallationDir + "qel.ini"; }
-    std::string CfgFileName() const { return paths_.InstallationDir + "qel.cf"; }
+    std::string IniFileName() const { return paths_.ConfigDir + "qel.ini"; }
+    std::string CfgFileName() const { return paths_.ConfigDir + "qel.cf"; }
     const TInstallationPaths& Paths() const { return paths_; }
 
     // --- Database ---
-    // Opens InstallationDir + "qel.mdb" read-only, checks that it holds the ten tables with their
+    // Opens DataDir + "qel.mdb" read-only, checks that it holds the ten tables with their
     // fields, and attaches it to the ten tables. False (with
     // the database's reason in `reason`) when it cannot be opened; the tables then stay detached.
     bool OpenDatabase(std::string* reason = nullptr);
@@ -132,7 +132,8 @@ class Workspace {
     void ReadProgramSettings();
     void WriteProgramSettings() const;
     // The companion location command after OK: stores the choice and the folder and, for a
-    // non-empty folder, checks it. Returns ZRAvailable for the caller to apply to the tables.
+    // non-empty folder, checks it (a companion whose Temporary folder cannot be written is only
+    // unavailable, with its reason in the paths). Returns ZRAvailable for the caller to apply.
     bool ApplyCompanionLocation(bool autoDetect, std::string folder);
 
     // --- Export ---

@@ -53,7 +53,8 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
     QTextBrowser::doSetSource(name, type);
 }
 
-THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMainWindow(parent) {
+THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const QString& givenHelpFile)
+    : QMainWindow(parent) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("HelpWindow"));
@@ -65,8 +66,9 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent) : QMain
     } else {
         // A copied installation folder brings its help file along; the collection may still list
         // it under its old place, so the file beside the collection is registered when missing.
-        const QString helpFile =
-            QFileInfo(collectionFile).absolutePath() + QLatin1Char('/') + Text(kHelpFile);
+        const QString helpFile = !givenHelpFile.isEmpty()
+                                     ? givenHelpFile
+                                     : QFileInfo(collectionFile).absolutePath() + QLatin1Char('/') + Text(kHelpFile);
         const QString name = QHelpEngineCore::namespaceName(helpFile);
         if (name.isEmpty()) {
             loadError_ = QStringLiteral("The help file %1 is missing or damaged.").arg(helpFile);

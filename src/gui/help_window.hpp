@@ -35,7 +35,9 @@ class THelpWindow : public QMainWindow {
   public:
     // `collectionFile`: the help collection; when it does not list the help file beside it (a
     // copied installation folder), the window registers that file.
-    explicit THelpWindow(const QString& collectionFile, QWidget* parent = nullptr);
+    // `helpFile` empty: the help file beside the collection.
+    explicit THelpWindow(const QString& collectionFile, QWidget* parent = nullptr,
+                         const QString& helpFile = QString());
     ~THelpWindow() override;
 
     // Opens the topic of `keyword`, or the overview when the help has no such keyword; shows and

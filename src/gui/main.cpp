@@ -12,13 +12,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: qel [DOCUMENT]\n"
+    "Usage: qel [--portable DIR] [DOCUMENT]\n"
     "       qel --help | --version\n"
     "\n"
     "The tables program of Corvane Astronomical Tables. It opens DOCUMENT (a .qlx table document,\n"
     "or a legacy .qel document, which is converted first; a bare name is looked for in the\n"
-    "documents folder) or, without it, the arrangement of the last session (qel.ini). The event\n"
-    "database qel.mdb lies beside the program.\n";
+    "documents folder) or, without it, the arrangement of the last session (qel.ini).\n"
+    "\n"
+    "Where its files are: when the program's folder holds its data (qel.mdb, deltaT.dat) and can\n"
+    "be written, everything stays in that folder (portable). Otherwise the data are read from the\n"
+    "installation (<prefix>/share/corvane-tables/) and what the user writes goes to\n"
+    "$XDG_CONFIG_HOME/corvane-tables/ (qel.cf, qel.ini), $XDG_DATA_HOME/corvane-tables/\n"
+    "(Documents/, the user's own Delta T files in DeltaT/) and $XDG_CACHE_HOME/corvane-tables/\n"
+    "(Temporary/).\n"
+    "\n"
+    "  --portable DIR  keep settings, documents and working folders in DIR (also: environment\n"
+    "                  variable QEL_PORTABLE_DIR)\n"
+    "  --help          show this text and end\n"
+    "  --version       show the version and end\n";
 
 // --help and --version are answered before Qt starts, so they work without a display.
 bool AnsweredOnTheCommandLine(int argc, char** argv) {

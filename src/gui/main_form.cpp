@@ -395,9 +395,10 @@ void TMainForm::actFormattingExecute() {
 }
 
 void TMainForm::actDeltaTExecute() {
-    const std::string& deltaTDir = objects_.Paths.DeltaTDir;
-    if (workspace_.EditDeltaT(
-            [&](TDeltaTState& deltaT) { return ExecDeltaTDialog(this, deltaT, deltaTDir); }))
+    const TInstallationPaths& paths = objects_.Paths;
+    if (workspace_.EditDeltaT([&](TDeltaTState& deltaT) {
+            return ExecDeltaTDialog(this, deltaT, paths.DeltaTDir, paths.InstalledDeltaTDir);
+        }))
         RecalculateAllTables();
 }
 

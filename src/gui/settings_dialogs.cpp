@@ -170,8 +170,9 @@ void TDeltaTDlg::Load(const std::optional<std::string>& refusal) {
     ShowSelection();  // the file in use, which stays
 }
 
-bool ExecDeltaTDialog(QWidget* parent, TDeltaTState& deltaT, const std::string& deltaTDir) {
-    TDeltaTDlgRules rules(deltaT, deltaTDir);
+bool ExecDeltaTDialog(QWidget* parent, TDeltaTState& deltaT, const std::string& deltaTDir,
+                      const std::string& installedDeltaTDir) {
+    TDeltaTDlgRules rules(deltaT, deltaTDir, installedDeltaTDir);
     rules.Show();
     TDeltaTDlg dialog(rules, parent);
     return dialog.exec() == QDialog::Accepted;

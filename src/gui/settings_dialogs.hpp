@@ -33,7 +33,8 @@ bool ExecFormattingDialog(QWidget* parent, TDisplayFormats& formats);
 // loads the chosen file; true on OK (the caller then recalculates the tables). The switch acts at
 // once, also when the dialog is cancelled; a file that does not load is reported and the one in use
 // before stays; Cancel always closes.
-bool ExecDeltaTDialog(QWidget* parent, TDeltaTState& deltaT, const std::string& deltaTDir);
+bool ExecDeltaTDialog(QWidget* parent, TDeltaTState& deltaT, const std::string& deltaTDir,
+                      const std::string& installedDeltaTDir = std::string());
 
 // TFormattingDlg ("Formatting"): the radio groups "Angles" and "Date and Time" over its rules.
 class TFormattingDlg : public QDialog {

@@ -7,6 +7,7 @@
 #include "gui/main_form.hpp"
 #include "gui/program_icons.hpp"
 #include "gui/splash_about.hpp"
+#include "timecore/error.hpp"
 
 namespace corvane::gui {
 
@@ -36,6 +37,14 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     QLocale::setDefault(numbers);
 
     auto program = std::make_unique<TTablesProgram>();
+    std::vector<std::string> rest;
+    for (const QString& a : arguments) rest.push_back(a.toStdString());
+    try {
+        program->Paths.PortableDir = TakePortableOption(rest);
+    } catch (const Error& e) {
+        DialogSeam::Message(nullptr, QString::fromStdString(e.what()), QMessageBox::Critical);
+        return nullptr;
+    }
     SetupInstallationPaths(program->Paths, programFile, program->Lookup);
 
     TSplashScreen splash(programFile);
@@ -44,13 +53,16 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     QApplication::processEvents();
 
     if (!program->Paths.InstallationAccessible) {
-        DialogSeam::Message(nullptr, InsufficientPrivilegesMessage(program->Paths.InstallationDir),
+        const TInstallationPaths& paths = program->Paths;
+        DialogSeam::Message(nullptr,
+                            InsufficientPrivilegesMessage(paths.FailedFolder.empty() ? paths.InstallationDir
+                                                                                     : paths.FailedFolder),
                             QMessageBox::Critical);
         return nullptr;
     }
-    program->DeltaT->LoadBuiltInDeltaT(programFile.parent_path());
+    program->DeltaT->LoadBuiltInDeltaT(program->Paths.DataDir);
     const std::optional<QString> startArgument =
-        arguments.isEmpty() ? std::nullopt : std::optional<QString>(arguments.front());
+        rest.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(rest.front()));
     program->MainForm = std::make_unique<TMainForm>(
         TApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
     if (!program->MainForm->DatabaseOpen()) return nullptr;

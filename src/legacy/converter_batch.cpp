@@ -1,6 +1,10 @@
 #include "legacy/converter_batch.hpp"
 
+#include <unistd.h>
+
 #include <filesystem>
+
+#include "timecore/user_folders.hpp"
 
 namespace corvane::legacy {
 namespace {
@@ -17,11 +21,32 @@ std::string WithSeparator(std::string folder) {
 
 }  // namespace
 
-TZRPaths SetUpZRPaths(const std::string& ProgramDir) {
+TZRPaths SetUpZRPaths(const std::string& ProgramDir, const std::string& PortableDir) {
     TZRPaths paths;
-    paths.InstallationDir = WithSeparator(ProgramDir);
+    const std::string programDir = WithSeparator(ProgramDir);
+    bool installed = false;
+    if (!PortableDir.empty()) {
+        std::error_code ec;
+        paths.InstallationDir =
+            WithSeparator(std::filesystem::absolute(PortableDir, ec).lexically_normal().string());
+        std::filesystem::create_directories(paths.InstallationDir, ec);
+    } else if (InstalledDataDir(programDir) == programDir && ::access(programDir.c_str(), W_OK | X_OK) == 0) {
+        paths.InstallationDir = programDir;
+    } else {
+        installed = true;
+        paths.InstallationDir = XdgUserFolder(TUserFolder::Data);
+        std::error_code ec;
+        std::filesystem::create_directories(paths.InstallationDir, ec);
+    }
     paths.DocumentsDir = paths.InstallationDir + "Documents/";
-    paths.TemporaryDir = paths.InstallationDir + "Temporary/";
+    if (installed) {
+        const std::string cache = XdgUserFolder(TUserFolder::Cache);
+        std::error_code ec;
+        std::filesystem::create_directories(cache, ec);
+        paths.TemporaryDir = cache + "Temporary/";
+    } else {
+        paths.TemporaryDir = paths.InstallationDir + "Temporary/";
+    }
     const std::string folders[] = {
         paths.DocumentsDir,
         paths.DocumentsDir + "Scripts/",

@@ -18,10 +18,13 @@ struct TZRPaths {
     std::string TemporaryDir;
 };
 
-// Derives the folders from ProgramDir (with or without final "/") and creates the missing ones in
-// the order Documents, Documents/Scripts, Documents/Export, Documents/Templates, Temporary, DeltaT,
-// Data Files, Layouts; after the first failed creation no further folder is created.
-TZRPaths SetUpZRPaths(const std::string& ProgramDir);
+// Derives the folders and creates the missing ones in the order Documents, Documents/Scripts,
+// Documents/Export, Documents/Templates, Temporary, DeltaT, Data Files, Layouts; after the first
+// failed creation no further folder is created. The folders lie in PortableDir when it is given, in
+// ProgramDir (with or without final "/") when that holds the program's data and can be written, and
+// otherwise in the user's XDG folders: Temporary in $XDG_CACHE_HOME/corvane-tables/, the others in
+// $XDG_DATA_HOME/corvane-tables/ (the tables program keeps its Documents there too).
+TZRPaths SetUpZRPaths(const std::string& ProgramDir, const std::string& PortableDir = std::string());
 
 // What the command line asks for: two arguments (after the program name) give the input file and
 // the output folder; the run is automatic only when the input exists and the folder part of the

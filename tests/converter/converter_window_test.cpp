@@ -354,7 +354,7 @@ TEST(ZrxProgram, CommandLineModeSaysWhatHappened) {
 TEST(ZrxProgram, HelpAndVersion) {
     const ZrxRun help = RunZrx({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("Usage: zrx [INPUT-FILE OUTPUT-FOLDER]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Usage: zrx [--portable DIR] [INPUT-FILE OUTPUT-FOLDER]"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("status 0 when the file was converted and 1 otherwise"), std::string::npos);
     const ZrxRun version = RunZrx({"--version"});
     EXPECT_EQ(version.exitCode, 0);

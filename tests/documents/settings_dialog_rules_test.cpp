@@ -101,6 +101,26 @@ TEST_F(DeltaTDlgRulesTest, AFileOutsideTheFolderIsInUseButNotListed) {
     EXPECT_EQ(d.OK(), std::nullopt);
 }
 
+TEST_F(DeltaTDlgRulesTest, TheUsersFilesAreListedBesideTheInstalledOnes) {
+    // The installation's folder holds the three fixture files; the user's own folder one more file
+    // and a "ten seconds" of its own, which hides the installed one.
+    const std::string mine = folder_.dir() + "mine/";
+    std::filesystem::create_directories(mine);
+    WriteFile(mine + "ten seconds", std::string("-3000 : 30\n3000 : 30\n"));
+    WriteFile(mine + "Zero", std::string("-3000 : 0\n3000 : 0\n"));
+    deltaT_->LoadDeltaTTable(mine + "ten seconds");
+    TDeltaTDlgRules d(*deltaT_, mine, dir_);
+    d.Show();
+    EXPECT_EQ(d.FileNames(), (std::vector<std::string>{"a minute", "Broken", "ten seconds", "Zero"}));
+    EXPECT_EQ(d.SelectedFile(), 2);
+    d.ClickFile(0);
+    EXPECT_EQ(d.DeltaTFile(), dir_ + "a minute");
+    d.ClickFile(3);
+    EXPECT_EQ(d.OK(), std::nullopt);
+    EXPECT_EQ(deltaT_->DeltaTTable().FileName, mine + "Zero");
+    EXPECT_DOUBLE_EQ(Seconds(), 0.0);
+}
+
 TEST_F(DeltaTDlgRulesTest, MissingFolderGivesAnEmptyList) {
     TDeltaTDlgRules d(*deltaT_, folder_.dir() + "none/");
     d.Show();

@@ -57,7 +57,8 @@ TEST_F(GuiTest, AnInstallationFolderThatCannotBeWrittenShowsThePrivilegesMessage
     WriteText(dir_ / "DeltaT", "in the way");
     EXPECT_EQ(Start(), nullptr);
     ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
-    EXPECT_EQ(DialogSeam::ShownTexts().front(), InsufficientPrivilegesMessage(dir_.string() + "/"));
+    // The message names the folder that failed.
+    EXPECT_EQ(DialogSeam::ShownTexts().front(), InsufficientPrivilegesMessage(dir_.string() + "/DeltaT/"));
     EXPECT_TRUE(DialogSeam::ShownTexts().front().endsWith(
         "The program can not continue.\n\nLog on as administrator or contact your system administrator."));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "qel.cf"));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -17,17 +19,41 @@ using test::TempDir;
 
 TEST(ConverterPaths, FoldersCreatedBesideTheProgram) {
     TempDir dir;
+    fs::create_directory(dir.Path("bin"));
     const TZRPaths paths = SetUpZRPaths(dir.Path("bin"));
     EXPECT_EQ(paths.InstallationDir, dir.Path("bin") + "/");
     EXPECT_EQ(paths.DocumentsDir, dir.Path("bin") + "/Documents/");
     EXPECT_EQ(paths.TemporaryDir, dir.Path("bin") + "/Temporary/");
-    EXPECT_FALSE(fs::exists(dir.Path("bin"))) << "the program folder itself is not created";
 
-    fs::create_directory(dir.Path("bin"));
     SetUpZRPaths(dir.Path("bin") + "/");
     for (const char* folder : {"Documents", "Documents/Scripts", "Documents/Export", "Documents/Templates",
                                "Temporary", "DeltaT", "Data Files", "Layouts"})
         EXPECT_TRUE(fs::is_directory(dir.Path("bin") + "/" + folder)) << folder;
+}
+
+TEST(ConverterPaths, AnInstalledConverterWorksInTheUsersFoldersOrInTheNamedOne) {
+    TempDir dir;
+    // <prefix>/bin/zrx with the data in <prefix>/share/corvane-tables/: an installation.
+    fs::create_directories(dir.Path("usr/bin"));
+    fs::create_directories(dir.Path("usr/share/corvane-tables"));
+    const std::string data = dir.Path("home/data"), cache = dir.Path("home/cache");
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const TZRPaths installed = SetUpZRPaths(dir.Path("usr/bin"));
+    EXPECT_EQ(installed.InstallationDir, data + "/corvane-tables/");
+    EXPECT_EQ(installed.DocumentsDir, data + "/corvane-tables/Documents/");
+    EXPECT_EQ(installed.TemporaryDir, cache + "/corvane-tables/Temporary/");
+    for (const std::string& folder : {installed.DocumentsDir + "Scripts", installed.TemporaryDir,
+                                     installed.InstallationDir + "Layouts"})
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_FALSE(fs::exists(dir.Path("usr/bin/Documents")));
+
+    const TZRPaths named = SetUpZRPaths(dir.Path("usr/bin"), dir.Path("stick"));
+    EXPECT_EQ(named.InstallationDir, dir.Path("stick") + "/");
+    EXPECT_EQ(named.TemporaryDir, dir.Path("stick") + "/Temporary/");
+    EXPECT_TRUE(fs::is_directory(dir.Path("stick/Documents/Export")));
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(ConverterPaths, NoFurtherFolderAfterTheFirstFailure) {
