@@ -56,8 +56,8 @@ void TDataSelectionDlg::Build(const QString& timeRangeTitle, std::vector<CheckLi
     grid->addWidget(start_, 1, 0);
     grid->addWidget(stop_, 1, 1);
     main->addWidget(range);
-    connect(start_, &QLineEdit::editingFinished, this, [this] { ReadEdit(rules_.StartEdit(), start_); });
-    connect(stop_, &QLineEdit::editingFinished, this, [this] { ReadEdit(rules_.StopEdit(), stop_); });
+    BindYearEdit(start_, rules_.StartEdit());
+    BindYearEdit(stop_, rules_.StopEdit());
 
     for (CheckListSpec& list : lists) {
         auto* box = new QGroupBox(list.Title, this);
@@ -113,12 +113,6 @@ void TDataSelectionDlg::ShowChecks(const BoundList& list) {
                                                                                            : Qt::Unchecked);
 }
 
-void TDataSelectionDlg::ReadEdit(TYearEdit& edit, QLineEdit* widget) {
-    edit.SetText(widget->text().toStdString());
-    edit.Read();
-    widget->setText(ToQString(edit.Text()));
-}
-
 void TDataSelectionDlg::ReadSaros() {
     sarosRules_->SetSarosText(saros_->text().toStdString());
     sarosRules_->ReadSarosEdit();
@@ -126,8 +120,8 @@ void TDataSelectionDlg::ReadSaros() {
 }
 
 void TDataSelectionDlg::ShowEdits() {
-    start_->setText(ToQString(rules_.StartEdit().Text()));
-    stop_->setText(ToQString(rules_.StopEdit().Text()));
+    ShowYearEdit(start_, rules_.StartEdit());
+    ShowYearEdit(stop_, rules_.StopEdit());
     if (saros_ != nullptr) saros_->setText(ToQString(sarosRules_->SarosText()));
 }
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "gui/help_window.hpp"
+#include "tables/common_dialog_rules.hpp"
 
 namespace corvane::gui {
 
@@ -37,6 +38,19 @@ QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName) {
     const int textWidth = QFontMetrics(edit->font()).horizontalAdvance(QStringLiteral("-3000.000"));
     edit->setMinimumWidth(textWidth + 16);
     return edit;
+}
+
+void BindYearEdit(QLineEdit* widget, TYearEdit& edit) {
+    ShowYearEdit(widget, edit);
+    QObject::connect(widget, &QLineEdit::editingFinished, widget, [widget, &edit] {
+        edit.SetText(widget->text().toStdString());
+        edit.Read();
+        ShowYearEdit(widget, edit);
+    });
+}
+
+void ShowYearEdit(QLineEdit* widget, const TYearEdit& edit) {
+    widget->setText(ToQString(edit.Text()));
 }
 
 void FocusAndSelect(QLineEdit* edit) {

@@ -85,7 +85,6 @@ class TDataSelectionDlg : public QDialog {
         QListWidget* Widget;
     };
     void ShowChecks(const BoundList& list);
-    void ReadEdit(TYearEdit& edit, QLineEdit* widget);
     void ReadSaros();
     void ShowEdits();
     void MoveFocus(TDialogFocus focus);

@@ -71,15 +71,8 @@ TTimeRangeDlg::TTimeRangeDlg(TTimeRangeDlgRules& rules, QWidget* parent) : QDial
     QPushButton* cancel = nullptr;
     main->addLayout(MakeOkCancelRow(this, ok_, cancel, false));
 
-    auto read = [](TYearEdit& edit, QLineEdit* widget) {
-        edit.SetText(widget->text().toStdString());
-        edit.Read();
-        widget->setText(ToQString(edit.Text()));
-    };
-    connect(start_, &QLineEdit::editingFinished, this, [this, read] { read(rules_.StartEdit(), start_); });
-    connect(stop_, &QLineEdit::editingFinished, this, [this, read] { read(rules_.StopEdit(), stop_); });
-    start_->setText(ToQString(rules_.StartEdit().Text()));
-    stop_->setText(ToQString(rules_.StopEdit().Text()));
+    BindYearEdit(start_, rules_.StartEdit());
+    BindYearEdit(stop_, rules_.StopEdit());
     FocusAndSelect(start_);
 }
 
@@ -87,8 +80,8 @@ void TTimeRangeDlg::accept() {
     rules_.StartEdit().SetText(start_->text().toStdString());
     rules_.StopEdit().SetText(stop_->text().toStdString());
     rules_.OK();  // never refuses
-    start_->setText(ToQString(rules_.StartEdit().Text()));
-    stop_->setText(ToQString(rules_.StopEdit().Text()));
+    ShowYearEdit(start_, rules_.StartEdit());
+    ShowYearEdit(stop_, rules_.StopEdit());
     QDialog::accept();
 }
 
@@ -104,19 +97,14 @@ TGotoDlg::TGotoDlg(TGotoDlgRules& rules, QWidget* parent) : QDialog(parent), rul
     main->addWidget(epoch_);
     QPushButton* cancel = nullptr;
     main->addLayout(MakeOkCancelRow(this, ok_, cancel, false));
-    connect(epoch_, &QLineEdit::editingFinished, this, [this] {
-        rules_.EpochEdit().SetText(epoch_->text().toStdString());
-        rules_.EpochEdit().Read();
-        epoch_->setText(ToQString(rules_.EpochEdit().Text()));
-    });
-    epoch_->setText(ToQString(rules_.EpochEdit().Text()));
+    BindYearEdit(epoch_, rules_.EpochEdit());
     FocusAndSelect(epoch_);
 }
 
 void TGotoDlg::accept() {
     rules_.EpochEdit().SetText(epoch_->text().toStdString());
     rules_.OK();  // never refuses
-    epoch_->setText(ToQString(rules_.EpochEdit().Text()));
+    ShowYearEdit(epoch_, rules_.EpochEdit());
     QDialog::accept();
 }
 

@@ -15,6 +15,7 @@ void TYearEdit::SetValue(double x) {
 void TYearEdit::Read() {
     long double parsed = 0;
     if (ParseNumber(text_, parsed)) SetValue(static_cast<double>(parsed));
+    text_ = FormatFixed(value_, 2);
 }
 
 TDialogOutcome TTimeRangeDlgRules::OK() {

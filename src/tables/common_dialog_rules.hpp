@@ -50,6 +50,8 @@ class TYearEdit {
     const std::string& Text() const { return text_; }
     // What the user typed; takes effect on Read.
     void SetText(std::string_view text) { text_ = text; }
+    // Takes the typed text when it is a year of the span; then the text shows the value in effect,
+    // so a rejected text ("abc", "3500") gives way to the previous value with two decimals.
     void Read();
 
   private:

@@ -14,9 +14,9 @@
 
 #include "../tables/table_fixture.hpp"
 #include "gui/dialog_seam.hpp"
-#include "modal_dialog.hpp"
 #include "gui/table_dialog_widgets.hpp"
 #include "gui/table_dialogs.hpp"
+#include "modal_dialog.hpp"
 #include "tables/window_dialog_rules.hpp"
 #include "timecore/number_text.hpp"
 
@@ -379,6 +379,79 @@ TEST_F(TableDialogsTest, LunarTypeClickDropsTheSolarMembers) {
     EXPECT_TRUE(eclipses.EclTypes().Contains(etPenumbral));
     EXPECT_FALSE(eclipses.EclTypes().Contains(etAnnular));
     EXPECT_FALSE(eclipses.EclTypes().Contains(etHybrid));
+}
+
+// In every dialog with year edits, a text that is no year of the span gives way to the previous
+// value with two decimals as soon as the edit is left, and OK then uses that value.
+TEST_F(TableDialogsTest, RejectedYearTextsRevertWhenTheEditIsLeft) {
+    struct Step {
+        const char* typed;
+        const char* shown;
+    };
+    const std::vector<Step> steps = {{"abc", "1950.00"},
+                                     {"3500", "1950.00"},
+                                     {"-3000.5", "1950.00"},
+                                     {"2024.5", "2024.50"},
+                                     {"", "2024.50"}};
+    // Each dialog with its year edits and a widget to leave them for.
+    struct Dialog {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(std::vector<QLineEdit*>&, QWidget*&)> make;
+    };
+    auto table05 = Open(5), table06 = Open(6);
+    TTimeRangeDlgRules timeRange = MakeTimeRangeDialog(*table05);
+    TGotoDlgRules go = MakeGotoDialog(*table06);
+    std::unique_ptr<TDataSelectionRules> selection = MakeDataSelectionDialog(*table06);
+    const std::vector<Dialog> dialogs = {
+        {"data selection",
+         [&](std::vector<QLineEdit*>& edits, QWidget*& elsewhere) -> std::unique_ptr<QDialog> {
+             auto d = CreateDataSelectionDlg(*selection);
+             edits = {d->StartEdit(), d->StopEdit()};
+             elsewhere = d->CheckList(0);
+             return d;
+         }},
+        {"time range",
+         [&](std::vector<QLineEdit*>& edits, QWidget*& elsewhere) -> std::unique_ptr<QDialog> {
+             auto d = std::make_unique<TTimeRangeDlg>(timeRange);
+             edits = {d->StartEdit(), d->StopEdit()};
+             elsewhere = d->OkButton();
+             return d;
+         }},
+        {"go to",
+         [&](std::vector<QLineEdit*>& edits, QWidget*& elsewhere) -> std::unique_ptr<QDialog> {
+             auto d = std::make_unique<TGotoDlg>(go);
+             edits = {d->EpochEdit()};
+             elsewhere = d->OkButton();
+             return d;
+         }},
+    };
+    for (const Dialog& d : dialogs) {
+        std::vector<QLineEdit*> edits;
+        QWidget* elsewhere = nullptr;
+        const std::unique_ptr<QDialog> dialog = d.make(edits, elsewhere);
+        ShowActive(*dialog);
+        for (QLineEdit* edit : edits) {
+            Type(edit, "1950");
+            elsewhere->setFocus();
+            ASSERT_EQ(edit->text().toStdString(), "1950.00") << d.name;
+            for (const Step& s : steps) {
+                // Erased by the keyboard, as a user erases, then typed.
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClicks(edit, s.typed);
+                elsewhere->setFocus();
+                EXPECT_EQ(edit->text().toStdString(), s.shown) << d.name << ": typed \"" << s.typed << '"';
+            }
+        }
+        dialog->accept();
+    }
+    // Each edit ended on 2024.5, its last year; the rejected texts after it changed nothing.
+    EXPECT_EQ(selection->Start(), 2024.5);
+    EXPECT_EQ(selection->Stop(), 2024.5);
+    EXPECT_EQ(timeRange.Start(), 2024.5);
+    EXPECT_EQ(timeRange.Stop(), 2024.5);
+    EXPECT_EQ(go.Epoch(), 2024.5);
 }
 
 // Window 05 has the time-range dialog instead: start and stop only, swapped on OK.

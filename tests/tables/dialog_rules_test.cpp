@@ -302,19 +302,22 @@ TEST(YearEdits, AcceptOnlyYearsWithinTheSpanAndShowTwoDecimals) {
     }
 }
 
+// After reading, the edit shows the value in effect with two decimals: a rejected text does not stay.
 TEST(YearEdits, LeavingAnEditReadsPointDecimalsAndKeepsTheValueOnBadText) {
     struct Case {
         const char* typed;
         double value;
+        const char* shown;
     };
     const Case cases[] = {
-        {"1950.5", 1950.5},    // read
-        {" 1950.5 ", 1950.5},  // blanks around it
-        {"1950,5", 1900},      // the comma is no decimal separator: previous value
-        {"abc", 1900},         // not a number: previous value
-        {"", 1900},
-        {"3500", 1900},  // out of range: ignored
-        {"-2999.75", -2999.75},
+        {"1950.5", 1950.5, "1950.50"},    // read
+        {" 1950.5 ", 1950.5, "1950.50"},  // blanks around it
+        {"1950,5", 1900, "1900.00"},      // the comma is no decimal separator: previous value
+        {"abc", 1900, "1900.00"},         // not a number: previous value
+        {"", 1900, "1900.00"},
+        {"3500", 1900, "1900.00"},  // out of range: ignored
+        {"-2999.75", -2999.75, "-2999.75"},
+        {"2000.004", 2000.004, "2000.00"},  // the value as typed, shown with two decimals
     };
     for (const Case& c : cases) {
         TYearEdit e;
@@ -322,6 +325,7 @@ TEST(YearEdits, LeavingAnEditReadsPointDecimalsAndKeepsTheValueOnBadText) {
         e.SetText(c.typed);
         e.Read();
         EXPECT_EQ(e.Value(), c.value) << '"' << c.typed << '"';
+        EXPECT_EQ(e.Text(), c.shown) << '"' << c.typed << '"';
     }
 }
 
