@@ -2,6 +2,8 @@
 
 #include <swephexp.h>
 
+#include <cmath>
+
 #include "timecore/error.hpp"
 #include "timecore/number_text.hpp"
 
@@ -39,6 +41,18 @@ Vec3 SkyEphemeris::MoonXYZ(double tjdTT) const {
 
 double SkyEphemeris::SiderealDegrees(double jdUT) const {
     return swe_sidtime(jdUT) * 15.0;
+}
+
+SkyEphemeris::LunarContacts SkyEphemeris::LunarEclipseNear(double jdUT) const {
+    double tret[10] = {};
+    char serr[AS_MAXCH] = "";
+    const int ret = swe_lun_eclipse_when(jdUT - 0.5, SEFLG_SWIEPH, 0, tret, 0, serr);
+    if (ret <= 0 || std::fabs(tret[0] - jdUT) > 0.5) {
+        throw Error("Swiss Ephemeris: no lunar eclipse near JD " + FormatFixed(jdUT, 4) +
+                    (serr[0] != '\0' ? ": " + std::string(serr) : std::string()));
+    }
+    auto tt = [&](double ut) { return ut == 0.0 ? 0.0 : ut + swe_deltat_ex(ut, SEFLG_SWIEPH, serr); };
+    return {tt(tret[0]), tt(tret[2]), tt(tret[3]), tt(tret[6]), tt(tret[7])};
 }
 
 }  // namespace corvane::sky

@@ -26,6 +26,14 @@ class SkyEphemeris {
     // Greenwich apparent sidereal time in degrees at an instant in UT.
     double SiderealDegrees(double jdUT) const;
 
+    // Contacts of the lunar eclipse whose greatest phase falls within half a day of jdUT, as
+    // instants in TT (the library's own Delta T undone): greatest eclipse, the umbral phase's
+    // begin and end (0 when there is none) and the penumbral phase's.
+    struct LunarContacts {
+        double greatest = 0, umbralBegin = 0, umbralEnd = 0, penumbralBegin = 0, penumbralEnd = 0;
+    };
+    LunarContacts LunarEclipseNear(double jdUT) const;
+
     const std::string& EpheDir() const { return epheDir_; }
 
   private:
