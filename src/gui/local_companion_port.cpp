@@ -10,23 +10,38 @@
 
 namespace corvane::gui {
 
-QString TLocalCompanionPort::ListenerPath() {
+QStringList TLocalCompanionPort::ListenerNames() {
     const QString name = ToQString(ZRListenerName);
+    QStringList names{name};
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    // Without a runtime folder Qt places a bare name in its temporary folder.
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    if (!runtime.isEmpty()) names << runtime + QLatin1Char('/') + name;
+    return names;
 }
 
-bool TLocalCompanionPort::PostMessage(const TZRMessageFrame& frame) {
+namespace {
+
+// Writes one frame to the server `name`; false when nobody listens there.
+bool PostTo(const QString& name, const TZRMessageFrame& frame) {
     QLocalSocket socket;
-    socket.connectToServer(ListenerPath(), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    socket.connectToServer(name, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(TLocalCompanionPort::kConnectTimeoutMs)) return false;
     const auto bytes = EncodeZRFrame(frame);
     socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    const bool written = socket.waitForBytesWritten(kWriteTimeoutMs) || socket.bytesToWrite() == 0;
+    const bool written =
+        socket.waitForBytesWritten(TLocalCompanionPort::kWriteTimeoutMs) || socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWriteTimeoutMs);
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(TLocalCompanionPort::kWriteTimeoutMs);
     return written;
+}
+
+}  // namespace
+
+bool TLocalCompanionPort::PostMessage(const TZRMessageFrame& frame) {
+    // One companion takes the message: the first place where one listens.
+    for (const QString& name : ListenerNames())
+        if (PostTo(name, frame)) return true;
+    return false;
 }
 
 bool TLocalCompanionPort::AskToStart(std::string_view question) {
@@ -34,12 +49,15 @@ bool TLocalCompanionPort::AskToStart(std::string_view question) {
                            QMessageBox::No, QMessageBox::NoIcon) == QMessageBox::Yes;
 }
 
-void TLocalCompanionPort::StartDetached(const std::string& program,
+bool TLocalCompanionPort::StartDetached(const std::string& program,
                                         const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) list << ToQString(argument);
-    // The outcome is not reported: a companion that does not start only leaves the file behind.
-    QProcess::startDetached(ToQString(program), list);
+    return QProcess::startDetached(ToQString(program), list);
+}
+
+void TLocalCompanionPort::Report(std::string_view message) {
+    DialogSeam::Message(dialogParent_, ToQString(message), QMessageBox::Warning);
 }
 
 }  // namespace corvane::gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "handover/companion_port.hpp"
 
@@ -9,19 +10,22 @@ class QWidget;
 namespace corvane::gui {
 
 // The companion port of the desktop: a running companion listens on the local socket
-// "TZRMainForm" in the user's runtime folder; the message goes there as one frame and the port
-// does not wait for an answer. The question goes through the dialog seam, and the companion is
-// started as a detached process.
+// "TZRMainForm", where Qt puts a server that listens on that bare name or in the user's runtime
+// folder; the message goes there as one frame and the port does not wait for an answer. The
+// question and reports go through the dialog seam, and the companion is started as a detached
+// process.
 class TLocalCompanionPort : public TCompanionPort {
   public:
     explicit TLocalCompanionPort(QWidget* dialogParent = nullptr) : dialogParent_(dialogParent) {}
 
-    // The socket's full path: $XDG_RUNTIME_DIR/TZRMainForm (Qt's runtime location).
-    static QString ListenerPath();
+    // The server names tried in turn: the bare name (which Qt resolves to its temporary folder, as a
+    // Qt companion listening on "TZRMainForm" does), then $XDG_RUNTIME_DIR/TZRMainForm.
+    static QStringList ListenerNames();
 
     bool PostMessage(const TZRMessageFrame& frame) override;
     bool AskToStart(std::string_view question) override;
-    void StartDetached(const std::string& program, const std::vector<std::string>& arguments) override;
+    bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) override;
+    void Report(std::string_view message) override;
 
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
 

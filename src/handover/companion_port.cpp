@@ -1,6 +1,10 @@
 #include "handover/companion_port.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "documents/installation_paths.hpp"
 
@@ -113,6 +117,16 @@ std::vector<std::string> CompanionStartCommand(std::string_view openCommand,
     }
     if (!filePlaced) command.push_back(file);
     return command;
+}
+
+std::string CompanionProgramIn(const std::string& zrInstallationDir) {
+    if (zrInstallationDir.empty()) return {};
+    for (const std::string_view name : {std::string_view("zr"), ZRProgramFileName}) {
+        const std::string program = zrInstallationDir + std::string(name);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(program, ec) && ::access(program.c_str(), X_OK) == 0) return program;
+    }
+    return {};
 }
 
 }  // namespace corvane

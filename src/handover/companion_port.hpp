@@ -18,8 +18,9 @@ namespace corvane {
 // its own "Temporary/temp.zrx" again.
 enum TZRMessage : std::uint32_t { zrmReadHandoverFile = 3243 };
 
-// A running companion listens on a local socket of this name in the user's runtime folder
-// ($XDG_RUNTIME_DIR), named after the class of its main window.
+// A running companion listens on a local socket of this name, named after the class of its main
+// window: where Qt puts a server listening on the bare name (the temporary folder), or in the
+// user's runtime folder ($XDG_RUNTIME_DIR). The help page "The companion contract" describes it.
 inline constexpr std::string_view ZRListenerName = "TZRMainForm";
 
 // The question asked when no companion listens.
@@ -56,9 +57,11 @@ class TCompanionPort {
     virtual bool PostMessage(const TZRMessageFrame& frame) = 0;
     // Asks the user ZRNotRunningQuestion with the buttons Yes and No and no icon; true for Yes.
     virtual bool AskToStart(std::string_view question) = 0;
-    // Starts a program detached, with its arguments each passed as one argument. The outcome is
-    // not reported.
-    virtual void StartDetached(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // Starts a program detached, with its arguments each passed as one argument; false when it
+    // could not be started.
+    virtual bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // Tells the user why the companion was not started.
+    virtual void Report(std::string_view message) = 0;
 };
 
 // Splits the Exec value of a desktop entry into its arguments: blanks separate them, double quotes
@@ -73,5 +76,10 @@ std::vector<std::string> SplitDesktopExec(std::string_view exec);
 // "zr.exe". The first element is the program.
 std::vector<std::string> CompanionStartCommand(std::string_view openCommand,
                                                const std::string& zrInstallationDir, const std::string& file);
+
+// The program that starts the companion of a folder chosen by hand (ending with the separator):
+// "zr" in it when that is an executable file (a launcher, for example one that runs zr.exe under
+// Wine), else "zr.exe" when the system can execute it; empty when neither.
+std::string CompanionProgramIn(const std::string& zrInstallationDir);
 
 }  // namespace corvane

@@ -248,10 +248,27 @@ void SendFileToZR(const THandoverEnvironment& environment) {
     if (!paths.ZRAvailable) return;
     if (environment.Port.PostMessage({zrmReadHandoverFile, 0, 0})) return;
     if (!environment.Port.AskToStart(ZRNotRunningQuestion)) return;
-    const std::vector<std::string> command = CompanionStartCommand(
-        environment.Lookup.OpenCommand(), paths.ZRInstallationDir, ZRHandoverFile(paths).string());
-    environment.Port.StartDetached(command.front(),
-                                   std::vector<std::string>(command.begin() + 1, command.end()));
+    const std::string file = ZRHandoverFile(paths).string();
+    // The desktop's open command starts the companion it registers; a folder chosen by hand (or one
+    // the registration does not name) is started with its own program.
+    std::vector<std::string> command;
+    const std::string openCommand = environment.Lookup.OpenCommand();
+    if (!openCommand.empty() && DetectZRInstallation(environment.Lookup) == paths.ZRInstallationDir) {
+        command = CompanionStartCommand(openCommand, paths.ZRInstallationDir, file);
+    } else if (std::string program = CompanionProgramIn(paths.ZRInstallationDir); !program.empty()) {
+        command = {std::move(program), file};
+    } else {
+        environment.Port.Report("Corvane Ephemeris cannot be started: the folder " + paths.ZRInstallationDir +
+                                " holds no program that runs here (an executable \"zr\" or \"" +
+                                std::string(ZRProgramFileName) + "\").\r\nThe document was written to " +
+                                file + ".");
+        return;
+    }
+    if (!environment.Port.StartDetached(command.front(),
+                                        std::vector<std::string>(command.begin() + 1, command.end()))) {
+        environment.Port.Report("Corvane Ephemeris could not be started: " + command.front() +
+                                ".\r\nThe document was written to " + file + ".");
+    }
 }
 
 std::vector<std::string> TextLines(std::string_view text) {

@@ -71,7 +71,10 @@ void WriteZRTmpFile_2(const THandoverEnvironment& environment, const TZRDocument
                       const TTimeSeries& DTL);
 
 // Signals a running companion once; when none listens, asks whether to start it and on Yes starts
-// it detached with the hand-over file. Does nothing while the companion is not available.
+// it detached with the hand-over file: through the desktop's open command when that names the
+// companion folder in use, else with the program of the folder (CompanionProgramIn). A companion
+// that cannot be started is reported through the port, never passed over in silence. Does nothing
+// while the companion is not available.
 void SendFileToZR(const THandoverEnvironment& environment);
 
 // The lines of a text as a list of lines: CR LF, LF and CR end a line; a final line break adds no

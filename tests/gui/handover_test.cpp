@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
+#include <span>
 
 #include "../handover/handover_fixture.hpp"
 #include "gui/dialog_seam.hpp"
@@ -37,6 +41,11 @@ class GuiHandoverTest : public HandoverTest {
         std::filesystem::create_directories(runtime_);
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
         qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.string()));
+        // A temporary folder of the test's own too: Qt resolves a bare socket name there.
+        temporary_ = dir_ / "tmp";
+        std::filesystem::create_directories(temporary_);
+        oldTmpDir_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QByteArray::fromStdString(temporary_.string()));
         records_ = dir_ / "records";
         std::filesystem::create_directories(records_);
     }
@@ -46,6 +55,11 @@ class GuiHandoverTest : public HandoverTest {
             companion_.waitForFinished(2000);
         }
         DialogSeam::Reset();
+        if (oldTmpDir_.isEmpty()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", oldTmpDir_);
+        }
         HandoverTest::TearDown();
     }
 
@@ -81,7 +95,17 @@ class GuiHandoverTest : public HandoverTest {
         return dialog.findChild<QRadioButton*>(QString::fromLatin1(name));
     }
 
+    // The companion folder's program "zr": a launcher that records its arguments in `started`, as
+    // a companion installed there would start; the registration then names it.
+    void InstallRecordingCompanion(const std::filesystem::path& started) {
+        const std::string zr = paths_.ZRInstallationDir + "zr";
+        std::ofstream(zr) << "#!/bin/sh\nexec \"" QEL_FAKE_COMPANION "\" --record \"" << started.string() << "\" \"$@\"\n";
+        std::filesystem::permissions(zr, std::filesystem::perms::owner_all);
+    }
+
     std::filesystem::path runtime_;
+    std::filesystem::path temporary_;
+    QByteArray oldTmpDir_;
     std::filesystem::path records_;
     QProcess companion_;
     bool modalShown_ = false;
@@ -213,9 +237,29 @@ TEST_F(GuiHandoverTest, UnreadableStationDateReachesTheUser) {
 
 TEST_F(GuiHandoverTest, NobodyListeningIsToldQuickly) {
     gui::TLocalCompanionPort port;
-    EXPECT_EQ(gui::TLocalCompanionPort::ListenerPath(),
-              QString::fromStdString(runtime_.string()) + "/TZRMainForm");
+    EXPECT_EQ(gui::TLocalCompanionPort::ListenerNames(),
+              (QStringList{"TZRMainForm", QString::fromStdString(runtime_.string()) + "/TZRMainForm"}));
     EXPECT_FALSE(port.PostMessage({3243, 0, 0}));
+}
+
+TEST_F(GuiHandoverTest, AQtCompanionListeningOnTheBareNameGetsTheMessage) {
+    // What a companion built with Qt does: listen on the bare name, which Qt places in its
+    // temporary folder (not in the runtime folder).
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(QStringLiteral("TZRMainForm"))) << server.errorString().toStdString();
+    EXPECT_TRUE(server.fullServerName().startsWith(QString::fromStdString(temporary_.string())))
+        << server.fullServerName().toStdString();
+    gui::TLocalCompanionPort port;
+    EXPECT_TRUE(port.PostMessage({3243, 7, -2}));
+    ASSERT_TRUE(server.waitForNewConnection(2000));
+    QLocalSocket* socket = server.nextPendingConnection();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket->bytesAvailable() >= 24 || socket->waitForReadyRead(50); }, 2000));
+    const QByteArray bytes = socket->readAll();
+    const auto frame = DecodeZRFrame(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(*frame, (TZRMessageFrame{3243, 7, -2}));
 }
 
 TEST_F(GuiHandoverTest, RunningCompanionGetsOneMessageAndReadsTheDocument) {
@@ -232,7 +276,8 @@ TEST_F(GuiHandoverTest, RunningCompanionGetsOneMessageAndReadsTheDocument) {
 
 TEST_F(GuiHandoverTest, NoCompanionAndNoKeepsTheFileAndStartsNothing) {
     const auto started = records_ / "started.txt";
-    lookup_.Command = "\"" QEL_FAKE_COMPANION "\" --record \"" + started.string() + "\" %f";
+    InstallRecordingCompanion(started);
+    lookup_.Command = "\"" + paths_.ZRInstallationDir + "zr\" %f";
     DialogSeam::SetNextAnswer(QMessageBox::No);
     gui::TLocalCompanionPort port;
     auto table = Open(9);
@@ -248,7 +293,9 @@ TEST_F(GuiHandoverTest, NoCompanionAndNoKeepsTheFileAndStartsNothing) {
 
 TEST_F(GuiHandoverTest, YesStartsTheCompanionWithTheFileAsOneArgument) {
     const auto started = records_ / "started.txt";
-    lookup_.Command = "\"" QEL_FAKE_COMPANION "\" --record \"" + started.string() + "\" %f";
+    // The desktop registers the companion of the folder in use.
+    InstallRecordingCompanion(started);
+    lookup_.Command = "\"" + paths_.ZRInstallationDir + "zr\" %f";
     DialogSeam::SetNextAnswer(QMessageBox::Yes);
     gui::TLocalCompanionPort port;
     auto table = Open(9);
@@ -259,6 +306,19 @@ TEST_F(GuiHandoverTest, YesStartsTheCompanionWithTheFileAsOneArgument) {
     const std::string file = HandoverFile().string();
     ASSERT_NE(file.find(' '), std::string::npos);
     EXPECT_EQ(ReadText(started), file + "\n");
+}
+
+TEST_F(GuiHandoverTest, YesWithAFolderThatHoldsNoRunnableProgramSaysSo) {
+    lookup_.Command = "";  // the folder was chosen by hand
+    DialogSeam::SetNextAnswer(QMessageBox::Yes);
+    gui::TLocalCompanionPort port;
+    auto table = Open(9);
+    THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
+    EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 2);
+    EXPECT_TRUE(DialogSeam::ShownTexts()[1].startsWith("Corvane Ephemeris cannot be started: the folder " +
+                                                       QString::fromStdString(paths_.ZRInstallationDir)))
+        << DialogSeam::ShownTexts()[1].toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "handover/ephemeris_writer.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "handover_fixture.hpp"
 #include "timecore/error.hpp"
@@ -406,6 +408,57 @@ TEST_F(WriterTest, YesStartsTheOpenCommandWithTheFileAsOneArgument) {
     const std::string file = paths_.ZRInstallationDir + "Temporary/temp.zrx";
     ASSERT_NE(file.find(' '), std::string::npos);
     EXPECT_EQ(port_.Starts[0], (std::vector<std::string>{paths_.ZRInstallationDir + "zr", file}));
+}
+
+TEST_F(WriterTest, YesStartsTheChosenFoldersProgramOrSaysWhyNot) {
+    // The companion folder in use was chosen by hand: the desktop's registration names another
+    // folder, or none. Its own program starts it; without one the user is told, never nothing.
+    const std::string folder = paths_.ZRInstallationDir;
+    const std::string file = folder + "Temporary/temp.zrx";
+    const auto executable = [](const std::string& path, bool runs) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, runs ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read |
+                                                                                        std::filesystem::perms::owner_write);
+    };
+    struct Case {
+        const char* what;
+        std::string openCommand;
+        std::function<void()> prepare;
+        bool startSucceeds;
+        std::vector<std::vector<std::string>> starts;
+        std::string reportPart;  // empty: no report
+    };
+    const std::filesystem::path elsewhere = dir_ / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const Case cases[] = {
+        {"a launcher zr", "", [&] { executable(folder + "zr", true); }, true, {{folder + "zr", file}}, ""},
+        {"an executable zr.exe, registration elsewhere", "\"" + elsewhere.string() + "/zr\" %f",
+         [&] { executable(folder + "zr.exe", true); }, true, {{folder + "zr.exe", file}}, ""},
+        {"zr.exe that cannot run here", "", [&] { executable(folder + "zr.exe", false); }, true, {},
+         "the folder " + folder + " holds no program that runs here"},
+        {"a start that fails", "", [&] { executable(folder + "zr", true); }, false, {{folder + "zr", file}},
+         "could not be started: " + folder + "zr."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder + "zr");
+        std::filesystem::remove(folder + "zr.exe");
+        c.prepare();
+        lookup_.Command = c.openCommand;
+        port_ = RecordingPort();
+        port_.Running = false;
+        port_.AnswerYes = true;
+        port_.StartSucceeds = c.startSucceeds;
+        WriteZRTmpFile_1(Environment(), Parameters());
+        EXPECT_EQ(port_.Starts, c.starts);
+        if (c.reportPart.empty()) {
+            EXPECT_TRUE(port_.Reports.empty());
+        } else {
+            ASSERT_EQ(port_.Reports.size(), 1u);
+            EXPECT_NE(port_.Reports[0].find(c.reportPart), std::string::npos) << port_.Reports[0];
+            EXPECT_NE(port_.Reports[0].find(file), std::string::npos) << "the report names the document";
+        }
+    }
 }
 
 TEST_F(WriterTest, UnavailableCompanionIsNeitherSignalledNorStarted) {

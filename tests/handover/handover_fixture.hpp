@@ -25,6 +25,8 @@ class RecordingPort : public TCompanionPort {
     std::vector<TZRMessageFrame> Messages;
     std::vector<std::string> Questions;
     std::vector<std::vector<std::string>> Starts;  // program first, then its arguments
+    bool StartSucceeds = true;
+    std::vector<std::string> Reports;
 
     bool PostMessage(const TZRMessageFrame& frame) override {
         if (!Running) return false;
@@ -35,11 +37,13 @@ class RecordingPort : public TCompanionPort {
         Questions.emplace_back(question);
         return AnswerYes;
     }
-    void StartDetached(const std::string& program, const std::vector<std::string>& arguments) override {
+    bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) override {
         std::vector<std::string> call{program};
         call.insert(call.end(), arguments.begin(), arguments.end());
         Starts.push_back(call);
+        return StartSucceeds;
     }
+    void Report(std::string_view message) override { Reports.emplace_back(message); }
 };
 
 class FixedLookup : public TCompanionLookup {
