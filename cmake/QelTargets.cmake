@@ -62,7 +62,8 @@ function(qel_bench name)
 endfunction()
 
 # qel_install_data(target folder FILES ...): copies data files of this source folder into
-# ${QEL_INSTALL_DIR}/<folder>/ at build time (names may contain blanks).
+# ${QEL_INSTALL_DIR}/<folder>/ at build time (names may contain blanks), and installs them into
+# ${QEL_DATA_INSTALL_DIR}/<folder>/.
 function(qel_install_data target folder)
   cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
   set(outputs)
@@ -77,6 +78,7 @@ function(qel_install_data target folder)
       COMMENT "${folder}/${name}"
       VERBATIM)
     list(APPEND outputs "${dst}")
+    install(FILES "${src}" DESTINATION "${QEL_DATA_INSTALL_DIR}/${folder}")
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()

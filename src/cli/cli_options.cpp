@@ -241,7 +241,7 @@ const TCliOption kOptions[] = {
          RequireFileName("--out", v);
          p.o.Out = v;
      }},
-    {"--db", "FILE", "event database (default: qel.mdb beside the program)", false,
+    {"--db", "FILE", "event database (default: qel.mdb of the installation)", false,
      [](TParse& p, const std::string& v) {
          RequireFileName("--db", v);
          p.o.Database = v;
@@ -307,7 +307,7 @@ const TCliOption kOptions[] = {
          p.o.Formats.DateTimeFmt = found->second;
          p.o.DatesGiven = true;
      }},
-    {"--deltat", "FILE", "user Delta T file (a path, or a file of DeltaT/ beside the\nprogram)", false,
+    {"--deltat", "FILE", "user Delta T file (a path, or a file of the installation's\nDeltaT/)", false,
      [](TParse& p, const std::string& v) {
          RequireFileName("--deltat", v);
          p.o.DeltaTFile = v;
@@ -356,10 +356,12 @@ std::string UsageText(const TTableSpec* only) {
         }
     }
     text +=
-        "Delta T: from 1620 on the built-in table (deltaT.dat beside the program replaces it); before\n"
+        "Delta T: from 1620 on the built-in table (deltaT.dat of the installation replaces it); before\n"
         "1620 (and always with --no-internal-deltat) the user Delta T file: the one --deltat names, else\n"
-        "the one of the --config document, else \"JPL HORIZONS\" of DeltaT/ beside the program. Without\n"
+        "the one of the --config document, else \"JPL HORIZONS\" of DeltaT/ of the installation. Without\n"
         "that file the two parabolas of Astronomical Algorithms (chapter 10) apply.\n"
+        "The installation is the program's folder when it holds the data, else\n"
+        "<prefix>/share/corvane-tables/ of an installed package.\n"
         "sort orders (--order):\n";
     for (int n = 0; n < kTableCount; ++n)
         if (only == nullptr || only->Number == n)
