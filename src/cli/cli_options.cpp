@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "documents/saved_document.hpp"
-#include "tables/export_writers.hpp"
+#include "tables/export_kinds.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/body_names.hpp"
 #include "timecore/number_text.hpp"
@@ -48,9 +48,10 @@ std::optional<int> SmallInteger(std::string_view text) {
 // A whole number written with digits (and a sign) that no int can hold.
 bool TooLargeInteger(std::string_view text) {
     const std::string_view t = TrimControlsAndBlanks(text);
-    const std::size_t digits = t.find_first_not_of("+-") == std::string_view::npos ? 0 : t.find_first_not_of("+-");
-    return digits <= 1 && digits < t.size() && t.find_first_not_of("0123456789", digits) == std::string_view::npos &&
-           !SmallInteger(t);
+    const std::size_t digits =
+        t.find_first_not_of("+-") == std::string_view::npos ? 0 : t.find_first_not_of("+-");
+    return digits <= 1 && digits < t.size() &&
+           t.find_first_not_of("0123456789", digits) == std::string_view::npos && !SmallInteger(t);
 }
 
 [[noreturn]] void NotAWholeNumber(std::string_view option, std::string_view text, std::string_view what) {
@@ -88,7 +89,8 @@ TBodies ParseBodies(const TTableSpec& definition, std::string_view list) {
             for (int c = 0; c <= bcEarth; ++c)
                 if (OptionWord(BodyName(c)) == OptionWord(item)) code = c;
         if (!code || !definition.ValidBodies.Contains(*code))
-            throw CliUsageError("--bodies: \"" + item + "\" is not a body of " + TableText(definition.Number));
+            throw CliUsageError("--bodies: \"" + item + "\" is not a body of " +
+                                TableText(definition.Number));
         bodies.Include(*code);
     }
     return bodies;
@@ -215,26 +217,39 @@ struct TParse {
 // and the checks all come from this one table.
 struct TCliOption {
     std::string_view Name;
-    std::string_view Argument;
-    std::string_view Help;
+    std::string Argument;
+    std::string Help;
     bool ExportOnly;
     void (*Apply)(TParse& p, const std::string& value);
 };
 
 using K = TSelectionKind;
 
+// The help of --format: one entry per export kind, from the table of kinds.
+std::string FormatHelp() {
+    std::string help = "export format (export only, required there):";
+    for (const TExportKind& kind : ExportKinds()) {
+        std::string_view summary = kind.Summary;
+        std::string lead = "  " + std::string(kind.Name) + ": ";
+        const std::string indent(lead.size(), ' ');
+        while (!summary.empty()) {
+            const std::size_t nl = summary.find('\n');
+            help += "\n" + lead + std::string(summary.substr(0, nl));
+            summary = nl == std::string_view::npos ? std::string_view() : summary.substr(nl + 1);
+            lead = indent;
+        }
+    }
+    return help;
+}
+
 const TCliOption kOptions[] = {
     {"--table", "N", "table 0 to 9; may be left out with a --config document that shows\nexactly one window",
      false, nullptr},
-    {"--format", "csv|txt|html|xlsx|ics",
-     "export format (export only, required there); ics: the events as\n"
-     "an iCalendar file in universal time, whatever --td says; events\n"
-     "before 1583 or after 9999 are left out with a note on standard\n"
-     "error, and when none is left no file is written (status 1)",
-     true,
+    {"--format", ExportFormatNames("|"), FormatHelp(), true,
      [](TParse& p, const std::string& v) {
          p.o.Format = ExportFormatFromName(v);
-         if (!p.o.Format) throw CliUsageError("--format: \"" + v + "\" is not csv, txt, html, xlsx or ics");
+         if (!p.o.Format)
+             throw CliUsageError("--format: \"" + v + "\" is not one of " + ExportFormatNames(", "));
      }},
     {"--out", "FILE|-", "output file, - for standard output (export only, default -)", true,
      [](TParse& p, const std::string& v) {
@@ -248,16 +263,18 @@ const TCliOption kOptions[] = {
      }},
     {"--from", "YEAR", "decimal year, -3000 to 3000 (default 1900)", false,
      [](TParse& p, const std::string& v) { p.o.Selection.From = Year("--from", v, 3000.0L); }},
-    {"--to", "YEAR", "decimal year, -3000 to 3001 (default 2100); 3001 reaches the\n"
-                     "events of 3000; --from later than --to is refused",
+    {"--to", "YEAR",
+     "decimal year, -3000 to 3001 (default 2100); 3001 reaches the\n"
+     "events of 3000; --from later than --to is refused",
      false, [](TParse& p, const std::string& v) { p.o.Selection.To = Year("--to", v, 3001.0L); }},
     {"--bodies", "LIST", "tables 0-4: body names or codes, separated by commas", false,
      [](TParse& p, const std::string& v) {
-         RequireSelection(p.definition, "--bodies", {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
+         RequireSelection(p.definition, "--bodies",
+                          {K::Bodies, K::BodiesSide, K::BodiesConjType, K::BodiesAP});
          p.o.Selection.Bodies = ParseBodies(p.definition, v);
      }},
-    {"--kind", "K", "table 0: inferior|superior|both, 1: eastern|western|both,\n4: aphelia|perihelia|both", false,
-     [](TParse& p, const std::string& v) { p.o.Selection.Kind = ParseKind(p.definition, v); }},
+    {"--kind", "K", "table 0: inferior|superior|both, 1: eastern|western|both,\n4: aphelia|perihelia|both",
+     false, [](TParse& p, const std::string& v) { p.o.Selection.Kind = ParseKind(p.definition, v); }},
     {"--phases", "LIST", "table 6: new,first,full,last or codes 0-3", false,
      [](TParse& p, const std::string& v) {
          RequireSelection(p.definition, "--phases", {K::Phases});
@@ -282,8 +299,8 @@ const TCliOption kOptions[] = {
      [](TParse& p, const std::string& v) {
          // Only the table's own sort orders reach a statement.
          if (!IsSafeOrder(p.definition, v))
-             throw CliUsageError("--order: \"" + v + "\" is not a sort order of " + TableText(p.definition.Number) +
-                                 " (" + SortOrders(p.definition) + ")");
+             throw CliUsageError("--order: \"" + v + "\" is not a sort order of " +
+                                 TableText(p.definition.Number) + " (" + SortOrders(p.definition) + ")");
          p.o.Selection.Order = v;
      }},
     {"--td", "", "dynamical time", false, [](TParse& p, const std::string&) { p.o.Selection.UseET = true; }},
@@ -314,9 +331,10 @@ const TCliOption kOptions[] = {
      }},
     {"--no-internal-deltat", "", "do not use the internal Delta T table from 1620 on", false,
      [](TParse& p, const std::string&) { p.o.NoInternalDeltaT = true; }},
-    {"--config", "FILE.qlx", "a saved table configuration: the table's window, the formats\n"
-                             "and the Delta T file and switch of the document apply first,\n"
-                             "the other options override them",
+    {"--config", "FILE.qlx",
+     "a saved table configuration: the table's window, the formats\n"
+     "and the Delta T file and switch of the document apply first,\n"
+     "the other options override them",
      false,
      [](TParse& p, const std::string& v) {
          RequireFileName("--config", v);
@@ -333,11 +351,11 @@ const TCliOption* FindOption(std::string_view name) {
 }
 
 std::string UsageText(const TTableSpec* only) {
-    std::string text =
-        "usage: qel-cli export [--table N] [options] --format csv|txt|html|xlsx|ics [--out FILE|-]\n"
-        "       qel-cli sql [--table N] [options]\n"
-        "       qel-cli --help | --version\n"
-        "options (a value may also follow an equals sign: --from=1900):\n";
+    std::string text = "usage: qel-cli export [--table N] [options] --format " + ExportFormatNames("|") +
+                       " [--out FILE|-]\n"
+                       "       qel-cli sql [--table N] [options]\n"
+                       "       qel-cli --help | --version\n"
+                       "options (a value may also follow an equals sign: --from=1900):\n";
     for (const TCliOption& option : kOptions) {
         std::string head = "  " + std::string(option.Name);
         if (!option.Argument.empty()) head += " " + std::string(option.Argument);
@@ -427,18 +445,21 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     }
     if (Has(raw, "--help") || Has(raw, "--version")) {
         o.Command = Has(raw, "--help") ? TCliCommand::ccHelp : TCliCommand::ccVersion;
-        if (const std::optional<int> t = SmallInteger(raw["--table"]); t && *t >= 0 && *t < kTableCount) o.Table = *t;
+        if (const std::optional<int> t = SmallInteger(raw["--table"]); t && *t >= 0 && *t < kTableCount)
+            o.Table = *t;
         return o;
     }
 
     if (Has(raw, "--table")) {
         const std::optional<int> table = SmallInteger(raw["--table"]);
-        if (!table || *table < 0 || *table >= kTableCount) NotAWholeNumber("--table", raw["--table"], "a table number 0 to 9");
+        if (!table || *table < 0 || *table >= kTableCount)
+            NotAWholeNumber("--table", raw["--table"], "a table number 0 to 9");
         o.Table = *table;
     } else if (Has(raw, "--config") && !raw["--config"].empty()) {
         const std::optional<int> only = OnlyVisibleWindow(raw["--config"]);
         if (!only)
-            throw CliUsageError("--table is required: the --config document does not show exactly one window");
+            throw CliUsageError(
+                "--table is required: the --config document does not show exactly one window");
         o.Table = *only;
     } else {
         throw CliUsageError("--table is required");
@@ -452,7 +473,7 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
         option.Apply(parse, raw[std::string(option.Name)]);
     }
     if (o.Command == TCliCommand::ccExport && !o.Format)
-        throw CliUsageError("--format is required (csv, txt, html, xlsx or ics)");
+        throw CliUsageError("--format is required (" + ExportFormatNames(", ") + ")");
     if (Has(raw, "--td") && Has(raw, "--ut")) throw CliUsageError("--td and --ut exclude each other");
     if (o.Selection.From && o.Selection.To && *o.Selection.From > *o.Selection.To)
         throw CliUsageError("--from " + FormatGeneral(*o.Selection.From) + " is later than --to " +

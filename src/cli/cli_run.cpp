@@ -7,9 +7,7 @@
 #include "documents/saved_document.hpp"
 
 #include "tables/event_database.hpp"
-#include "tables/export_calendar.hpp"
-#include "tables/export_snapshot.hpp"
-#include "tables/export_writers.hpp"
+#include "tables/export_kinds.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/error.hpp"
 #include "timecore/file_replacement.hpp"
@@ -52,15 +50,6 @@ std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesy
     return state;
 }
 
-// The calendar: events outside the calendar programs' years are left out with a note on standard
-// error; when no event is left to write, no file is written and the status is 1.
-int RunCalendarExport(EventTable& table, std::optional<TFileReplacement>& file, std::ostream& out,
-                      std::ostream& err) {
-    const TCalendarExport done = file ? ExportCalendar(table, *file) : ExportCalendar(table, out);
-    if (done.Message) err << "qel-cli: " << OneLine(*done.Message) << '\n';
-    return done.Written == 0 ? kCliFailure : kCliOk;
-}
-
 int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostream& out, std::ostream& err) {
     // The target is checked (and its temporary file made) before any work.
     std::optional<TFileReplacement> file;
@@ -93,12 +82,12 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
     int status = kCliOk;
     if (o.Command == TCliCommand::ccSql) {
         out << table.SQL() << '\n';
-    } else if (*o.Format == TExportFormat::efIcs) {
-        status = RunCalendarExport(table, file, out, err);
-    } else if (o.Out == "-") {
-        ExportGrid(GridSnapshot(table), *o.Format, out);
     } else {
-        ExportGrid(GridSnapshot(table), *o.Format, *file);
+        TExportTarget target = file ? TExportTarget(*file) : TExportTarget(out);
+        const TExportResult done = ExportTable(table, *o.Format, TExportProvenance{}, target);
+        // The calendar says what it left out, or why it wrote nothing (status 1 then).
+        if (done.Message) err << "qel-cli: " << OneLine(*done.Message) << '\n';
+        if (!done.Written) status = kCliFailure;
     }
     out.flush();
     if (!out) throw Error("Cannot write to the standard output.");

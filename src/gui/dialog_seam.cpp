@@ -35,6 +35,20 @@ void RecordRequest(const QString& caption, const QString& folder, const QString&
     LastRequest() = {caption, folder, filters, selectedFilter ? *selectedFilter : QString()};
 }
 
+bool& RealFileDialogs() {
+    static bool on = false;
+    return on;
+}
+
+// No file dialog where nobody can answer it, unless a test drives the real one.
+bool SkipFileDialog() {
+    return DialogSeam::Unattended() && !RealFileDialogs();
+}
+
+QFileDialog::Options FileDialogOptions(QFileDialog::Options options) {
+    return RealFileDialogs() ? options | QFileDialog::DontUseNativeDialog : options;
+}
+
 QStringList& Shown() {
     static QStringList texts;
     return texts;
@@ -93,8 +107,9 @@ QString DialogSeam::OpenFileName(QWidget* parent, const QString& caption, const 
                                  const QString& filters, QString* selectedFilter) {
     RecordRequest(caption, folder, filters, selectedFilter);
     QString path;
-    if (TakeFileName(path, selectedFilter) || Unattended()) return path;
-    return QFileDialog::getOpenFileName(parent, caption, folder, filters, selectedFilter);
+    if (TakeFileName(path, selectedFilter) || SkipFileDialog()) return path;
+    return QFileDialog::getOpenFileName(parent, caption, folder, filters, selectedFilter,
+                                        FileDialogOptions({}));
 }
 
 QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
@@ -102,15 +117,17 @@ QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const 
                                  QFileDialog::Options options) {
     RecordRequest(caption, proposed, filters, selectedFilter);
     QString path;
-    if (TakeFileName(path, selectedFilter) || Unattended()) return path;
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter, options);
+    if (TakeFileName(path, selectedFilter) || SkipFileDialog()) return path;
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter,
+                                        FileDialogOptions(options));
 }
 
 QString DialogSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder) {
     RecordRequest(caption, folder, QString(), nullptr);
     QString path;
-    if (TakeFileName(path) || Unattended()) return path;
-    return QFileDialog::getExistingDirectory(parent, caption, folder);
+    if (TakeFileName(path) || SkipFileDialog()) return path;
+    return QFileDialog::getExistingDirectory(parent, caption, folder,
+                                             FileDialogOptions(QFileDialog::ShowDirsOnly));
 }
 
 void DialogSeam::Report(QDialog& dialog, const QString& text) {
@@ -136,7 +153,12 @@ const QStringList& DialogSeam::ShownTexts() {
     return Shown();
 }
 
+void DialogSeam::SetRealFileDialogs(bool on) {
+    RealFileDialogs() = on;
+}
+
 void DialogSeam::Reset() {
+    RealFileDialogs() = false;
     NextAnswers().clear();
     NextFileNames().clear();
     Shown().clear();

@@ -57,6 +57,9 @@ class DialogSeam {
     static void Reset();
     // True when no person can answer a modal box (offscreen or minimal platform).
     static bool Unattended();
+    // Shows Qt's own (non-native) file dialogs even where nobody can answer them, for a test that
+    // drives the real dialog itself; queued file names still come first. Reset() turns it off.
+    static void SetRealFileDialogs(bool on);
 };
 
 }  // namespace corvane::gui

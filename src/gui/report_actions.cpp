@@ -12,6 +12,7 @@
 #include "gui/report.hpp"
 #include "gui/report_preview.hpp"
 #include "tables/cell_range_text.hpp"
+#include "tables/export_kinds.hpp"
 #include "tables/export_snapshot.hpp"
 #include "tables/export_writers.hpp"
 
@@ -28,9 +29,9 @@ QString FromUtf8(const std::string& text) {
 }  // namespace
 
 QStringList ExportFilters() {
-    return {QStringLiteral("Excel (*.xlsx)"), QStringLiteral("HTML (*.html)"),
-            QStringLiteral("ASCII Text (*.txt)"), QStringLiteral("Comma Separated Values  (*.csv)"),
-            QStringLiteral("iCalendar (*.ics)")};
+    QStringList filters;
+    for (const TExportKind& kind : ExportKinds()) filters << FromUtf8(ExportDialogFilter(kind));
+    return filters;
 }
 
 void ExportTable(const TReportTarget& target, int& filterIndex) {
@@ -46,12 +47,15 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
         DialogSeam::SaveFileName(target.Parent, QStringLiteral("Export data"), target.InstallationDir,
                                  filters.join(QStringLiteral(";;")), &chosenFilter);
     if (path.isEmpty()) return;
-    // The chosen filter is this window's next default and gives a bare name its extension.
-    if (const qsizetype chosen = filters.indexOf(chosenFilter); chosen >= 0)
-        filterIndex = static_cast<int>(chosen);
-    const auto format = static_cast<TExportFormat>(filterIndex);
+    // The chosen filter, however the dialog spelled it back, is this window's next default and the
+    // kind of a name without extension; an extension that names a kind chooses that kind.
+    if (const auto chosen = ExportFormatFromFilter(chosenFilter.toStdString()))
+        filterIndex = static_cast<int>(*chosen);
+    TExportFormat format = static_cast<TExportFormat>(filterIndex);
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + FromUtf8(std::string(ExportFormatExtension(format)));
+    else if (const auto typed = ExportFormatFromExtension(path.toStdString()))
+        format = *typed;
     try {
         if (auto refusal = target.Export(format, path.toStdString()))
             DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);

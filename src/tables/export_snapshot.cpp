@@ -1,6 +1,6 @@
 #include "tables/export_snapshot.hpp"
 
-#include "tables/export_calendar.hpp"
+#include "tables/export_kinds.hpp"
 #include "tables/export_provenance.hpp"
 #include "tables/export_writers.hpp"
 
@@ -94,13 +94,9 @@ std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats&
     formats.AngleFormat = afmDecimal;
     std::optional<std::string> message;
     try {
-        if (format == TExportFormat::efIcs) {
-            message = ExportCalendar(table, path).Message;
-        } else {
-            TGridSnapshot grid = GridSnapshot(table);
-            grid.Provenance = ExportProvenance(table, UtcTimestampNow());
-            ExportGrid(grid, format, path);
-        }
+        TFileReplacement file(path);
+        TExportTarget target(file);
+        message = ExportTable(table, format, ExportProvenance(table, UtcTimestampNow()), target).Message;
     } catch (...) {
         formats.AngleFormat = remembered;
         table.Calculate();

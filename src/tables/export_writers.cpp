@@ -409,29 +409,4 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& o
     if (!out) throw Error("Cannot write the workbook to the output stream.");
 }
 
-std::optional<TExportFormat> ExportFormatFromName(std::string_view name) {
-    if (name == "xlsx") return TExportFormat::efXlsx;
-    if (name == "html") return TExportFormat::efHtml;
-    if (name == "txt") return TExportFormat::efText;
-    if (name == "csv") return TExportFormat::efCsv;
-    if (name == "ics") return TExportFormat::efIcs;
-    return std::nullopt;
-}
-
-std::string_view ExportFormatExtension(TExportFormat format) {
-    switch (format) {
-        case TExportFormat::efXlsx:
-            return "xlsx";
-        case TExportFormat::efHtml:
-            return "html";
-        case TExportFormat::efText:
-            return "txt";
-        case TExportFormat::efCsv:
-            return "csv";
-        case TExportFormat::efIcs:
-            return "ics";
-    }
-    return "";
-}
-
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tables/export_grid.hpp"
+#include "tables/export_kinds.hpp"
 #include "timecore/file_replacement.hpp"
 
 namespace corvane {
@@ -27,9 +28,5 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::file
 void ExportGrid(const TGridSnapshot& grid, TExportFormat format, TFileReplacement& file);
 // The same into a stream (for the workbook through a temporary file in the system's temporary folder).
 void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out);
-
-// "xlsx", "html", "txt", "csv", "ics" (as on the command line and as file extensions) to the format.
-std::optional<TExportFormat> ExportFormatFromName(std::string_view name);
-std::string_view ExportFormatExtension(TExportFormat format);
 
 }  // namespace corvane

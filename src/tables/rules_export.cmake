@@ -5,6 +5,7 @@ list(APPEND TABLES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/sort_dialog_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_dialog_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export_kinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export_snapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export_writers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export_provenance.cpp

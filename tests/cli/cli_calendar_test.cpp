@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli_program.hpp"
+#include "tables/export_kinds.hpp"
 
 namespace corvane {
 namespace {
@@ -153,10 +154,15 @@ TEST_F(CliCalendar, StandardOutputGetsTheCalendarAndHelpNamesTheFormat) {
     EXPECT_THAT(r.out, HasSubstr("\r\nSUMMARY:Total solar eclipse (Saros 139)\r\n"));
     EXPECT_THAT(r.out, HasSubstr("\r\nDTSTAMP:20231114T221320Z\r\n"));
     const RunResult help = Run({"--help"});
-    EXPECT_THAT(help.out, HasSubstr("--format csv|txt|html|xlsx|ics"));
+    EXPECT_THAT(help.out, HasSubstr("--format xlsx|html|txt|csv|ics"));
+    // Every kind of export is named in the help with what it writes.
+    for (const TExportKind& kind : ExportKinds()) {
+        const std::string_view summary = kind.Summary.substr(0, kind.Summary.find('\n'));
+        EXPECT_THAT(help.out, HasSubstr("  " + std::string(kind.Name) + ": " + std::string(summary) + "\n"));
+    }
     const RunResult bad = Run({"export", "--table", "8", "--format", "ical"});
     EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.err, "qel-cli: --format: \"ical\" is not csv, txt, html, xlsx or ics\n");
+    EXPECT_EQ(bad.err, "qel-cli: --format: \"ical\" is not one of xlsx, html, txt, csv, ics\n");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include <sstream>
 
@@ -10,6 +14,7 @@
 #include "gui/report_actions.hpp"
 #include "gui/report_preview.hpp"
 #include "report_fixture.hpp"
+#include "tables/export_kinds.hpp"
 #include "tables/export_snapshot.hpp"
 
 namespace corvane::gui {
@@ -242,6 +247,103 @@ for r in p.rows:
     }
     EXPECT_EQ(book, workbook);
     EXPECT_EQ(filter, 0);
+}
+
+// What a file holds decides its kind: the first bytes each writer puts there.
+std::string KindOfContent(const std::string& bytes) {
+    if (bytes.rfind("PK", 0) == 0) return "xlsx";
+    if (bytes.rfind("<!DOCTYPE html>", 0) == 0) return "html";
+    if (bytes.rfind("BEGIN:VCALENDAR\r\n", 0) == 0) return "ics";
+    if (bytes.find("\r\n") != std::string::npos && bytes.find(',') != std::string::npos) return "csv";
+    return bytes.empty() ? "" : "txt";
+}
+
+// The filter chosen and the name typed decide name and kind together: a bare name takes the
+// filter's extension, an extension that names a kind is written in that kind, whatever the filter;
+// the dialog may hand the filter back with its blanks collapsed.
+TEST_F(ReportActions, TheTypedExtensionOrElseTheChosenFilterDecidesTheKind) {
+    auto t = Open(6);
+    ASSERT_GT(t->RowCount(), 2);
+    struct Case {
+        const char* filter;
+        const char* typed;
+        const char* written;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"Comma Separated Values (*.csv)", "a", "a.csv", "csv"},   // Qt's spelling of the CSV filter
+        {"Comma Separated Values  (*.csv)", "b", "b.csv", "csv"},  // the program's own
+        {"Excel (*.xlsx)", "c.html", "c.html", "html"},
+        {"ASCII Text (*.txt)", "d.CSV", "d.CSV", "csv"},
+        {"HTML (*.html)", "e.xlsx", "e.xlsx", "xlsx"},
+        {"Excel (*.xlsx)", "f.data", "f.data", "xlsx"},  // not a kind's extension: the filter's kind
+        {"iCalendar (*.ics)", "g", "g.ics", "ics"},
+        {"Comma Separated Values (*.csv)", "h.txt", "h.txt", "txt"},
+    };
+    for (const Case& c : cases) {
+        int filter = 0;
+        DialogSeam::SetNextFileName(QString::fromStdString((dir_ / c.typed).string()), c.filter);
+        ExportTable(Target(*t), filter);
+        ASSERT_TRUE(fs::exists(dir_ / c.written)) << c.typed << " under " << c.filter;
+        EXPECT_EQ(KindOfContent(ReadText(dir_ / c.written)), c.kind) << c.typed << " under " << c.filter;
+        // The window proposes the chosen filter next time.
+        EXPECT_EQ(ExportFilters()[filter].simplified(), QString(c.filter).simplified());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "a"));
+    EXPECT_FALSE(fs::exists(dir_ / "c.html.xlsx"));
+}
+
+// The real (non-native) save dialog of Qt, offscreen: each filter picked in its list as a person
+// picks it, a bare name typed, and the file written in that filter's kind under that extension.
+TEST_F(ReportActions, ARealFileDialogWritesTheKindOfEachFilterPicked) {
+    auto t = Open(6);
+    ASSERT_GT(t->RowCount(), 2);
+    const auto expected = DecimalRows(*t);
+    DialogSeam::SetRealFileDialogs(true);
+    const QStringList filters = ExportFilters();
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString name = QStringLiteral("picked%1").arg(i);
+        bool driven = false;
+        QString problem;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            driver.stop();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !edit) {
+                problem = QStringLiteral("the dialog has no file type list or name field");
+                dialog->reject();
+                return;
+            }
+            if (types->count() != filters.size()) problem = QStringLiteral("the list has other filters");
+            types->setCurrentIndex(i);
+            types->activated(i);  // as a click in the list does
+            edit->setText(name);
+            driven = true;
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, as the Save button
+        });
+        driver.start();
+        int filter = (i + 1) % static_cast<int>(filters.size());  // another filter proposed
+        ExportTable(Target(*t), filter);
+        ASSERT_TRUE(driven) << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        const std::string extension(ExportKinds()[static_cast<std::size_t>(i)].Name);
+        const fs::path file = dir_ / (name.toStdString() + "." + extension);
+        ASSERT_TRUE(fs::exists(file)) << filters[i].toStdString();
+        EXPECT_EQ(filter, i);
+        const std::string bytes = ReadText(file);
+        EXPECT_EQ(KindOfContent(bytes), extension) << filters[i].toStdString();
+        if (extension == "csv") {
+            EXPECT_EQ(ParseCsv(bytes, 1), expected);
+        } else if (extension == "txt" || extension == "html") {
+            for (const std::string& cell : expected.back())
+                EXPECT_NE(bytes.find(cell.substr(0, cell.find_last_not_of(' ') + 1)), std::string::npos)
+                    << cell;
+        }
+    }
 }
 
 TEST_F(ReportActions, CancelledExportChangesNothing) {
