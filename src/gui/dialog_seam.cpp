@@ -31,8 +31,8 @@ DialogSeam::FileRequest& LastRequest() {
 }
 
 void RecordRequest(const QString& caption, const QString& folder, const QString& filters,
-                   const QString* selectedFilter) {
-    LastRequest() = {caption, folder, filters, selectedFilter ? *selectedFilter : QString()};
+                   const QString* selectedFilter, QFileDialog::Options options = {}) {
+    LastRequest() = {caption, folder, filters, selectedFilter ? *selectedFilter : QString(), options};
 }
 
 bool& RealFileDialogs() {
@@ -115,7 +115,7 @@ QString DialogSeam::OpenFileName(QWidget* parent, const QString& caption, const 
 QString DialogSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                  const QString& filters, QString* selectedFilter,
                                  QFileDialog::Options options) {
-    RecordRequest(caption, proposed, filters, selectedFilter);
+    RecordRequest(caption, proposed, filters, selectedFilter, options);
     QString path;
     if (TakeFileName(path, selectedFilter) || SkipFileDialog()) return path;
     return QFileDialog::getSaveFileName(parent, caption, proposed, filters, selectedFilter,

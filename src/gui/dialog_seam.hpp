@@ -50,6 +50,7 @@ class DialogSeam {
         QString Folder;  // start folder or proposed path
         QString Filters;
         QString SelectedFilter;
+        QFileDialog::Options Options;
     };
     static const FileRequest& LastFileRequest();
     // Texts of all messages and questions so far (newest last), and clearing them with the queues.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
@@ -43,19 +44,30 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
     const QStringList filters = ExportFilters();
     filterIndex = std::clamp(filterIndex, 0, static_cast<int>(filters.size()) - 1);
     QString chosenFilter = filters[filterIndex];
-    QString path =
-        DialogSeam::SaveFileName(target.Parent, QStringLiteral("Export data"), target.InstallationDir,
-                                 filters.join(QStringLiteral(";;")), &chosenFilter);
+    // The dialog does not ask about overwriting: the name it returns may still get its extension,
+    // so the question is asked below about the name that is really written.
+    QString path = DialogSeam::SaveFileName(target.Parent, QStringLiteral("Export data"),
+                                            target.InstallationDir, filters.join(QStringLiteral(";;")),
+                                            &chosenFilter, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
     // The chosen filter, however the dialog spelled it back, is this window's next default and the
     // kind of a name without extension; an extension that names a kind chooses that kind.
+    int chosenIndex = filterIndex;
     if (const auto chosen = ExportFormatFromFilter(chosenFilter.toStdString()))
-        filterIndex = static_cast<int>(*chosen);
-    TExportFormat format = static_cast<TExportFormat>(filterIndex);
+        chosenIndex = static_cast<int>(*chosen);
+    TExportFormat format = static_cast<TExportFormat>(chosenIndex);
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + FromUtf8(std::string(ExportFormatExtension(format)));
     else if (const auto typed = ExportFormatFromExtension(path.toStdString()))
         format = *typed;
+    if (QFileInfo::exists(path) &&
+        DialogSeam::Ask(target.Parent,
+                        QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                            .arg(QDir::toNativeSeparators(path)),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                        QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+    filterIndex = chosenIndex;
     try {
         if (auto refusal = target.Export(format, path.toStdString()))
             DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);

@@ -33,8 +33,9 @@ QStringList ExportFilters();
 // The window's export: the refusal for more than 10000 rows; the save dialog "Export data" in the
 // installation folder with `filterIndex` (in/out: the window's remembered filter) preselected; a
 // name without extension gets the chosen filter's, a name whose extension names a kind is written
-// in that kind; the file written with decimal angles, then the
-// window shows its angles as before, on the first row. The export's message (a calendar's events
+// in that kind; when the name so made exists, the question whether to replace it (No: nothing
+// happens); the file written with decimal angles, then the window shows its angles as before, on
+// the first row. The export's message (a calendar's events
 // left out, or why no calendar was written) is shown after it. Errors are shown; no file is left
 // half-written.
 void ExportTable(const TReportTarget& target, int& filterIndex);

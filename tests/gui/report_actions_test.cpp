@@ -346,6 +346,37 @@ TEST_F(ReportActions, ARealFileDialogWritesTheKindOfEachFilterPicked) {
     }
 }
 
+// The dialog is told not to ask (it would ask about the bare name, not the one written); the
+// program asks once about the final name, extension added, and No leaves the file as it was.
+TEST_F(ReportActions, ABareNameAsksAboutTheFileWithItsExtension) {
+    auto t = Open(6);
+    const fs::path kept = dir_ / "keep.xlsx";
+    std::ofstream(kept) << "the user's own workbook";
+    int filter = 3;
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "keep").string()), "Excel (*.xlsx)");
+    DialogSeam::SetNextAnswer(QMessageBox::No);
+    ExportTable(Target(*t), filter);
+    EXPECT_TRUE(DialogSeam::LastFileRequest().Options.testFlag(QFileDialog::DontConfirmOverwrite));
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_EQ(DialogSeam::ShownTexts()[0],
+              QString::fromStdString(kept.string()) + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadText(kept), "the user's own workbook");
+    EXPECT_FALSE(fs::exists(dir_ / "keep"));
+    EXPECT_EQ(filter, 3);  // nothing was exported: the window proposes what it proposed before
+
+    // Yes replaces it; a name that does not exist yet is written without a question.
+    DialogSeam::Reset();
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "keep").string()), "Excel (*.xlsx)");
+    DialogSeam::SetNextAnswer(QMessageBox::Yes);
+    DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "fresh").string()), "Excel (*.xlsx)");
+    ExportTable(Target(*t), filter);
+    ExportTable(Target(*t), filter);
+    EXPECT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_EQ(ReadText(kept).rfind("PK", 0), 0u);
+    EXPECT_EQ(ReadText(dir_ / "fresh.xlsx").rfind("PK", 0), 0u);
+    EXPECT_EQ(filter, 0);
+}
+
 TEST_F(ReportActions, CancelledExportChangesNothing) {
     auto t = Open(6);
     ASSERT_TRUE(t->MoveToRecord(3));
