@@ -62,7 +62,7 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
         format = *typed;
     if (QFileInfo::exists(path) &&
         DialogSeam::Ask(target.Parent,
-                        QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                        QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?")
                             .arg(QDir::toNativeSeparators(path)),
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                         QMessageBox::Warning) != QMessageBox::Yes)

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -238,6 +240,64 @@ lxw_format* XlsxAlignFormat(lxw_workbook* book, TCellAlignment a, bool bold) {
     return f;
 }
 
+// A cell text that is a plain decimal numeral ("-12", "2451545.000", "0.38") and so is written as
+// a number: its value and its count of decimals. Anything else (dates, "23° 26' ", "12.3N", "1e5",
+// "+1", "007", ".5") stays text. Numerals of more than 15 significant digits stay text too, as a
+// spreadsheet would change them.
+struct TNumeral {
+    double Value = 0;
+    int Decimals = 0;
+};
+
+std::optional<TNumeral> PlainNumeral(std::string_view text) {
+    std::size_t at = text.starts_with('-') ? 1 : 0;
+    const std::size_t intStart = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    const std::size_t intDigits = at - intStart;
+    if (intDigits == 0 || (intDigits > 1 && text[intStart] == '0')) return std::nullopt;
+    int decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at, ++decimals;
+        if (decimals == 0) return std::nullopt;
+    }
+    if (at != text.size() || intDigits + static_cast<std::size_t>(decimals) > 15) return std::nullopt;
+    TNumeral n;
+    n.Decimals = decimals;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n.Value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+// The cell formats of the workbook: one per alignment for texts, and one per alignment and count
+// of decimals for numbers ("0.000"), made when first needed.
+class TXlsxCellFormats {
+  public:
+    explicit TXlsxCellFormats(lxw_workbook* book) : book_(book) {}
+
+    lxw_format* Text(TCellAlignment a) {
+        lxw_format*& f = texts_[static_cast<std::size_t>(a)];
+        if (!f) f = New(a);
+        return f;
+    }
+    lxw_format* Number(TCellAlignment a, int decimals) {
+        lxw_format*& f = numbers_[{static_cast<int>(a), decimals}];
+        if (!f) {
+            f = New(a);
+            std::string pattern =
+                decimals > 0 ? "0." + std::string(static_cast<std::size_t>(decimals), '0') : "0";
+            format_set_num_format(f, pattern.c_str());
+        }
+        return f;
+    }
+
+  private:
+    lxw_format* New(TCellAlignment a) { return XlsxAlignFormat(book_, a, false); }
+    lxw_workbook* book_;
+    std::array<lxw_format*, 3> texts_{};
+    std::map<std::pair<int, int>, lxw_format*> numbers_;
+};
+
 // Writes the workbook into the replacement's temporary file (the library writes to a named file).
 void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
     const TLibraryQuiet quiet;
@@ -258,9 +318,7 @@ void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
     if (!sheet) file.Fail("the worksheet could not be added");
     const std::size_t columns = grid.ColumnCount();
     lxw_format* headerFormat = XlsxAlignFormat(book, TCellAlignment::caCentre, true);
-    std::array<lxw_format*, 3> cellFormats{XlsxAlignFormat(book, TCellAlignment::caLeft, false),
-                                           XlsxAlignFormat(book, TCellAlignment::caCentre, false),
-                                           XlsxAlignFormat(book, TCellAlignment::caRight, false)};
+    TXlsxCellFormats cellFormats(book);
     if (grid.Header.size() + grid.Rows.size() > LXW_ROW_MAX || columns > LXW_COL_MAX)
         file.Fail("the table is too large for a worksheet");
 
@@ -283,11 +341,18 @@ void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string& text = grid.Rows[r][c];
             if (text.empty()) continue;
-            // Texts stay texts, so the workbook shows exactly what the grid showed ("1900.00", "23° 26' ").
-            Check(worksheet_write_string(sheet, static_cast<lxw_row_t>(first + r), static_cast<lxw_col_t>(c),
-                                         text.c_str(),
-                                         cellFormats[static_cast<std::size_t>(grid.Alignment(c))]),
-                  file);
+            const auto row = static_cast<lxw_row_t>(first + r);
+            const auto col = static_cast<lxw_col_t>(c);
+            // Numbers as numbers, shown with as many decimals as the grid shows, so that a
+            // spreadsheet computes with them; everything else exactly as the grid shows it.
+            if (const std::optional<TNumeral> n = PlainNumeral(text))
+                Check(worksheet_write_number(sheet, row, col, n->Value,
+                                             cellFormats.Number(grid.Alignment(c), n->Decimals)),
+                      file);
+            else
+                Check(worksheet_write_string(sheet, row, col, text.c_str(),
+                                             cellFormats.Text(grid.Alignment(c))),
+                      file);
         }
     const std::vector<std::size_t> widths = TextColumnWidths(grid, 0);
     for (std::size_t c = 0; c < columns; ++c)
@@ -396,7 +461,8 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& o
             WriteHtml(grid, out);
             return;
         case TExportFormat::efIcs:
-            throw Error("A calendar file is written from the table's events (ExportCalendar), not from its grid.");
+            throw Error(
+                "A calendar file is written from the table's events (ExportCalendar), not from its grid.");
         case TExportFormat::efXlsx:
             break;
     }

@@ -513,8 +513,16 @@ class Table(HTMLParser):
 base = sys.argv[1]
 expected = list(csv.reader(open(base + '.csv', encoding='utf-8', newline='')))
 width = max(len(r) for r in expected)
-book = [['' if v is None else str(v) for v in r] + [''] * width
-        for r in openpyxl.load_workbook(base + '.xlsx').active.iter_rows(values_only=True)]
+def shown(c):
+    # A number as the sheet shows it with its format's decimals; a text as it is.
+    if c.value is None:
+        return ''
+    if c.data_type != 'n':
+        return c.value
+    f = c.number_format
+    return '%.*f' % (len(f.split('.')[1]) if '.' in f else 0, c.value)
+book = [[shown(c) for c in r] + [''] * width
+        for r in openpyxl.load_workbook(base + '.xlsx').active.iter_rows()]
 book = [r[:width] for r in book]
 page = Table()
 page.feed(open(base + '.html', encoding='utf-8').read())

@@ -234,11 +234,23 @@ for r in p.rows:
     if (python.empty()) GTEST_SKIP() << "no python3 with openpyxl";
     DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "w.xlsx").string()), "Excel (*.xlsx)");
     ExportTable(Target(*t), filter);
-    const std::string book =
+    // Each cell as the sheet shows it: a number with its format's decimals; texts as they are.
+    const auto sheet = dir_ / "sheet.py";
+    std::ofstream(sheet) << R"(import sys, openpyxl
+def shown(c):
+    if c.value is None: return ''
+    if c.data_type != 'n': return c.value
+    f = c.number_format
+    return '%.*f' % (len(f.split('.')[1]) if '.' in f else 0, c.value)
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for row in ws.iter_rows(min_row=3): print('|'.join(shown(c) for c in row))
+)";
+    const std::string book = Run(python + " '" + sheet.string() + "' '" + (dir_ / "w.xlsx").string() + "'");
+    // The Julian days and the decimal angles are numbers in the sheet, the dates texts.
+    const std::string types =
         Run(python +
             " -c 'import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
-            "for row in ws.iter_rows(min_row=3, values_only=True): print(\"|\".join(\"\" if v is None else "
-            "str(v) for v in row))' '" +
+            "print(ws.cell(3, 3).data_type + ws.cell(3, 4).data_type + ws.cell(3, 6).data_type)' '" +
             (dir_ / "w.xlsx").string() + "'");
     std::string workbook;
     for (const auto& row : expected) {
@@ -246,6 +258,7 @@ for r in p.rows:
         workbook += "\n";
     }
     EXPECT_EQ(book, workbook);
+    EXPECT_EQ(types, "nsn\n") << expected[0][2] << "|" << expected[0][3] << "|" << expected[0][5];
     EXPECT_EQ(filter, 0);
 }
 
@@ -358,8 +371,8 @@ TEST_F(ReportActions, ABareNameAsksAboutTheFileWithItsExtension) {
     ExportTable(Target(*t), filter);
     EXPECT_TRUE(DialogSeam::LastFileRequest().Options.testFlag(QFileDialog::DontConfirmOverwrite));
     ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
-    EXPECT_EQ(DialogSeam::ShownTexts()[0],
-              QString::fromStdString(kept.string()) + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(DialogSeam::ShownTexts()[0], "The file \"" + QString::fromStdString(kept.string()) +
+                                               "\" already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadText(kept), "the user's own workbook");
     EXPECT_FALSE(fs::exists(dir_ / "keep"));
     EXPECT_EQ(filter, 3);  // nothing was exported: the window proposes what it proposed before

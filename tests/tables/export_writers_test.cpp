@@ -264,6 +264,68 @@ TEST_F(ExportFiles, WorkbookReadsBackWithTheSameTextsAndMerges) {
               "A1:A2;B1:C1\n");
 }
 
+// Plain numerals become numbers that a spreadsheet computes with, shown with the grid's count of
+// decimals; every other text stays a text, exactly as the grid shows it.
+TEST_F(ExportFiles, WorkbookWritesNumeralsAsNumbersWithTheirDecimalsAndKeepsTexts) {
+    const std::string python = PythonWithOpenpyxl();
+    if (python.empty()) GTEST_SKIP() << "python3 with openpyxl is not available";
+    struct Case {
+        const char* text;
+        char type;  // openpyxl's data type: 'n' number, 's' text
+    };
+    const Case cases[] = {
+        {"2451545.000", 'n'},
+        {"-1.23", 'n'},
+        {"145", 'n'},
+        {"0.380000", 'n'},
+        {"-0.50", 'n'},
+        {"0", 'n'},
+        {"2024", 'n'},
+        {"999999999999999", 'n'},
+        {"2024.31 ", 's'},
+        {"23° 26' ", 's'},
+        {"12.3N", 's'},
+        {"007", 's'},
+        {"1e5", 's'},
+        {"+1", 's'},
+        {".5", 's'},
+        {"1.", 's'},
+        {"T", 's'},
+        {"1 000", 's'},
+        {"1234567890123456", 's'},
+        {"-", 's'},
+    };
+    TGridSnapshot grid;
+    grid.Header = {{"value"}};
+    grid.Alignments = {TCellAlignment::caRight};
+    for (const Case& c : cases) grid.Rows.push_back({c.text});
+    const fs::path book = dir_ / "numbers.xlsx";
+    ExportGrid(grid, TExportFormat::efXlsx, book);
+    const fs::path script = dir_ / "cells.py";
+    {
+        // Each data cell: its type, and its value as the sheet shows it with its number format.
+        std::ofstream s(script);
+        s << "import sys, openpyxl\n"
+             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+             "out = open(sys.argv[2], 'w', encoding='utf-8', newline='\\n')\n"
+             "for (c,) in ws.iter_rows(min_row=2):\n"
+             "    if c.data_type == 'n':\n"
+             "        f = c.number_format\n"
+             "        d = len(f.split('.')[1]) if '.' in f else 0\n"
+             "        shown = '%.*f' % (d, c.value)\n"
+             "    else:\n"
+             "        shown = c.value\n"
+             "    out.write(c.data_type + '|' + shown + '|' + c.alignment.horizontal + '\\n')\n";
+    }
+    const fs::path dump = dir_ / "cells.txt";
+    const std::string command =
+        python + " '" + script.string() + "' '" + book.string() + "' '" + dump.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string expected;
+    for (const Case& c : cases) expected += std::string(1, c.type) + "|" + c.text + "|right\n";
+    EXPECT_EQ(ReadFile(dump), expected);
+}
+
 TEST(ExportStream, WorkbookIntoAStreamIsAZipArchive) {
     std::ostringstream out;
     ExportGrid(TwoRowGrid(), TExportFormat::efXlsx, out);
