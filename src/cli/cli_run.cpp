@@ -8,6 +8,7 @@
 
 #include "tables/event_database.hpp"
 #include "tables/export_kinds.hpp"
+#include "tables/export_provenance.hpp"
 #include "timecore/delta_t.hpp"
 #include "timecore/error.hpp"
 #include "timecore/file_replacement.hpp"
@@ -84,7 +85,9 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
         out << table.SQL() << '\n';
     } else {
         TExportTarget target = file ? TExportTarget(*file) : TExportTarget(out);
-        const TExportResult done = ExportTable(table, *o.Format, TExportProvenance{}, target);
+        // The workbook and the HTML page say where their numbers come from, as the window's do.
+        const TExportResult done =
+            ExportTable(table, *o.Format, ExportProvenance(table, ExportTimestamp()), target);
         // The calendar says what it left out, or why it wrote nothing (status 1 then).
         if (done.Message) err << "qel-cli: " << OneLine(*done.Message) << '\n';
         if (!done.Written) status = kCliFailure;

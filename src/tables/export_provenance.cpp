@@ -4,6 +4,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "timecore/creation_time.hpp"
+
 namespace corvane {
 
 std::vector<std::pair<std::string, std::string>> ReadDatabaseInfo(const EventDatabase& database) {
@@ -54,13 +56,17 @@ TExportProvenance ExportProvenance(const EventTable& table, const std::string& e
     return p;
 }
 
-std::string UtcTimestampNow() {
-    const std::time_t now = std::time(nullptr);
+std::string UtcTimestamp(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&time, &utc);
     std::array<char, 32> text{};
     const std::size_t n = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &utc);
     return std::string(text.data(), n);
+}
+
+std::string ExportTimestamp() {
+    return UtcTimestamp(CreationTimeSeconds());
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,10 @@ std::string DeltaTSourceText(const TDeltaTState& deltaT);
 // (`exportedAt`, UTC, "yyyy-mm-ddThh:mm:ssZ").
 TExportProvenance ExportProvenance(const EventTable& table, const std::string& exportedAt);
 
-// The current time as "yyyy-mm-ddThh:mm:ssZ".
-std::string UtcTimestampNow();
+// A time in seconds since 1970-01-01 UTC as "yyyy-mm-ddThh:mm:ssZ".
+std::string UtcTimestamp(std::int64_t seconds);
+// The time an export records: SOURCE_DATE_EPOCH when set (so that two exports of the same rows are
+// the same bytes), else now; see CreationTimeSeconds.
+std::string ExportTimestamp();
 
 }  // namespace corvane

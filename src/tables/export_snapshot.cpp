@@ -96,7 +96,7 @@ std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats&
     try {
         TFileReplacement file(path);
         TExportTarget target(file);
-        message = ExportTable(table, format, ExportProvenance(table, UtcTimestampNow()), target).Message;
+        message = ExportTable(table, format, ExportProvenance(table, ExportTimestamp()), target).Message;
     } catch (...) {
         formats.AngleFormat = remembered;
         table.Calculate();
