@@ -147,14 +147,18 @@ TSortDlg::TSortDlg(TSortDlgRules& rules, QWidget* parent) : QDialog(parent), rul
     captions_->setCurrentRow(rules_.Selected());
     ascending_->setChecked(rules_.Ascending());
     descending_->setChecked(rules_.Descending());
-    connect(captions_, &QListWidget::itemSelectionChanged, this, [this] {
+    // A caption chosen while no direction is checked sorts ascending: the button shows it.
+    const auto clickCaption = [this](int row) {
+        rules_.ClickCaption(static_cast<std::size_t>(row));
+        if (rules_.Ascending()) ascending_->setChecked(true);
+        if (rules_.Descending()) descending_->setChecked(true);
+    };
+    connect(captions_, &QListWidget::itemSelectionChanged, this, [this, clickCaption] {
         const QList<QListWidgetItem*> selected = captions_->selectedItems();
-        if (!selected.isEmpty())
-            rules_.ClickCaption(static_cast<std::size_t>(captions_->row(selected.front())));
+        if (!selected.isEmpty()) clickCaption(captions_->row(selected.front()));
     });
-    connect(captions_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        rules_.ClickCaption(static_cast<std::size_t>(captions_->row(item)));
-    });
+    connect(captions_, &QListWidget::itemClicked, this,
+            [this, clickCaption](QListWidgetItem* item) { clickCaption(captions_->row(item)); });
     connect(captions_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         rules_.ClickCaption(static_cast<std::size_t>(captions_->row(item)));
         accept();

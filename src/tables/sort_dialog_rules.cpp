@@ -28,6 +28,7 @@ void TSortDlgRules::SetOrder(std::string_view order) {
     const std::string dir = AsciiUpperCase(TrimControlsAndBlanks(direction));
     ascending_ = dir == "ASC";
     descending_ = dir == "DESC";
+    windowField_ = std::string(TrimControlsAndBlanks(fieldPart));
     selected_ = -1;
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (AsciiUpperCase(fields_[i]) == field) {
@@ -55,11 +56,13 @@ void TSortDlgRules::ClickDescending() {
 }
 
 void TSortDlgRules::Rebuild() {
-    if (selected_ < 0) {
+    const std::string& field = selected_ >= 0 ? fields_[static_cast<std::size_t>(selected_)] : windowField_;
+    if (field.empty()) {
         order_.clear();
         return;
     }
-    order_ = fields_[static_cast<std::size_t>(selected_)] + (ascending_ ? " asc" : " desc");
+    if (!ascending_ && !descending_) ascending_ = true;  // the direction applied is the one shown
+    order_ = field + (ascending_ ? " asc" : " desc");
 }
 
 std::optional<std::string> TSortDlgRules::OK() const {

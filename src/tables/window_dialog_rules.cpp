@@ -6,6 +6,31 @@ namespace corvane {
 
 namespace {
 
+// A criterion that picks none of the window's choices leaves the statement without a condition, so
+// the window lists every event; the dialog then shows every choice checked. Shown as stored, it
+// would open with nothing checked and refuse its own unchanged OK.
+int ListedKind(int kind) {
+    return kind == 1 || kind == 2 ? kind : 3;  // 0 and anything else list both kinds
+}
+
+TBodies ListedBodies(const TTableSpec& definition, const TBodies& bodies) {
+    for (int code = definition.BodyCodeLow; code >= 0 && code <= definition.BodyCodeHigh; ++code)
+        if (bodies.Contains(code)) return bodies;
+    return definition.ValidBodies;
+}
+
+TPhases ListedPhases(const TPhases& phases) {
+    return phases.Empty() ? TPhases{0, 1, 2, 3} : phases;
+}
+
+TEclTypes ListedEclTypes(const TTableSpec& definition, const TEclTypes& types) {
+    for (TEclTypeItems item : definition.EclTypeItems)
+        if (types.Contains(item)) return types;
+    TEclTypes all;
+    for (TEclTypeItems item : definition.EclTypeItems) all.Include(item);
+    return all;
+}
+
 template <class Dlg>
 std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique_ptr<Dlg> dlg) {
     const TTableState& s = table.State();
@@ -15,17 +40,18 @@ std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique
                   std::is_same_v<Dlg, TDataSelectionDlg4Rules> ||
                   std::is_same_v<Dlg, TDataSelectionDlg5Rules>) {
         dlg->SetValidBodies(definition.ValidBodies);
-        dlg->SetBodies(s.Bodies);
+        dlg->SetBodies(ListedBodies(definition, s.Bodies));
         dlg->SetMaxTimeRange(definition.MaxTimeRange);  // the window sets the span of these four
-        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg2Rules>) dlg->SetElongation(s.Elongation);
-        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg4Rules>) dlg->SetConjType(s.ConjType);
-        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg5Rules>) dlg->SetAP(s.AP);
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg2Rules>)
+            dlg->SetElongation(ListedKind(s.Elongation));
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg4Rules>) dlg->SetConjType(ListedKind(s.ConjType));
+        if constexpr (std::is_same_v<Dlg, TDataSelectionDlg5Rules>) dlg->SetAP(ListedKind(s.AP));
     } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg3Rules>) {
-        dlg->SetPhases(s.Phases);
+        dlg->SetPhases(ListedPhases(s.Phases));
     } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg6Rules>) {
         dlg->SetBodies(s.Pairs);
     } else {
-        dlg->SetEclTypes(s.EclTypes);
+        dlg->SetEclTypes(ListedEclTypes(definition, s.EclTypes));
         dlg->SetSaros(s.Saros);
     }
     dlg->SetStart(static_cast<double>(s.Start));

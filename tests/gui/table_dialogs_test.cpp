@@ -90,7 +90,7 @@ TEST_F(TableDialogsTest, EachWindowShowsItsDialogFilledFromTheTable) {
          "TDataSelectionDlg4",
          {"Time range", "Bodies", ""},
          {{"Mercury", "Venus"}, {"Inferior", "Superior"}},
-         {{false, true}, {false, false}},
+         {{false, true}, {true, true}},  // the initial kind 0 lists both kinds
          false},
         {1,
          "TDataSelectionDlg2",
@@ -530,7 +530,7 @@ TEST_F(TableDialogsTest, SortDialogDoubleClickSorts) {
 }
 
 // Window 06 sorted by the phase (a header click): no caption stands for it, "ascending" is checked,
-// and OK keeps the order.
+// and OK keeps the order; "descending" then sorts by the phase downwards.
 TEST_F(TableDialogsTest, SortDialogWithAnOrderOutsideItsList) {
     auto table = Open(6);
     ASSERT_TRUE(table->HeaderClick(0));  // the "Phase" header
@@ -546,6 +546,14 @@ TEST_F(TableDialogsTest, SortDialogWithAnOrderOutsideItsList) {
                                    });
     EXPECT_TRUE(applied);
     EXPECT_EQ(table->FOrder(), "Type asc");
+    ASSERT_TRUE(WithModal([&] { return ExecSort(nullptr, *table); },
+                          [&](QDialog& d) {
+                              auto& dialog = dynamic_cast<TSortDlg&>(d);
+                              QTest::mouseClick(dialog.DescendingButton(), Qt::LeftButton);
+                              dialog.OkButton()->click();
+                          }));
+    EXPECT_EQ(table->FOrder(), "Type desc");
+    EXPECT_NE(table->SQL().find("ORDER BY Type desc"), std::string::npos) << table->SQL();
 }
 
 TEST_F(TableDialogsTest, Window05HasNoSortDialog) {

@@ -587,17 +587,28 @@ TEST(SortDialog, ClicksRebuildTheOrder) {
     EXPECT_EQ(d.OK(), "r asc");
 }
 
-TEST(SortDialog, NoCaptionSelectedGivesNoOrderToApply) {
+// With no caption selected a direction applies to the field the window sorts by; only when no
+// field is known at all is there no order to apply.
+TEST(SortDialog, NoCaptionSelectedTheDirectionAppliesToTheWindowsField) {
     TSortDlgRules d = Window06Sort();
     d.SetOrder("Type asc");
     EXPECT_EQ(d.OK(), "Type asc");  // untouched: the window's own order comes back
     d.ClickDescending();
+    EXPECT_EQ(d.Selected(), -1);
+    EXPECT_EQ(d.OK(), "Type desc");
+    d.ClickAscending();
+    EXPECT_EQ(d.OK(), "Type asc");
+    // A caption clicked while no direction is checked sorts ascending, as then shown.
+    d.SetOrder("Type");
+    ASSERT_FALSE(d.Ascending() || d.Descending());
+    d.ClickCaption(0);
+    EXPECT_EQ(d.Order(), "JD asc");
+    EXPECT_TRUE(d.Ascending());
+    EXPECT_FALSE(d.Descending());
+    d.SetOrder("");
+    d.ClickDescending();
     EXPECT_EQ(d.Order(), "");
     EXPECT_EQ(d.OK(), std::nullopt);
-    // With no direction checked a caption click gives "desc".
-    d.SetOrder("Type");
-    d.ClickCaption(0);
-    EXPECT_EQ(d.Order(), "JD desc");
 }
 
 }  // namespace

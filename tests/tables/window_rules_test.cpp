@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -97,7 +98,7 @@ TEST_F(WindowRules, EachWindowOpensItsDialogWithItsLargestSpan) {
     EXPECT_EQ(MakeTimeRangeDialog(equinoxes).StopEdit().Text(), "2100.00");
 }
 
-TEST_F(WindowRules, Window00DialogStartsWithNoKindCheckedAndItsResultReachesTheStatement) {
+TEST_F(WindowRules, Window00DialogShowsBothKindsItListsAndItsResultReachesTheStatement) {
     EventTable t = Table(0);
     std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
     auto* dlg = dynamic_cast<TDataSelectionDlg4Rules*>(d.get());
@@ -105,9 +106,12 @@ TEST_F(WindowRules, Window00DialogStartsWithNoKindCheckedAndItsResultReachesTheS
     ASSERT_EQ(dlg->BodyList.Items().size(), 2u);
     EXPECT_EQ(dlg->BodyList.Items()[0], (TCheckItem{"Mercury", false}));
     EXPECT_EQ(dlg->BodyList.Items()[1], (TCheckItem{"Venus", true}));
-    // The initial kind 0 stands for both kinds in the window but checks no box.
-    EXPECT_EQ(dlg->OK(), (TDialogRefusal{std::string(kMsgNoConjType), TDialogFocus::dfKindList}));
-    dlg->KindList.Click(0, true);
+    // The initial kind 0 lists both kinds: both boxes are checked, and an unchanged OK passes.
+    ASSERT_EQ(t.State().ConjType, 0);
+    EXPECT_EQ(dlg->KindList.Items()[0], (TCheckItem{"Inferior", true}));
+    EXPECT_EQ(dlg->KindList.Items()[1], (TCheckItem{"Superior", true}));
+    EXPECT_EQ(dlg->OK(), std::nullopt);
+    dlg->KindList.Click(1, false);
     dlg->BodyList.Click(0, true);
     dlg->StartEdit().SetText("2000");
     EXPECT_EQ(dlg->OK(), std::nullopt);
@@ -120,6 +124,71 @@ TEST_F(WindowRules, Window00DialogStartsWithNoKindCheckedAndItsResultReachesTheS
     EXPECT_EQ(t.SQL(),
               "SELECT * FROM Table_00 WHERE ((JD>=2451544.5) AND  (JD<=2488069.5)) AND (Body IN (0,1)) AND "
               "(r < 10000000)  ORDER BY JD asc");
+}
+
+// A criterion that picks none of a window's choices lists every event; its dialog opens with every
+// choice checked, an unchanged OK passes and applying it lists the same rows.
+TEST_F(WindowRules, DialogsOpenShowingWhatTheWindowListsAndAcceptAnUnchangedOK) {
+    struct Case {
+        int table;
+        std::function<void(TTableState&)> emptied;
+    };
+    const std::vector<Case> cases = {
+        {0, [](TTableState& s) { s.Bodies = {}; }},
+        {1,
+         [](TTableState& s) {
+             s.Elongation = 0;
+             s.Bodies = {};
+         }},
+        {3, [](TTableState& s) { s.Bodies = {2}; }},  // no code the window takes
+        {4,
+         [](TTableState& s) {
+             s.AP = 0;
+             s.Bodies = {};
+         }},
+        {6, [](TTableState& s) { s.Phases = {}; }},  // as a converted document leaves it
+        {8, [](TTableState& s) { s.EclTypes = {}; }},
+        {9,
+         [](TTableState& s) {
+             s.EclTypes = {etAnnular, etHybrid};
+         }},  // no lunar type
+    };
+    const auto allChecked = [](const std::vector<TCheckItem>& items) {
+        return !items.empty() &&
+               std::all_of(items.begin(), items.end(), [](const TCheckItem& i) { return i.Checked; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window " + std::to_string(c.table));
+        EventTable t = Table(c.table);
+        TTableState s = t.State();
+        c.emptied(s);
+        t.AssignState(s);
+        const bool rows = c.table == 1 || c.table == 3 || c.table == 6;  // the tables this database holds
+        if (!rows) t.SetDatabase(nullptr);
+        t.Calculate();
+        const int before = t.RowCount();
+        std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
+        ASSERT_NE(d, nullptr);
+        // Every check list of the dialog: all boxes checked.
+        std::vector<const std::vector<TCheckItem>*> lists;
+        if (auto* d1 = dynamic_cast<TDataSelectionDlg1Rules*>(d.get())) lists = {&d1->BodyList.Items()};
+        if (auto* d2 = dynamic_cast<TDataSelectionDlg2Rules*>(d.get()))
+            lists = {&d2->BodyList.Items(), &d2->SideList.Items()};
+        if (auto* d3 = dynamic_cast<TDataSelectionDlg3Rules*>(d.get())) lists = {&d3->PhaseItems()};
+        if (auto* d4 = dynamic_cast<TDataSelectionDlg4Rules*>(d.get()))
+            lists = {&d4->BodyList.Items(), &d4->KindList.Items()};
+        if (auto* d5 = dynamic_cast<TDataSelectionDlg5Rules*>(d.get()))
+            lists = {&d5->BodyList.Items(), &d5->KindList.Items()};
+        if (auto* e = dynamic_cast<TEclipseSelectionRules*>(d.get())) lists = {&e->TypeItems()};
+        ASSERT_FALSE(lists.empty());
+        for (const auto* items : lists) EXPECT_TRUE(allChecked(*items));
+        EXPECT_EQ(d->OK(), std::nullopt);  // 1900 .. 2100 lies within every largest span
+        if (rows) {
+            ASSERT_GT(before, 0);
+            t.ApplyDataSelection(DataSelectionResult(t, *d));
+            EXPECT_EQ(t.RowCount(), before);
+        }
+    }
 }
 
 TEST_F(WindowRules, EclipseAndPairDialogsCarryTheirCriteriaBack) {
