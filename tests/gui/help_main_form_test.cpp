@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+
 #include "gui/help_window.hpp"
 #include "gui_fixture.hpp"
 #include "tables/table_catalogue.hpp"
@@ -76,6 +78,56 @@ TEST_F(HelpMainFormTest, F1InAModalDialogOpensItsTopicInAWindowThatTheDialogDoes
     Trigger(Form(6), "actGoto");
     EXPECT_EQ(title.toStdString(), "Selecting, sorting and going to a date");
     EXPECT_TRUE(helpVisible);
+}
+
+// Every file below `root`, relative to it.
+std::set<std::string> FilesBelow(const std::filesystem::path& root) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        names.insert(e.path().lexically_relative(root).string());
+    return names;
+}
+
+TEST_F(HelpMainFormTest, AnInstalledProgramReadsItsHelpAndDataFromTheInstallationAndWritesOnlyTheUsersFolders) {
+    // A package's layout: <prefix>/bin/qel and <prefix>/share/corvane-tables/ with the data.
+    const std::filesystem::path prefix = root_ / "usr";
+    const std::filesystem::path share = prefix / "share" / "corvane-tables";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(share / "DeltaT");
+    for (const char* name : {"qel.qch", "qel.qhc", "deltaT.dat"})
+        std::filesystem::copy_file(std::filesystem::path(QEL_INSTALL_DIR) / name, share / name);
+    std::filesystem::copy_file(dir_ / "DeltaT" / "JPL HORIZONS", share / "DeltaT" / "JPL HORIZONS");
+    test::BuildFixtureDatabase(share / "qel.mdb");
+    programFile_ = prefix / "bin" / "qel";
+    const std::filesystem::path home = root_ / "home";
+    struct UnsetAtEnd {
+        ~UnsetAtEnd() {
+            for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(variable);
+        }
+    } unsetAtEnd;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((home / "cache").string()));
+    const auto installed = FilesBelow(prefix);
+
+    program_ = StartTablesProgram(programFile_, {});
+    ASSERT_NE(program_, nullptr) << DialogSeam::ShownTexts().join("; ").toStdString();
+    EXPECT_FALSE(program_->Paths.Portable);
+    EXPECT_TRUE(Form(6).isHidden());
+    Trigger(Main(), "actHelpDocumentation");
+    THelpWindow* help = HelpOf(Main());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->PageTitle().toStdString(), "Corvane Astronomical Tables");
+    EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty()) << DialogSeam::ShownTexts().join("; ").toStdString();
+    Main().close();
+    program_.reset();
+
+    EXPECT_EQ(FilesBelow(prefix), installed) << "nothing may be written into the installation";
+    for (const char* file : {"config/corvane-tables/qel.cf", "config/corvane-tables/qel.ini",
+                             "cache/corvane-tables/qel.qhc", "data/corvane-tables/Documents"})
+        EXPECT_TRUE(std::filesystem::exists(home / file)) << file;
+    // The arrangement names the installed Delta T file that was in use.
+    EXPECT_NE(test::ReadText(home / "config" / "corvane-tables" / "qel.ini").find("JPL HORIZONS"), std::string::npos);
 }
 
 TEST_F(HelpMainFormTest, MissingHelpFilesAreReported) {
