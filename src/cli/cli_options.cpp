@@ -245,16 +245,30 @@ std::string FormatHelp() {
 const TCliOption kOptions[] = {
     {"--table", "N", "table 0 to 9; may be left out with a --config document that shows\nexactly one window",
      false, nullptr},
-    {"--format", ExportFormatNames("|"), FormatHelp(), true,
+    {"--format", ExportFormatNames("|"), FormatHelp() + "\npath: kml|geojson (required there)", true,
      [](TParse& p, const std::string& v) {
+         if (p.o.Command == TCliCommand::ccPath) {
+             sky::MapFormat f{};
+             if (!sky::MapFormatFromName(OptionWord(v), f))
+                 throw CliUsageError("--format: \"" + v + "\" is not kml or geojson");
+             p.o.MapFormat = f;
+             return;
+         }
          p.o.Format = ExportFormatFromName(v);
          if (!p.o.Format)
              throw CliUsageError("--format: \"" + v + "\" is not one of " + ExportFormatNames(", "));
      }},
-    {"--out", "FILE|-", "output file, - for standard output (export only, default -)", true,
+    {"--out", "FILE|-", "output file, - for standard output (export and path, default -)", true,
      [](TParse& p, const std::string& v) {
          RequireFileName("--out", v);
          p.o.Out = v;
+     }},
+    {"--number", "N", "path only: the catalogue number of the eclipse (tables 8, 9)", false,
+     [](TParse& p, const std::string& v) {
+         if (p.o.Command != TCliCommand::ccPath) throw CliUsageError("--number belongs to the path command");
+         const std::optional<int> n = SmallInteger(v);
+         if (!n) NotAWholeNumber("--number", v, "a catalogue number");
+         p.o.Number = *n;
      }},
     {"--db", "FILE", "event database (default: qel.mdb of the installation)", false,
      [](TParse& p, const std::string& v) {
@@ -354,6 +368,8 @@ std::string UsageText(const TTableSpec* only) {
     std::string text = "usage: qel-cli export [--table N] [options] --format " + ExportFormatNames("|") +
                        " [--out FILE|-]\n"
                        "       qel-cli sql [--table N] [options]\n"
+                       "       qel-cli path --table 8|9 --number N --format kml|geojson [--out FILE|-]\n"
+                       "         (the map of one eclipse: where it is seen, for map programs)\n"
                        "       qel-cli --help | --version\n"
                        "options (a value may also follow an equals sign: --from=1900):\n";
     for (const TCliOption& option : kOptions) {
@@ -412,7 +428,7 @@ const char* CliUsage() {
 
 TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     TCliOptions o;
-    if (args.empty()) throw CliUsageError("no command given (export or sql)");
+    if (args.empty()) throw CliUsageError("no command given (export, sql or path)");
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") return o;
     if (command == "--version") {
@@ -423,8 +439,10 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
         o.Command = TCliCommand::ccExport;
     else if (command == "sql")
         o.Command = TCliCommand::ccSql;
+    else if (command == "path")
+        o.Command = TCliCommand::ccPath;
     else
-        throw CliUsageError("unknown command \"" + command + "\" (export or sql)");
+        throw CliUsageError("unknown command \"" + command + "\" (export, sql or path)");
 
     RawOptions raw;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -468,9 +486,14 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     TParse parse{o, TableSpec(o.Table)};
     for (const TCliOption& option : kOptions) {
         if (!Has(raw, option.Name.data()) || option.Apply == nullptr) continue;
-        if (option.ExportOnly && o.Command != TCliCommand::ccExport)
-            throw CliUsageError(std::string(option.Name) + " belongs to the export command");
+        if (option.ExportOnly && o.Command != TCliCommand::ccExport && o.Command != TCliCommand::ccPath)
+            throw CliUsageError(std::string(option.Name) + " belongs to the export and path commands");
         option.Apply(parse, raw[std::string(option.Name)]);
+    }
+    if (o.Command == TCliCommand::ccPath) {
+        if (o.Table != 8 && o.Table != 9) throw CliUsageError("path: --table must be 8 or 9 (the eclipse canons)");
+        if (!o.Number) throw CliUsageError("path: --number is required");
+        if (!o.MapFormat) throw CliUsageError("--format is required (kml or geojson)");
     }
     if (o.Command == TCliCommand::ccExport && !o.Format)
         throw CliUsageError("--format is required (" + ExportFormatNames(", ") + ")");

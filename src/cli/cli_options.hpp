@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/event_table.hpp"
+#include "sky/map_export.hpp"
 #include "tables/export_grid.hpp"
 #include "timecore/formatting.hpp"
 
@@ -18,7 +19,7 @@ class CliUsageError : public std::runtime_error {
     explicit CliUsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class TCliCommand { ccExport, ccSql, ccHelp, ccVersion };
+enum class TCliCommand { ccExport, ccSql, ccPath, ccHelp, ccVersion };
 
 // The selection options: each one present overrides the table's state (its initial state, or one
 // loaded from elsewhere before), exactly as the table window's data selection would.
@@ -48,7 +49,9 @@ struct TCliOptions {
     bool DatesGiven = false;   // --dates was given
     bool NoInternalDeltaT = false;
     std::optional<TExportFormat> Format;  // export only, required there
-    std::string Out = "-";                // export only; "-" is standard output
+    std::string Out = "-";                // export and path; "-" is standard output
+    std::optional<int> Number;            // path only: the eclipse's catalogue number
+    std::optional<sky::MapFormat> MapFormat;  // path only, required there
 };
 
 // Reads the arguments after the program name ("--name value" or "--name=value"). Throws

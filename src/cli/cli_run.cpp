@@ -6,6 +6,7 @@
 
 #include "documents/saved_document.hpp"
 
+#include "tables/eclipse_map.hpp"
 #include "tables/event_database.hpp"
 #include "tables/export_kinds.hpp"
 #include "tables/export_provenance.hpp"
@@ -54,7 +55,7 @@ std::unique_ptr<TDeltaTState> LoadDeltaT(const TCliOptions& o, const std::filesy
 int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostream& out, std::ostream& err) {
     // The target is checked (and its temporary file made) before any work.
     std::optional<TFileReplacement> file;
-    if (o.Command == TCliCommand::ccExport && o.Out != "-") file.emplace(o.Out);
+    if ((o.Command == TCliCommand::ccExport || o.Command == TCliCommand::ccPath) && o.Out != "-") file.emplace(o.Out);
 
     // A saved table configuration: its header, and the element of this table's window.
     std::optional<TSavedDocument> config;
@@ -69,6 +70,16 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
 
     std::unique_ptr<TDeltaTState> deltaT = LoadDeltaT(o, programDir, config ? &header : nullptr);
     std::unique_ptr<EventDatabase> db;
+    if (o.Command == TCliCommand::ccPath) {
+        const EventDatabase mapDb(o.Database.value_or(programDir / "qel.mdb"));
+        const TEclipseMapSubject subject = FindEclipseMapSubject(mapDb, o.Table, *o.Number, *deltaT);
+        const sky::SkyEphemeris eph;
+        WriteEclipseMap(subject, eph, *o.MapFormat, file ? file->Stream() : out);
+        if (file) file->Commit();
+        out.flush();
+        if (!out) throw Error("Cannot write to the standard output.");
+        return kCliOk;
+    }
     if (o.Command == TCliCommand::ccExport)
         db = std::make_unique<EventDatabase>(o.Database.value_or(programDir / "qel.mdb"));
 

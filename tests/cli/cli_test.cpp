@@ -83,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"export_without_format", {"export", "--table", "0"}},
                       UsageCase{"export_format_xls", {"export", "--table", "0", "--format", "xls"}},
                       UsageCase{"sql_with_format", {"sql", "--table", "0", "--format", "csv"}},
-                      UsageCase{"sql_with_out", {"sql", "--table", "0", "--out", "x.sql"}}),
+                      UsageCase{"sql_with_out", {"sql", "--table", "0", "--out", "x.sql"}},
+                      UsageCase{"path_without_number", {"path", "--table", "8", "--format", "kml"}},
+                      UsageCase{"path_without_format", {"path", "--table", "8", "--number", "9560"}},
+                      UsageCase{"path_on_table_7", {"path", "--table", "7", "--number", "1", "--format", "kml"}},
+                      UsageCase{"path_format_csv", {"path", "--table", "8", "--number", "1", "--format", "csv"}},
+                      UsageCase{"path_number_not_whole", {"path", "--table", "9", "--number", "1.5", "--format", "kml"}},
+                      UsageCase{"number_on_export",
+                                {"export", "--table", "8", "--number", "1", "--format", "csv"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
@@ -302,6 +309,37 @@ TEST_F(CliProgram, TheDatabaseDefaultsToQelMdbBesideTheProgram) {
                   .rfind("Phase,JD,Date/Time,dT,Longitude,Latitude,Distance\r\nNew Moon,2451550.5000,", 0),
               0u)
         << ReadFile(dir_ / "out");
+}
+
+// The map of the fixture's eclipse of 2024 April 8 (its row's instant lies within the hour of greatest
+// eclipse, which the path search refines).
+TEST_F(CliProgram, PathWritesTheMapOfAnEclipseAsGeoJsonOrKml) {
+    const RunResult json = Run({"path", "--table", "8", "--number", "9560", "--db", db_.string(), "--format", "geojson"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"type\":\"FeatureCollection\",\"features\":[", 0), 0u);
+    for (const char* text : {"\"feature\":\"central line\"", "\"feature\":\"umbral path\"",
+                             "\"feature\":\"penumbral region\"", "\"feature\":\"greatest eclipse\"",
+                             "\"catalogueNumber\":9560", "\"type\":\"total\""}) {
+        EXPECT_NE(json.out.find(text), std::string::npos) << text;
+    }
+    const fs::path kml = dir_ / "path.kml";
+    const RunResult r = Run({"path", "--table=8", "--number=9560", "--db", db_.string(), "--format=KML", "--out",
+                             kml.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::system(("xmllint --noout " + Quote(kml.string())).c_str()), 0);
+    EXPECT_NE(ReadFile(kml).find("<name>Solar eclipse 9560, 2024-04-08  "), std::string::npos);
+    EXPECT_EQ(test::TemporaryFilesIn(dir_), std::vector<std::string>{});
+}
+
+TEST_F(CliProgram, PathOfAMissingOrImpossibleEclipseGivesStatus1) {
+    const RunResult missing = Run({"path", "--table", "8", "--number", "1", "--db", db_.string(), "--format", "kml"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "qel-cli: Table 8 holds no eclipse number 1.\n");
+    // The fixture's lunar row lies days away from any eclipse of the Moon.
+    const RunResult none = Run({"path", "--table", "9", "--number", "10001", "--db", db_.string(), "--format", "kml"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("no lunar eclipse near"), std::string::npos) << none.err;
 }
 
 TEST_F(CliProgram, AnUnwritableOutputGivesStatus1AndNamesTheFile) {
