@@ -123,6 +123,9 @@ void TTableForm::CreateActions() {
                &TTableForm::actCloseExecute);
     MakeAction("actChart", "Chart...", QKeySequence("Ctrl+K"), "Chart of the selection...", "chart",
                &TTableForm::actChartExecute);
+    if (s.Number == 8 || s.Number == 9)
+        MakeAction("actMap", "Map...", QKeySequence("Ctrl+M"), "Map of the eclipse...", "map",
+                   &TTableForm::actMapExecute);
 }
 
 QAction* TTableForm::Action(const QString& objectName) const {
@@ -151,7 +154,7 @@ void TTableForm::CreateToolBar() {
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);  // captions hidden, hints shown
     AddActions(bar, {"actFirst", "actGoto", "actLast", "actSort", "|", "actPrint", "|", "actExport", "|",
                      "actDataSelection", "actRunInZR", "|", "actCopyToClipboard", "|", "actDocumentation",
-                     "|", "actClose", "|", "actChart"});
+                     "|", "actClose", "|", "actChart", "actMap"});
 }
 
 void TTableForm::CreateGrid() {
@@ -246,7 +249,7 @@ void TTableForm::CreateContextMenu() {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
     AddActions(contextMenu_, {"actCopyToClipboard", "|", "actDataSelection", "actGoto", "actSort", "|",
-                              "actExport", "actRunInZR", "|", "actClose", "|", "actChart"});
+                              "actExport", "actRunInZR", "|", "actClose", "|", "actChart", "actMap"});
 }
 
 // ---------------------------------------------------------------- presenting the table

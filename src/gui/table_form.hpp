@@ -79,6 +79,8 @@ class TTableForm : public QMainWindow {
     void actRunInZRExecute();
     // Opens (or brings up) the chart window of the result.
     void actChartExecute();
+    // Windows 08 and 09: the map of the current row's eclipse in a window of its own.
+    void actMapExecute();
     // The chart window; nullptr until "Chart..." first opened it.
     TChartForm* ChartWindow() const { return chart_.get(); }
 

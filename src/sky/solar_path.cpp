@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 
 #include "sky/besselian.hpp"
@@ -174,7 +175,7 @@ double Extent(const PathBuilder& pb, double t, double dir, const std::function<b
 // One limit point of a shadow cone at a moment: the place the shadow's edge touches at this
 // instant only (its distance from the edge is stationary in time), on the left (north) or right
 // side of the shadow's motion.
-std::optional<GeoPoint> LimitAt(const Moment& m, Cone cone, bool north) {
+std::array<std::optional<GeoPoint>, 2> LimitsAt(const Moment& m, Cone cone) {
     const double vx = m.after.x - m.before.x;
     const double vy = m.after.y - m.before.y;
     auto rate = [&](double q, bool& ok) {
@@ -182,25 +183,41 @@ std::optional<GeoPoint> LimitAt(const Moment& m, Cone cone, bool north) {
         ok = EdgePoint(m.now, cone, q, p);
         return ok ? EdgeRate(m, p, cone) : 0.0;
     };
+    std::array<std::optional<GeoPoint>, 2> out;  // north (left of the motion), south
     for (double q : CircleRoots(rate, 48)) {
         const bool left = vx * std::sin(q) - vy * std::cos(q) > 0.0;
-        if (left != north) continue;
         Vec3 p{};
-        if (EdgePoint(m.now, cone, q, p)) return GeodeticOf(p, m.now.sidereal);
+        if (!out[left ? 0 : 1] && EdgePoint(m.now, cone, q, p)) out[left ? 0 : 1] = GeodeticOf(p, m.now.sidereal);
     }
-    return std::nullopt;
+    return out;
 }
+
+// Both limits of a cone at an instant, computed once for the two lines that ask for them.
+class LimitCache {
+  public:
+    LimitCache(const PathBuilder& pb, Cone cone) : pb_(pb), cone_(cone) {}
+    std::optional<GeoPoint> At(double t, const Moment* m, bool north) {
+        auto found = cache_.find(t);
+        if (found == cache_.end()) found = cache_.emplace(t, LimitsAt(m ? *m : pb_.MomentAt(t), cone_)).first;
+        return found->second[north ? 0 : 1];
+    }
+
+  private:
+    const PathBuilder& pb_;
+    Cone cone_;
+    std::map<double, std::array<std::optional<GeoPoint>, 2>> cache_;
+};
 
 // A limit line sampled at the base step, refined where neighbours lie far apart and towards the
 // ends, cut where it stops.
-std::vector<Polyline> LimitLine(const PathBuilder& pb, const std::vector<double>& times,
-                                const std::vector<Moment>& moments, Cone cone, bool north) {
+std::vector<Polyline> LimitLine(LimitCache& cache, const std::vector<double>& times,
+                                const std::vector<Moment>& moments, bool north) {
     struct Sample {
         double t;
         std::optional<GeoPoint> p;
     };
     std::vector<Sample> samples;
-    auto at = [&](double t) { return LimitAt(pb.MomentAt(t), cone, north); };
+    auto at = [&](double t) { return cache.At(t, nullptr, north); };
     std::function<void(const Sample&, const Sample&, int)> refine = [&](const Sample& a, const Sample& b,
                                                                           int depth) {
         if (depth == 0) return;
@@ -213,7 +230,7 @@ std::vector<Polyline> LimitLine(const PathBuilder& pb, const std::vector<double>
         refine(mid, b, depth - 1);
     };
     for (std::size_t k = 0; k < times.size(); ++k) {
-        const Sample s{times[k], LimitAt(moments[k], cone, north)};
+        const Sample s{times[k], cache.At(times[k], &moments[k], north)};
         if (!samples.empty()) refine(samples.back(), s, 7);
         samples.push_back(s);
     }
@@ -328,12 +345,14 @@ bool InsideRing(const PlaneRing& ring, const PlanePoint& p) {
 PlaneRing Footprint(const Besselian& b, Cone cone, int vertices, const Azimuthal& proj) {
     using P2 = std::array<double, 2>;
     std::vector<P2> circle;
+    double reach = 0.0;  // the largest distance of a vertex from the axis
     for (int k = 0; k < vertices; ++k) {
         const double q = 2.0 * kPi * k / vertices;
         Vec3 p{};
         double r = Radius(b, cone, 0.0);
         if (EdgePoint(b, cone, q, p)) r = Radius(b, cone, Dot(p, b.k));
         circle.push_back({b.x + r * std::cos(q), b.y + r * std::sin(q)});
+        reach = std::max(reach, r);
     }
     // Clip against the outline (convex) edge by edge, skipping the edges that every point is inside of.
     const double rho1 = b.Rho1();
@@ -350,6 +369,10 @@ PlaneRing Footprint(const Besselian& b, Cone cone, int vertices, const Azimuthal
     for (int e = 0; e < outline && !poly.empty(); ++e) {
         const P2& A = corners[static_cast<std::size_t>(e)];
         const P2& B = corners[static_cast<std::size_t>(e) + 1];
+        // The whole circle on the inner side of this edge's line: nothing to cut.
+        const double edgeLength = std::hypot(B[0] - A[0], B[1] - A[1]);
+        const double centreSide = ((B[0] - A[0]) * (b.y - A[1]) - (B[1] - A[1]) * (b.x - A[0])) / edgeLength;
+        if (centreSide >= reach) continue;
         sides.clear();
         bool allInside = true;
         for (const P2& p : poly) {
@@ -504,10 +527,11 @@ SolarPath ComputeSolarPath(const SkyEphemeris& eph, double jdTT, double deltaTDa
         }
     }
 
-    path.northUmbral = LimitLine(pb, times, moments, kUmbra, true);
-    path.southUmbral = LimitLine(pb, times, moments, kUmbra, false);
-    path.northPenumbral = LimitLine(pb, times, moments, kPenumbra, true);
-    path.southPenumbral = LimitLine(pb, times, moments, kPenumbra, false);
+    LimitCache umbra(pb, kUmbra), penumbra(pb, kPenumbra);
+    path.northUmbral = LimitLine(umbra, times, moments, true);
+    path.southUmbral = LimitLine(umbra, times, moments, false);
+    path.northPenumbral = LimitLine(penumbra, times, moments, true);
+    path.southPenumbral = LimitLine(penumbra, times, moments, false);
     path.horizon = HorizonCurves(moments);
 
     if (path.central && !path.northUmbral.empty() && !path.southUmbral.empty()) {

@@ -32,11 +32,16 @@ TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int
     if (result.RowCount() == 0) {
         throw Error("Table " + std::to_string(table) + " holds no eclipse number " + std::to_string(catNo) + ".");
     }
+    return EclipseMapSubjectOf(table, catNo, result.Real(0, 0), std::string(result.Text(1, 0)), deltaT);
+}
+
+TEclipseMapSubject EclipseMapSubjectOf(int table, int catNo, long double jd, const std::string& eclType,
+                                       const TDeltaTState& deltaT) {
     TEclipseMapSubject s;
     s.Table = table;
     s.CatNo = catNo;
-    s.JD = result.Real(0, 0);
-    s.EclType = std::string(result.Text(1, 0));
+    s.JD = jd;
+    s.EclType = eclType;
     s.DeltaTDays = static_cast<double>(deltaT.DeltaT(s.JD));
     s.Label.table = table;
     s.Label.catalogueNumber = catNo;

@@ -20,6 +20,10 @@ struct TEclipseMapSubject {
     sky::EclipseLabel Label;  // catalogue number, date and time in UT, type in words
 };
 
+// The subject of a row already read (the table window's current row).
+TEclipseMapSubject EclipseMapSubjectOf(int table, int catNo, long double jd, const std::string& eclType,
+                                       const TDeltaTState& deltaT);
+
 // Reads the row of that catalogue number; throws corvane::Error when the table is not 8 or 9 or
 // holds no such row.
 TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int catNo, const TDeltaTState& deltaT);
