@@ -251,6 +251,25 @@ TEST(PathToZRDlgRules, TypedFolders) {
     }
 }
 
+// A companion that is found but whose Temporary folder cannot be made says so in red, naming the
+// folder; the check itself changes nothing.
+TEST(PathToZRDlgRules, AFoundCompanionThatCannotTakeDocumentsShowsWhy) {
+    TempFolder dir;
+    InstallCompanion(dir.path() / "zr", "4.0.0.0");
+    WriteFile(dir.path() / "zr" / "Temporary", std::string("a file in the way"));
+    FixedLookup lookup("");
+    TPathToZRDlgRules d(lookup);
+    d.FieldTextChanged(dir.dir() + "zr");
+    EXPECT_EQ(d.Status(), zrFound);
+    EXPECT_EQ(d.StatusLine().Colour, kStatusRed);
+    EXPECT_NE(d.StatusLine().Text.find(dir.dir() + "zr/Temporary/"), std::string::npos) << d.StatusLine().Text;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "zr" / "Temporary"));
+    fs::remove(dir.path() / "zr" / "Temporary");
+    d.FieldTextChanged(dir.dir() + "zr");
+    EXPECT_EQ(d.StatusLine().Text, "Corvane Ephemeris installation has been found.");
+    EXPECT_FALSE(fs::exists(dir.path() / "zr" / "Temporary")) << "the dialog's check creates nothing";
+}
+
 // The main window sets both values before showing; checking "Auto-detect" detects and disables
 // the field, setting the value it already has detects nothing.
 TEST(PathToZRDlgRules, AutoDetect) {
