@@ -148,9 +148,15 @@ void TEclipseMapView::BuildLayers() {
         const char* colours[] = {"#1f77b4", "#2ca02c", "#d62728"};
         int k = 0;
         for (const sky::LunarRegion& r : content_.Lunar->regions) {
-            Layer region{{}, Colour(colours[k % 3]), Colour(colours[k % 3], 35), 1.5};
+            // Filled from the polygons, outlined along the horizon only (not along the plate's edges).
+            Layer region{{}, Colour(colours[k % 3], 0), Colour(colours[k % 3], 35), 0};
             AddPolygons(region.path, r.region);
             layers_.push_back(region);
+            Layer horizon{{}, Colour(colours[k % 3]), {}, 1.5};
+            sky::Polyline ring = r.horizon;
+            if (!ring.empty()) ring.push_back(ring.front());
+            AddLine(horizon.path, ring);
+            layers_.push_back(horizon);
             ++k;
         }
     }

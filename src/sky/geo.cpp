@@ -148,6 +148,23 @@ std::vector<GeoPolygon> RingToPolygons(const Polyline& ring, int pole, const std
     double winding = 0.0;
     PlaneRing plane = Unwrapped(ring, winding);
     if (std::fabs(winding) > 180.0) {
+        // A ring around a pole crosses the date line: start it there, so that its closure along
+        // the pole runs on the plate's edges and the polygon has no seam inside the plate.
+        const std::size_t n = ring.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const GeoPoint& a = ring[(k + n - 1) % n];
+            const GeoPoint& b = ring[k];
+            if (std::fabs(b.lon - a.lon) <= 180.0) continue;
+            const double bUnwrapped = a.lon + Step(a.lon, b.lon);
+            const double edge = bUnwrapped > a.lon ? 180.0 : -180.0;
+            const double f = (edge - a.lon) / (bUnwrapped - a.lon);
+            Polyline rotated{{a.lat + f * (b.lat - a.lat), -edge}};
+            for (std::size_t j = 0; j < n; ++j) rotated.push_back(ring[(k + j) % n]);
+            plane = Unwrapped(rotated, winding);
+            break;
+        }
+    }
+    if (std::fabs(winding) > 180.0) {
         // Around a pole: close the ring along the pole's line of latitude.
         if (pole == 0) {
             double sum = 0.0;
@@ -155,7 +172,7 @@ std::vector<GeoPolygon> RingToPolygons(const Polyline& ring, int pole, const std
             pole = sum >= 0.0 ? 1 : -1;
         }
         const double end = plane.front().x + winding;
-        plane.push_back({end, ring.front().lat});
+        plane.push_back({end, plane.front().y});
         plane.push_back({end, 90.0 * pole});
         plane.push_back({plane.front().x, 90.0 * pole});
     }

@@ -75,7 +75,13 @@ TEST(Geo, ARingAroundAPoleIsClosedAlongThePole) {
     for (int pole : {1, -1}) {
         const Polyline ring = Circle({80.0 * pole, 30.0}, 20.0);
         const auto polygons = RingToPolygons(ring, pole);
-        ASSERT_FALSE(polygons.empty());
+        // One polygon, closed along the pole between the plate's edges: no seam down a meridian
+        // inside the plate (which a map would draw as a line through the region).
+        ASSERT_EQ(polygons.size(), 1u);
+        for (const GeoPoint& g : polygons.front().front()) {
+            if (std::fabs(g.lat) != 90.0) continue;
+            EXPECT_EQ(std::fabs(g.lon), 180.0) << g.lon;
+        }
         EXPECT_TRUE(Contains(polygons, {89.0 * pole, 0.0}));
         EXPECT_TRUE(Contains(polygons, {89.0 * pole, 179.0}));
         EXPECT_TRUE(Contains(polygons, {89.0 * pole, -179.0}));
