@@ -41,6 +41,9 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     for (const QString& a : arguments) rest.push_back(a.toStdString());
     try {
         program->Paths.PortableDir = TakePortableOption(rest);
+        // The converter that qel starts for a release-1 document keeps its folders there too.
+        if (!program->Paths.PortableDir.empty())
+            qputenv(kPortableDirVariable.data(), QByteArray::fromStdString(program->Paths.PortableDir));
     } catch (const Error& e) {
         DialogSeam::Message(nullptr, QString::fromStdString(e.what()), QMessageBox::Critical);
         return nullptr;

@@ -64,6 +64,22 @@ TEST_F(GuiTest, AnInstallationFolderThatCannotBeWrittenShowsThePrivilegesMessage
     EXPECT_FALSE(std::filesystem::exists(dir_ / "qel.cf"));
 }
 
+TEST_F(GuiTest, APortableFolderNamedOnTheCommandLineHoldsTheStateAndReachesTheConverter) {
+    const std::filesystem::path state = root_ / "stick";
+    qunsetenv("QEL_PORTABLE_DIR");
+    ASSERT_NE(Start({"--portable", QString::fromStdString(state.string())}), nullptr);
+    EXPECT_TRUE(program_->Paths.Portable);
+    EXPECT_EQ(program_->Paths.ConfigDir, state.string() + "/");
+    EXPECT_TRUE(std::filesystem::exists(state / "qel.cf"));
+    EXPECT_EQ(qEnvironmentVariable("QEL_PORTABLE_DIR").toStdString(), state.string())
+        << "zrx, started by qel, inherits the folder";
+    Main().close();
+    program_.reset();
+    qunsetenv("QEL_PORTABLE_DIR");
+    EXPECT_TRUE(std::filesystem::exists(state / "qel.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "qel.ini")) << "nothing beside the program";
+}
+
 TEST_F(GuiTest, ButtonsListTheTablesInDisplayOrderWithTheirColours) {
     ASSERT_NE(Start(), nullptr);
     const char* titles[] = {"Conjunctions of the inferior planets with the Sun",
