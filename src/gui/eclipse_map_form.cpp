@@ -314,8 +314,12 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
                 const double gap = sky::DistanceKm(p.marks[0].place, p.marks[1].place) / 111.0 * ppd;
                 every = gap >= 40.0 ? 1 : gap >= 20.0 ? 2 : gap >= 7.0 ? 6 : 0;
             }
+            const QPointF greatest = toPixel(p.greatest.lon + shift, p.greatest.lat);
             for (std::size_t k = 0; k < p.marks.size(); ++k) {
-                const bool label = every > 0 && k % static_cast<std::size_t>(every) == 0;
+                // No time label over the greatest eclipse's own.
+                const QPointF at = toPixel(p.marks[k].place.lon + shift, p.marks[k].place.lat);
+                const bool clear = std::hypot(at.x() - greatest.x(), at.y() - greatest.y()) > 30.0;
+                const bool label = clear && every > 0 && k % static_cast<std::size_t>(every) == 0;
                 mark(p.marks[k].place, label ? TimeText(p.marks[k].jdUT) : QString(), Colour("#303030"), 1.8);
             }
             mark(p.greatest, QStringLiteral("Greatest eclipse ") + TimeText(p.greatestUT), Qt::black, 4.0);
