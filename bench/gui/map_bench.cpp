@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
     }
     std::printf("solar path geometry, largest wall time            %7.1f ms (budget 500 ms)\n", worst);
     const Timing lunar = Median(5, [&] { sky::ComputeLunarVisibility(eph, 2458327.349239, dt); });
-    std::printf("lunar visibility, 2018-07-27 total                 %7.1f ms wall, %7.1f ms CPU\n", lunar.wall, lunar.cpu);
+    std::printf("lunar visibility, 2018-07-27 total                 %7.1f ms wall, %7.1f ms CPU\n",
+                lunar.wall, lunar.cpu);
 
     TDeltaTState deltaT;
     const TEclipseMapSubject subject = EclipseMapSubjectOf(8, 9563, 2460409.262840L, "T", deltaT);
@@ -100,10 +101,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const Timing first = Measure(open);
-    std::printf("Map... to the painted window, first time          %7.1f ms wall, %7.1f ms CPU (budget 1000 ms)\n",
-                first.wall, first.cpu);
+    std::printf(
+        "Map... to the painted window, first time          %7.1f ms wall, %7.1f ms CPU (budget 1000 ms)\n",
+        first.wall, first.cpu);
     const Timing again = Median(5, open);
-    std::printf("Map... to the painted window, again               %7.1f ms wall, %7.1f ms CPU (budget 1000 ms)\n",
-                again.wall, again.cpu);
+    std::printf(
+        "Map... to the painted window, again               %7.1f ms wall, %7.1f ms CPU (budget 1000 ms)\n",
+        again.wall, again.cpu);
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <mutex>
 
 #include "gui/dialog_seam.hpp"
-#include "gui/table_form.hpp"
 #include "gui/main_form.hpp"
+#include "gui/table_form.hpp"
 #include "sky/map_export.hpp"
 #include "tables/table_catalogue.hpp"
 #include "timecore/error.hpp"
@@ -27,7 +27,7 @@ namespace corvane::gui {
 
 namespace {
 
-constexpr double kMinScale = 0.5;   // pixels per degree
+constexpr double kMinScale = 0.5;  // pixels per degree
 constexpr double kMaxScale = 400.0;
 
 QColor Colour(const char* rgb, int alpha = 255) {
@@ -129,7 +129,10 @@ void TEclipseMapView::BuildLayers() {
         const sky::SolarPath& p = *content_.Solar;
         Layer penumbra{{}, Colour("#1f77b4", 0), Colour("#1f77b4", 40), 0};
         AddPolygons(penumbra.path, p.penumbralRegion);
-        Layer umbra{{}, QColor(type.red(), type.green(), type.blue(), 0), QColor(type.red(), type.green(), type.blue(), 110), 0};
+        Layer umbra{{},
+                    QColor(type.red(), type.green(), type.blue(), 0),
+                    QColor(type.red(), type.green(), type.blue(), 110),
+                    0};
         AddPolygons(umbra.path, p.umbralRegion);
         Layer penumbralLimits{{}, Colour("#1f77b4"), {}, 1.5};
         for (const auto& l : p.northPenumbral) AddLine(penumbralLimits.path, l);
@@ -266,8 +269,9 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
     for (double lat = -90.0; lat <= 90.0; lat += step) {
         const QPointF y = toPixel(centre_.x(), lat);
         painter.drawLine(QPointF(area.left(), y.y()), QPointF(area.right(), y.y()));
-        painter.drawText(QPointF(area.left() + 3, y.y() - 2),
-                         QString::number(std::fabs(lat)) + (lat < 0 ? QStringLiteral("S") : QStringLiteral("N")));
+        painter.drawText(
+            QPointF(area.left() + 3, y.y() - 2),
+            QString::number(std::fabs(lat)) + (lat < 0 ? QStringLiteral("S") : QStringLiteral("N")));
     }
 
     for (double shift : shifts) {
@@ -291,7 +295,8 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
             pen.setWidthF(layer.width);
             pen.setStyle(layer.style);
             painter.setPen(layer.width > 0 ? pen : QPen(Qt::NoPen));
-            painter.setBrush(layer.fill.isValid() && layer.fill.alpha() > 0 ? QBrush(layer.fill) : QBrush(Qt::NoBrush));
+            painter.setBrush(layer.fill.isValid() && layer.fill.alpha() > 0 ? QBrush(layer.fill)
+                                                                            : QBrush(Qt::NoBrush));
             painter.drawPath(layer.path);
         }
         painter.restore();
@@ -326,7 +331,8 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
         } else if (content_.Lunar) {
             for (const sky::LunarRegion& r : content_.Lunar->regions) {
                 if (r.moment == sky::LunarMoment::Greatest) {
-                    mark(r.subLunar, QStringLiteral("Moon in the zenith ") + TimeText(r.jdUT), Qt::black, 4.0);
+                    mark(r.subLunar, QStringLiteral("Moon in the zenith ") + TimeText(r.jdUT), Qt::black,
+                         4.0);
                 }
             }
         }
@@ -339,16 +345,19 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
     const QColor type = Colour(sky::TypeColour(content_.Subject.Label.type));
     if (content_.Solar) {
         if (!content_.Solar->centralLine.empty()) {
-            lines << QStringLiteral("Central line, dots every 10 minutes UT") << QStringLiteral("Path of the %1 eclipse")
-                                                                                .arg(QString::fromStdString(content_.Subject.Label.type));
+            lines << QStringLiteral("Central line, dots every 10 minutes UT")
+                  << QStringLiteral("Path of the %1 eclipse")
+                         .arg(QString::fromStdString(content_.Subject.Label.type));
             swatches.push_back(type.darker(130));
             swatches.push_back(type);
         }
-        lines << QStringLiteral("Partial eclipse seen") << QStringLiteral("Begins, greatest, ends on the horizon");
+        lines << QStringLiteral("Partial eclipse seen")
+              << QStringLiteral("Begins, greatest, ends on the horizon");
         swatches.push_back(Colour("#1f77b4"));
         swatches.push_back(Colour("#5f5f5f"));
         if (content_.Solar->pathWidthKm) {
-            lines << QStringLiteral("Path width at greatest eclipse: %1 km").arg(std::lround(*content_.Solar->pathWidthKm));
+            lines << QStringLiteral("Path width at greatest eclipse: %1 km")
+                         .arg(std::lround(*content_.Solar->pathWidthKm));
             swatches.push_back(QColor());
         }
     } else if (content_.Lunar) {
@@ -356,9 +365,10 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
         const char* colours[] = {"#1f77b4", "#2ca02c", "#d62728"};
         int k = 0;
         for (const sky::LunarRegion& r : content_.Lunar->regions) {
-            const QString when = r.moment == sky::LunarMoment::Begin ? QStringLiteral("start of the %1 phase").arg(phase)
-                                 : r.moment == sky::LunarMoment::End ? QStringLiteral("end of the %1 phase").arg(phase)
-                                                                     : QStringLiteral("greatest eclipse");
+            const QString when =
+                r.moment == sky::LunarMoment::Begin ? QStringLiteral("start of the %1 phase").arg(phase)
+                : r.moment == sky::LunarMoment::End ? QStringLiteral("end of the %1 phase").arg(phase)
+                                                    : QStringLiteral("greatest eclipse");
             lines << QStringLiteral("Moon up at the %1, %2 UT").arg(when, TimeText(r.jdUT));
             swatches.push_back(Colour(colours[k++ % 3]));
         }
@@ -379,7 +389,8 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
     for (int k = 0; k < lines.size(); ++k) {
         const double y = box.top() + 4 + lh * k;
         if (swatches[static_cast<std::size_t>(k)].isValid()) {
-            painter.fillRect(QRectF(box.left() + 6, y + lh / 2 - 4, 16, 8), swatches[static_cast<std::size_t>(k)]);
+            painter.fillRect(QRectF(box.left() + 6, y + lh / 2 - 4, 16, 8),
+                             swatches[static_cast<std::size_t>(k)]);
         }
         painter.setPen(Qt::black);
         painter.drawText(QPointF(box.left() + (k == 0 ? 6 : 28), y + fm.ascent() + 1), lines[k]);
@@ -462,12 +473,14 @@ TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
     make("actZoomOut", QStringLiteral("Zoom out"), QKeySequence::ZoomOut,
          [this] { view_->ZoomAt(view_->rect().center(), 1 / 1.5); });
     bar->addSeparator();
-    make("actSaveImage", QStringLiteral("Save image..."), QKeySequence::Save, [this] { actSaveImageExecute(); });
+    make("actSaveImage", QStringLiteral("Save image..."), QKeySequence::Save,
+         [this] { actSaveImageExecute(); });
     make("actExportKml", QStringLiteral("Export KML..."), QKeySequence(),
          [this] { actExportExecute(sky::MapFormat::Kml); });
     make("actExportGeoJson", QStringLiteral("Export GeoJSON..."), QKeySequence(),
          [this] { actExportExecute(sky::MapFormat::GeoJson); });
-    make("actCloseMap", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")), [this] { close(); });
+    make("actCloseMap", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")),
+         [this] { close(); });
 
     position_ = new QLabel(this);
     statusBar()->addWidget(position_, 1);
@@ -498,7 +511,8 @@ void TEclipseMapForm::SaveImage(const QString& file) const {
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(windowTitle());
         QPainter painter;
-        if (!painter.begin(&svg)) throw Error(WriteFailureText(file.toStdString(), "the picture cannot be written"));
+        if (!painter.begin(&svg))
+            throw Error(WriteFailureText(file.toStdString(), "the picture cannot be written"));
         view_->Render(painter, QRectF(QPointF(0, 0), size));
         painter.end();
         return;
@@ -512,14 +526,17 @@ void TEclipseMapForm::SaveImage(const QString& file) const {
     }
     // The picture goes to a temporary file beside the target and replaces it only when complete.
     ReplaceFile(file.toStdString(), [&](const std::filesystem::path& temporary) {
-        if (!image.save(QString::fromStdString(temporary.string()), "PNG")) throw Error("the picture cannot be written");
+        if (!image.save(QString::fromStdString(temporary.string()), "PNG"))
+            throw Error("the picture cannot be written");
     });
 }
 
 void TEclipseMapForm::ExportMap(const QString& file, sky::MapFormat format) const {
     TFileReplacement target(file.toStdString());
-    if (content_.Solar) sky::WriteSolarMap(*content_.Solar, content_.Subject.Label, format, target.Stream());
-    else if (content_.Lunar) sky::WriteLunarMap(*content_.Lunar, content_.Subject.Label, format, target.Stream());
+    if (content_.Solar)
+        sky::WriteSolarMap(*content_.Solar, content_.Subject.Label, format, target.Stream());
+    else if (content_.Lunar)
+        sky::WriteLunarMap(*content_.Lunar, content_.Subject.Label, format, target.Stream());
     target.Commit();
 }
 
@@ -538,7 +555,8 @@ void TEclipseMapForm::actSaveImageExecute() {
 void TEclipseMapForm::actExportExecute(sky::MapFormat format) {
     const QString ext = QString::fromLatin1(sky::MapFormatExtension(format));
     const QString proposed = QStringLiteral("eclipse-%1.%2").arg(content_.Subject.CatNo).arg(ext);
-    const QString filter = format == sky::MapFormat::Kml ? QStringLiteral("KML (*.kml)") : QStringLiteral("GeoJSON (*.geojson *.json)");
+    const QString filter = format == sky::MapFormat::Kml ? QStringLiteral("KML (*.kml)")
+                                                         : QStringLiteral("GeoJSON (*.geojson *.json)");
     const QString file = DialogSeam::SaveFileName(this, QStringLiteral("Export map"), proposed, filter);
     if (file.isEmpty()) return;
     try {

@@ -64,7 +64,8 @@ void RebuildAxes(Besselian& b) {
     b.j = {-sd * ca, -sd * sa, cd};
 }
 
-BesselianSeries::BesselianSeries(const SkyEphemeris& eph, double deltaTDays, double from, double to, double step)
+BesselianSeries::BesselianSeries(const SkyEphemeris& eph, double deltaTDays, double from, double to,
+                                 double step)
     : eph_(eph), deltaT_(deltaTDays), from_(from - 2.0 * step), step_(step) {
     const auto n = static_cast<std::size_t>(std::ceil((to + 2.0 * step - from_) / step)) + 1;
     grid_.reserve(n);

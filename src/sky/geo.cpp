@@ -213,7 +213,8 @@ bool Contains(const std::vector<GeoPolygon>& polygons, const GeoPoint& p) {
         bool inside = false;
         for (std::size_t a = 0, b = ring.size() - 1; a < ring.size(); b = a++) {
             if ((ring[a].lat > p.lat) != (ring[b].lat > p.lat) &&
-                p.lon < (ring[b].lon - ring[a].lon) * (p.lat - ring[a].lat) / (ring[b].lat - ring[a].lat) + ring[a].lon) {
+                p.lon < (ring[b].lon - ring[a].lon) * (p.lat - ring[a].lat) / (ring[b].lat - ring[a].lat) +
+                            ring[a].lon) {
                 inside = !inside;
             }
         }

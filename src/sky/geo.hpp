@@ -50,7 +50,8 @@ std::vector<Polyline> SplitAtDateLine(const Polyline& line);
 // a ring across the date line is cut into its pieces. pole: +1 or -1 when the ring's inside holds
 // the north or south pole, 0 otherwise. Outer rings run counter-clockwise in longitude-latitude.
 // Holes (rings inside the outer ring, around no pole) are cut out of the result.
-std::vector<GeoPolygon> RingToPolygons(const Polyline& ring, int pole, const std::vector<Polyline>& holes = {});
+std::vector<GeoPolygon> RingToPolygons(const Polyline& ring, int pole,
+                                       const std::vector<Polyline>& holes = {});
 
 // Whether a place lies inside one of the polygons (on their plate of longitude and latitude).
 bool Contains(const std::vector<GeoPolygon>& polygons, const GeoPoint& p);

@@ -61,10 +61,11 @@ GeosContext::Geometry GeosContext::Polygon(const PlanePolygon& rings) const {
     std::vector<GEOSGeometry*> holes;
     GEOSGeometry* shell = GEOSGeom_createLinearRing_r(handle_, Sequence(handle_, rings.front()));
     for (std::size_t k = 1; k < rings.size(); ++k) {
-        if (rings[k].size() >= 3) holes.push_back(GEOSGeom_createLinearRing_r(handle_, Sequence(handle_, rings[k])));
+        if (rings[k].size() >= 3)
+            holes.push_back(GEOSGeom_createLinearRing_r(handle_, Sequence(handle_, rings[k])));
     }
-    Geometry polygon = Own(GEOSGeom_createPolygon_r(handle_, shell, holes.data(),
-                                                    static_cast<unsigned>(holes.size())));
+    Geometry polygon =
+        Own(GEOSGeom_createPolygon_r(handle_, shell, holes.data(), static_cast<unsigned>(holes.size())));
     if (GEOSisValid_r(handle_, polygon.get()) == 1) return polygon;
     // A ring that touches itself (a footprint folded at the Earth's limb): a zero buffer mends it.
     return Own(GEOSBuffer_r(handle_, polygon.get(), 0.0, 8));
@@ -86,7 +87,8 @@ std::vector<PlanePolygon> GeosContext::Polygons(const GEOSGeometry* g) const {
         if (GEOSisEmpty_r(handle_, g) == 1) return out;
         PlanePolygon polygon{RingOf(handle_, GEOSGetExteriorRing_r(handle_, g))};
         const int holes = GEOSGetNumInteriorRings_r(handle_, g);
-        for (int k = 0; k < holes; ++k) polygon.push_back(RingOf(handle_, GEOSGetInteriorRingN_r(handle_, g, k)));
+        for (int k = 0; k < holes; ++k)
+            polygon.push_back(RingOf(handle_, GEOSGetInteriorRingN_r(handle_, g, k)));
         out.push_back(std::move(polygon));
     } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
         const int n = GEOSGetNumGeometries_r(handle_, g);

@@ -38,7 +38,8 @@ GeoPoint Destination(const GeoPoint& c, double azimuthDeg, double distanceDeg) {
     const double az = azimuthDeg * kDeg;
     const double r = distanceDeg * kDeg;
     const double lat = std::asin(std::sin(lat1) * std::cos(r) + std::cos(lat1) * std::sin(r) * std::cos(az));
-    const double dlon = std::atan2(std::sin(az) * std::sin(r) * std::cos(lat1), std::cos(r) - std::sin(lat1) * std::sin(lat));
+    const double dlon =
+        std::atan2(std::sin(az) * std::sin(r) * std::cos(lat1), std::cos(r) - std::sin(lat1) * std::sin(lat));
     return {lat / kDeg, WrapLongitude(c.lon + dlon / kDeg)};
 }
 
@@ -60,8 +61,10 @@ LunarRegion RegionAt(const SkyEphemeris& eph, double tjdTT, double deltaTDays, L
         r.horizon.push_back(Destination(r.subLunar, k, 0.5 * (lo + hi)));
     }
     int pole = 0;
-    if (Altitude(v, {90.0, 0.0}) > h0) pole = 1;
-    else if (Altitude(v, {-90.0, 0.0}) > h0) pole = -1;
+    if (Altitude(v, {90.0, 0.0}) > h0)
+        pole = 1;
+    else if (Altitude(v, {-90.0, 0.0}) > h0)
+        pole = -1;
     r.region = RingToPolygons(r.horizon, pole);
     return r;
 }

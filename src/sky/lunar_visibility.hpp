@@ -22,7 +22,7 @@ struct LunarRegion {
 };
 
 struct LunarVisibility {
-    bool umbral = false;  // the eclipse has an umbral phase (partial or total)
+    bool umbral = false;               // the eclipse has an umbral phase (partial or total)
     std::vector<LunarRegion> regions;  // begin, greatest, end
 };
 

@@ -22,11 +22,20 @@ std::string XmlText(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -60,8 +69,8 @@ std::string TimeOfDay(double jdUT) {
 
 // One named feature of the map, before it is written in either format.
 struct Feature {
-    std::string name;     // "central line", "northern limit of the umbral path", ...
-    std::string style;    // KML style id
+    std::string name;   // "central line", "northern limit of the umbral path", ...
+    std::string style;  // KML style id
     std::vector<Polyline> lines;
     std::vector<GeoPolygon> polygons;
     std::vector<GeoPoint> points;
@@ -81,7 +90,7 @@ std::vector<Polyline> Pieces(const std::vector<Polyline>& lines) {
 struct Styles {
     std::string id, lineColour;  // #rrggbb
     int width;
-    std::string fillColour;      // #rrggbb or empty
+    std::string fillColour;  // #rrggbb or empty
     int fillAlpha;
 };
 
@@ -104,16 +113,17 @@ void KmlCoordinates(std::ostream& out, const Polyline& line) {
     out << "</coordinates>";
 }
 
-void WriteKml(const std::vector<Feature>& features, const std::vector<Styles>& styles, const EclipseLabel& label,
-              std::ostream& out) {
+void WriteKml(const std::vector<Feature>& features, const std::vector<Styles>& styles,
+              const EclipseLabel& label, std::ostream& out) {
     const std::string title = std::string(label.table == 8 ? "Solar" : "Lunar") + " eclipse " +
-                              std::to_string(label.catalogueNumber) + ", " + label.date + " UT, " + label.type;
+                              std::to_string(label.catalogueNumber) + ", " + label.date + " UT, " +
+                              label.type;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n"
         << "<name>" << XmlText(title) << "</name>\n";
     for (const Styles& s : styles) {
-        out << "<Style id=\"" << s.id << "\"><LineStyle><color>" << KmlColour(s.lineColour, 255) << "</color><width>"
-            << s.width << "</width></LineStyle>";
+        out << "<Style id=\"" << s.id << "\"><LineStyle><color>" << KmlColour(s.lineColour, 255)
+            << "</color><width>" << s.width << "</width></LineStyle>";
         if (!s.fillColour.empty()) {
             out << "<PolyStyle><color>" << KmlColour(s.fillColour, s.fillAlpha) << "</color></PolyStyle>";
         }
@@ -124,12 +134,15 @@ void WriteKml(const std::vector<Feature>& features, const std::vector<Styles>& s
         if (many) out << "<Folder><name>" << XmlText(f.name) << "</name>\n";
         for (std::size_t k = 0; k < std::max<std::size_t>(1, f.points.size()); ++k) {
             out << "<Placemark><name>";
-            if (many) out << XmlText(f.extra.size() > k ? f.extra[k].second.substr(1, f.extra[k].second.size() - 2) : "");
-            else out << XmlText(f.name);
+            if (many)
+                out << XmlText(f.extra.size() > k ? f.extra[k].second.substr(1, f.extra[k].second.size() - 2)
+                                                  : "");
+            else
+                out << XmlText(f.name);
             out << "</name><styleUrl>#" << f.style << "</styleUrl>";
             if (!f.points.empty()) {
-                out << "<Point><coordinates>" << Coordinate(f.points[k].lon) << ',' << Coordinate(f.points[k].lat)
-                    << ",0</coordinates></Point>";
+                out << "<Point><coordinates>" << Coordinate(f.points[k].lon) << ','
+                    << Coordinate(f.points[k].lat) << ",0</coordinates></Point>";
             } else {
                 out << "<MultiGeometry>";
                 for (const Polyline& l : f.lines) {
@@ -174,9 +187,11 @@ void WriteGeoJson(const std::vector<Feature>& features, const EclipseLabel& labe
     out << "{\"type\":\"FeatureCollection\",\"features\":[";
     bool first = true;
     auto begin = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& extra) {
-        out << (first ? "\n" : ",\n") << "{\"type\":\"Feature\",\"properties\":{\"feature\":" << JsonText(name)
-            << ",\"catalogueNumber\":" << label.catalogueNumber << ",\"date\":" << JsonText(label.date + " UT")
-            << ",\"type\":" << JsonText(label.type) << ",\"table\":" << label.table;
+        out << (first ? "\n" : ",\n")
+            << "{\"type\":\"Feature\",\"properties\":{\"feature\":" << JsonText(name)
+            << ",\"catalogueNumber\":" << label.catalogueNumber
+            << ",\"date\":" << JsonText(label.date + " UT") << ",\"type\":" << JsonText(label.type)
+            << ",\"table\":" << label.table;
         for (const auto& [key, value] : extra) out << ',' << JsonText(key) << ':' << value;
         out << "},\"geometry\":";
         first = false;
@@ -185,8 +200,10 @@ void WriteGeoJson(const std::vector<Feature>& features, const EclipseLabel& labe
         if (!f.points.empty()) {
             for (std::size_t k = 0; k < f.points.size(); ++k) {
                 std::vector<std::pair<std::string, std::string>> extra;
-                if (f.points.size() > 1 && k < f.extra.size()) extra.push_back(f.extra[k]);
-                else if (f.points.size() == 1) extra = f.extra;
+                if (f.points.size() > 1 && k < f.extra.size())
+                    extra.push_back(f.extra[k]);
+                else if (f.points.size() == 1)
+                    extra = f.extra;
                 begin(f.name, extra);
                 out << "{\"type\":\"Point\",\"coordinates\":";
                 JsonPosition(out, f.points[k]);
@@ -224,15 +241,20 @@ bool HasGeometry(const Feature& f) {
 void Write(std::vector<Feature> features, const std::vector<Styles>& styles, const EclipseLabel& label,
            MapFormat format, std::ostream& out) {
     std::erase_if(features, [](const Feature& f) { return !HasGeometry(f); });
-    if (format == MapFormat::Kml) WriteKml(features, styles, label, out);
-    else WriteGeoJson(features, label, out);
+    if (format == MapFormat::Kml)
+        WriteKml(features, styles, label, out);
+    else
+        WriteGeoJson(features, label, out);
 }
 
 const char* HorizonName(const HorizonCurve& c) {
     switch (c.event) {
-        case HorizonEvent::Begins: return c.sunrise ? "eclipse begins at sunrise" : "eclipse begins at sunset";
-        case HorizonEvent::Greatest: return c.sunrise ? "greatest eclipse at sunrise" : "greatest eclipse at sunset";
-        case HorizonEvent::Ends: break;
+        case HorizonEvent::Begins:
+            return c.sunrise ? "eclipse begins at sunrise" : "eclipse begins at sunset";
+        case HorizonEvent::Greatest:
+            return c.sunrise ? "greatest eclipse at sunrise" : "greatest eclipse at sunset";
+        case HorizonEvent::Ends:
+            break;
     }
     return c.sunrise ? "eclipse ends at sunrise" : "eclipse ends at sunset";
 }
@@ -248,9 +270,12 @@ const char* TypeColour(const std::string& type) {
 
 bool MapFormatFromName(const std::string& name, MapFormat& format) {
     const std::string l = AsciiLowerCase(name);
-    if (l == "kml") format = MapFormat::Kml;
-    else if (l == "geojson") format = MapFormat::GeoJson;
-    else return false;
+    if (l == "kml")
+        format = MapFormat::Kml;
+    else if (l == "geojson")
+        format = MapFormat::GeoJson;
+    else
+        return false;
     return true;
 }
 
@@ -261,9 +286,12 @@ const char* MapFormatExtension(MapFormat format) {
 void WriteSolarMap(const SolarPath& path, const EclipseLabel& label, MapFormat format, std::ostream& out) {
     const std::string colour = TypeColour(label.type);
     const std::vector<Styles> styles{
-        {"central", colour, 3, "", 0},          {"umbral", colour, 2, colour, 0x60},
-        {"penumbral", "#1f77b4", 2, "#1f77b4", 0x20}, {"horizon", "#7f7f7f", 1, "", 0},
-        {"mark", colour, 1, "", 0},             {"greatest", "#000000", 2, "", 0},
+        {"central", colour, 3, "", 0},
+        {"umbral", colour, 2, colour, 0x60},
+        {"penumbral", "#1f77b4", 2, "#1f77b4", 0x20},
+        {"horizon", "#7f7f7f", 1, "", 0},
+        {"mark", colour, 1, "", 0},
+        {"greatest", "#000000", 2, "", 0},
     };
     std::vector<Feature> features;
     Polyline central;
@@ -273,8 +301,10 @@ void WriteSolarMap(const SolarPath& path, const EclipseLabel& label, MapFormat f
     features.push_back({"penumbral region", "penumbral", {}, path.penumbralRegion, {}, {}});
     features.push_back({"northern limit of the umbral path", "umbral", Pieces(path.northUmbral), {}, {}, {}});
     features.push_back({"southern limit of the umbral path", "umbral", Pieces(path.southUmbral), {}, {}, {}});
-    features.push_back({"northern limit of the penumbral region", "penumbral", Pieces(path.northPenumbral), {}, {}, {}});
-    features.push_back({"southern limit of the penumbral region", "penumbral", Pieces(path.southPenumbral), {}, {}, {}});
+    features.push_back(
+        {"northern limit of the penumbral region", "penumbral", Pieces(path.northPenumbral), {}, {}, {}});
+    features.push_back(
+        {"southern limit of the penumbral region", "penumbral", Pieces(path.southPenumbral), {}, {}, {}});
     for (const HorizonCurve& c : path.horizon) {
         features.push_back({HorizonName(c), "horizon", Pieces({c.line}), {}, {}, {}});
     }
@@ -300,7 +330,9 @@ void WriteLunarMap(const LunarVisibility& v, const EclipseLabel& label, MapForma
     const std::string phase = v.umbral ? "umbral phase" : "penumbral phase";
     std::vector<Feature> features;
     for (const LunarRegion& r : v.regions) {
-        const char* style = r.moment == LunarMoment::Begin ? "begin" : r.moment == LunarMoment::End ? "end" : "greatest";
+        const char* style = r.moment == LunarMoment::Begin ? "begin"
+                            : r.moment == LunarMoment::End ? "end"
+                                                           : "greatest";
         const std::string when = r.moment == LunarMoment::Begin ? "start of the " + phase
                                  : r.moment == LunarMoment::End ? "end of the " + phase
                                                                 : std::string("greatest eclipse");

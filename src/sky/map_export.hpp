@@ -14,14 +14,15 @@ namespace corvane::sky {
 enum class MapFormat { Kml, GeoJson };
 
 struct EclipseLabel {
-    int table = 8;          // 8 solar, 9 lunar
+    int table = 8;  // 8 solar, 9 lunar
     int catalogueNumber = 0;
-    std::string date;       // as the table shows it, in UT
-    std::string type;       // "total", "annular", "hybrid", "partial", "penumbral"
+    std::string date;  // as the table shows it, in UT
+    std::string type;  // "total", "annular", "hybrid", "partial", "penumbral"
 };
 
 void WriteSolarMap(const SolarPath& path, const EclipseLabel& label, MapFormat format, std::ostream& out);
-void WriteLunarMap(const LunarVisibility& visibility, const EclipseLabel& label, MapFormat format, std::ostream& out);
+void WriteLunarMap(const LunarVisibility& visibility, const EclipseLabel& label, MapFormat format,
+                   std::ostream& out);
 
 // "kml" or "geojson" (any case); false for anything else.
 bool MapFormatFromName(const std::string& name, MapFormat& format);

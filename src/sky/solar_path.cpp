@@ -156,7 +156,8 @@ bool PenumbraNearEarth(const Besselian& b) {
 }
 
 // The last instant from t in direction dir (+1 or -1) for which test holds, to a second.
-double Extent(const PathBuilder& pb, double t, double dir, const std::function<bool(const Besselian&)>& test) {
+double Extent(const PathBuilder& pb, double t, double dir,
+              const std::function<bool(const Besselian&)>& test) {
     double inside = t;
     double step = 10.0 * kMinute;
     double outside = t + dir * step;
@@ -187,7 +188,8 @@ std::array<std::optional<GeoPoint>, 2> LimitsAt(const Moment& m, Cone cone) {
     for (double q : CircleRoots(rate, 48)) {
         const bool left = vx * std::sin(q) - vy * std::cos(q) > 0.0;
         Vec3 p{};
-        if (!out[left ? 0 : 1] && EdgePoint(m.now, cone, q, p)) out[left ? 0 : 1] = GeodeticOf(p, m.now.sidereal);
+        if (!out[left ? 0 : 1] && EdgePoint(m.now, cone, q, p))
+            out[left ? 0 : 1] = GeodeticOf(p, m.now.sidereal);
     }
     return out;
 }
@@ -219,7 +221,7 @@ std::vector<Polyline> LimitLine(LimitCache& cache, const std::vector<double>& ti
     std::vector<Sample> samples;
     auto at = [&](double t) { return cache.At(t, nullptr, north); };
     std::function<void(const Sample&, const Sample&, int)> refine = [&](const Sample& a, const Sample& b,
-                                                                          int depth) {
+                                                                        int depth) {
         if (depth == 0) return;
         const bool both = a.p && b.p;
         if (both && DistanceKm(*a.p, *b.p) <= kMaxSpacingKm) return;
@@ -302,8 +304,7 @@ std::vector<HorizonCurve> HorizonCurves(const std::vector<Moment>& moments) {
 // Azimuthal equidistant projection about a centre, for the union of footprints in one plane.
 class Azimuthal {
   public:
-    explicit Azimuthal(const GeoPoint& centre)
-        : lat0_(centre.lat * kDeg), lon0_(centre.lon * kDeg) {}
+    explicit Azimuthal(const GeoPoint& centre) : lat0_(centre.lat * kDeg), lon0_(centre.lon * kDeg) {}
 
     PlanePoint Forward(const GeoPoint& g) const {
         const double phi = g.lat * kDeg;
@@ -318,10 +319,10 @@ class Azimuthal {
     GeoPoint Inverse(const PlanePoint& p) const {
         const double c = std::hypot(p.x, p.y);
         if (c < 1e-12) return {lat0_ / kDeg, WrapLongitude(lon0_ / kDeg)};
-        const double phi =
-            std::asin(std::clamp(std::cos(c) * std::sin(lat0_) + p.y * std::sin(c) * std::cos(lat0_) / c, -1.0, 1.0));
-        const double lam = lon0_ + std::atan2(p.x * std::sin(c),
-                                              c * std::cos(lat0_) * std::cos(c) - p.y * std::sin(lat0_) * std::sin(c));
+        const double phi = std::asin(
+            std::clamp(std::cos(c) * std::sin(lat0_) + p.y * std::sin(c) * std::cos(lat0_) / c, -1.0, 1.0));
+        const double lam = lon0_ + std::atan2(p.x * std::sin(c), c * std::cos(lat0_) * std::cos(c) -
+                                                                     p.y * std::sin(lat0_) * std::sin(c));
         return {phi / kDeg, WrapLongitude(lam / kDeg)};
     }
 
@@ -431,7 +432,8 @@ std::vector<GeoPolygon> Region(const GeosContext& geos, std::vector<GeosContext:
         };
         if (holds(north)) pole = 1;
         if (holds(south)) pole = -1;
-        for (GeoPolygon& g : RingToPolygons(lonLat(polygon.front()), pole, holes)) out.push_back(std::move(g));
+        for (GeoPolygon& g : RingToPolygons(lonLat(polygon.front()), pole, holes))
+            out.push_back(std::move(g));
     }
     return out;
 }
@@ -469,8 +471,8 @@ SolarPath ComputeSolarPath(const SkyEphemeris& eph, double jdTT, double deltaTDa
     SolarPath path;
 
     // Greatest eclipse: the shadow axis closest to the Earth's centre.
-    const double tg = GoldenMinimum([&](double t) { return AxisDistance2(pb.At(t)); }, jdTT - 0.05, jdTT + 0.05,
-                                    0.05 * kSecond);
+    const double tg = GoldenMinimum([&](double t) { return AxisDistance2(pb.At(t)); }, jdTT - 0.05,
+                                    jdTT + 0.05, 0.05 * kSecond);
     const Besselian bg = pb.At(tg);
     path.greatestTT = tg;
     path.greatestUT = tg - deltaTDays;
@@ -548,8 +550,8 @@ SolarPath ComputeSolarPath(const SkyEphemeris& eph, double jdTT, double deltaTDa
     // Regions: unions of the footprints, in a plane centred on the Sun's place at greatest eclipse
     // (every sunlit place of the eclipse lies well within a half-turn of it).
     const Vec3 sun = eph.SunXYZ(tg);
-    const Azimuthal proj(GeodeticOf({sun[0], sun[1], sun[2] / ((1.0 - kEarthFlattening) * (1.0 - kEarthFlattening))},
-                                    bg.sidereal));
+    const Azimuthal proj(GeodeticOf(
+        {sun[0], sun[1], sun[2] / ((1.0 - kEarthFlattening) * (1.0 - kEarthFlattening))}, bg.sidereal));
     const GeosContext geos;
     {
         std::vector<GeosContext::Geometry> parts;

@@ -30,11 +30,11 @@ struct HorizonCurve {
 struct SolarPath {
     double greatestTT = 0;
     double greatestUT = 0;
-    GeoPoint greatest;                       // on the shadow axis, or the Earth's point nearest to it
-    bool central = false;                    // the shadow axis meets the Earth
-    std::optional<double> pathWidthKm;       // at greatest eclipse, when the path has both limits
-    std::vector<TimedPoint> centralLine;     // in time order
-    std::vector<TimedPoint> marks;           // on the central line, every 10 minutes of UT
+    GeoPoint greatest;                    // on the shadow axis, or the Earth's point nearest to it
+    bool central = false;                 // the shadow axis meets the Earth
+    std::optional<double> pathWidthKm;    // at greatest eclipse, when the path has both limits
+    std::vector<TimedPoint> centralLine;  // in time order
+    std::vector<TimedPoint> marks;        // on the central line, every 10 minutes of UT
     std::vector<Polyline> northUmbral, southUmbral;
     std::vector<Polyline> northPenumbral, southPenumbral;
     std::vector<HorizonCurve> horizon;

@@ -11,7 +11,8 @@ namespace corvane::sky {
 std::vector<Polyline> ReadWorldDataBankLines(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw Error("Cannot read the map outlines \"" + file.string() + "\".");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     if (bytes.size() % 6 != 0) throw Error("The map outlines \"" + file.string() + "\" are damaged.");
     auto word = [&](std::size_t at) {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
@@ -37,7 +38,8 @@ WorldOutlines ReadWorldOutlines(const std::filesystem::path& folder) {
         if (!std::filesystem::exists(folder / name)) continue;
         for (Polyline& l : ReadWorldDataBankLines(folder / name)) w.coasts.push_back(std::move(l));
     }
-    if (std::filesystem::exists(folder / "PDIFFBORDER.PNT")) w.borders = ReadWorldDataBankLines(folder / "PDIFFBORDER.PNT");
+    if (std::filesystem::exists(folder / "PDIFFBORDER.PNT"))
+        w.borders = ReadWorldDataBankLines(folder / "PDIFFBORDER.PNT");
     return w;
 }
 

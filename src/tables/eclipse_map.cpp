@@ -11,18 +11,25 @@ namespace {
 
 std::string TypeWord(int table, char code) {
     switch (code) {
-        case 'T': return "total";
-        case 'A': return table == 8 ? "annular" : "";
-        case 'H': return table == 8 ? "hybrid" : "";
-        case 'P': return "partial";
-        case 'N': return table == 9 ? "penumbral" : "";
-        default: return "";
+        case 'T':
+            return "total";
+        case 'A':
+            return table == 8 ? "annular" : "";
+        case 'H':
+            return table == 8 ? "hybrid" : "";
+        case 'P':
+            return "partial";
+        case 'N':
+            return table == 9 ? "penumbral" : "";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int catNo, const TDeltaTState& deltaT) {
+TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int catNo,
+                                         const TDeltaTState& deltaT) {
     if (table != 8 && table != 9) throw Error("Only the eclipse canons (tables 8 and 9) have maps.");
     static constexpr std::array<TStoredField, 3> fields{
         {{"JD", TFieldType::Real}, {"EclType", TFieldType::Text}, {"CatNo", TFieldType::Integer}}};
@@ -30,7 +37,8 @@ TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int
                             " WHERE CatNo = " + std::to_string(catNo);
     const TEventResult result = db.Query(sql, fields);
     if (result.RowCount() == 0) {
-        throw Error("Table " + std::to_string(table) + " holds no eclipse number " + std::to_string(catNo) + ".");
+        throw Error("Table " + std::to_string(table) + " holds no eclipse number " + std::to_string(catNo) +
+                    ".");
     }
     return EclipseMapSubjectOf(table, catNo, result.Real(0, 0), std::string(result.Text(1, 0)), deltaT);
 }
@@ -53,10 +61,11 @@ TEclipseMapSubject EclipseMapSubjectOf(int table, int catNo, long double jd, con
 void WriteEclipseMap(const TEclipseMapSubject& s, const sky::SkyEphemeris& eph, sky::MapFormat format,
                      std::ostream& out) {
     if (s.Table == 8) {
-        WriteSolarMap(sky::ComputeSolarPath(eph, static_cast<double>(s.JD), s.DeltaTDays), s.Label, format, out);
-    } else {
-        WriteLunarMap(sky::ComputeLunarVisibility(eph, static_cast<double>(s.JD), s.DeltaTDays), s.Label, format,
+        WriteSolarMap(sky::ComputeSolarPath(eph, static_cast<double>(s.JD), s.DeltaTDays), s.Label, format,
                       out);
+    } else {
+        WriteLunarMap(sky::ComputeLunarVisibility(eph, static_cast<double>(s.JD), s.DeltaTDays), s.Label,
+                      format, out);
     }
 }
 

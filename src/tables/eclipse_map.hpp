@@ -12,7 +12,7 @@
 namespace corvane {
 
 struct TEclipseMapSubject {
-    int Table = 8;            // 8 solar, 9 lunar
+    int Table = 8;  // 8 solar, 9 lunar
     int CatNo = 0;
     long double JD = 0;       // greatest eclipse, TD
     std::string EclType;      // the stored code ("T", "A+", "Hm", ...)
@@ -26,7 +26,8 @@ TEclipseMapSubject EclipseMapSubjectOf(int table, int catNo, long double jd, con
 
 // Reads the row of that catalogue number; throws corvane::Error when the table is not 8 or 9 or
 // holds no such row.
-TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int catNo, const TDeltaTState& deltaT);
+TEclipseMapSubject FindEclipseMapSubject(const EventDatabase& db, int table, int catNo,
+                                         const TDeltaTState& deltaT);
 
 // The subject's geometry (path or visibility) written as a map file.
 void WriteEclipseMap(const TEclipseMapSubject& subject, const sky::SkyEphemeris& eph, sky::MapFormat format,

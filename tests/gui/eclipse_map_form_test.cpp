@@ -28,9 +28,11 @@ class MapTest : public GuiTest {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir_ / "qel.mdb").string().c_str(), &db), SQLITE_OK);
         const char* sql =
-            "INSERT INTO Table_08 VALUES (9563, 2460409.262840, 69, 300, 139, 'T', 3431, 10565, 253, 1041, 70, 149,"
+            "INSERT INTO Table_08 VALUES (9563, 2460409.262840, 69, 300, 139, 'T', 3431, 10565, 253, 1041, "
+            "70, 149,"
             " '197', '04m28s');"
-            "INSERT INTO Table_09 VALUES (9690, 2458327.349239, 69, 229, 129, 'T+', 1168, -19, -56, 'pp', 26791,"
+            "INSERT INTO Table_09 VALUES (9690, 2458327.349239, 69, 229, 129, 'T+', 1168, -19, -56, 'pp', "
+            "26791,"
             " 16086, '06h13m53s', '03h54m34s', '01h42m57s');";
         char* err = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
@@ -87,7 +89,8 @@ TEST_F(MapTest, TheSolarMapShowsThePathOfTheCurrentRow) {
     // beyond which it takes in the Arctic's meridians).
     TEclipseMapView* view = map->View();
     auto inView = [&](const sky::GeoPoint& g) {
-        const double x = view->width() / 2.0 + std::remainder(g.lon - view->Centre().x(), 360.0) * view->Scale();
+        const double x =
+            view->width() / 2.0 + std::remainder(g.lon - view->Centre().x(), 360.0) * view->Scale();
         const double y = view->height() / 2.0 - (g.lat - view->Centre().y()) * view->Scale();
         return x >= 0 && x <= view->width() && y >= 0 && y <= view->height();
     };
@@ -152,7 +155,8 @@ TEST_F(MapTest, SavedAsPngAndSvgAndExportedAsKmlAndGeoJson) {
 
     DialogSeam::SetNextFileName(path("map.geojson"));
     map->Action(QStringLiteral("actExportGeoJson"))->trigger();
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(ReadText(folder / "map.geojson")));
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadText(folder / "map.geojson")));
     ASSERT_TRUE(doc.isObject());
     EXPECT_EQ(doc.object()[QStringLiteral("type")].toString(), QStringLiteral("FeatureCollection"));
     EXPECT_GT(doc.object()[QStringLiteral("features")].toArray().size(), 5);

@@ -10,12 +10,12 @@ namespace corvane::sky::test {
 
 struct SolarRow {
     int catNo = 0;
-    double jd = 0;       // greatest eclipse, TT
-    int deltaT = 0;      // seconds, the canon's
+    double jd = 0;   // greatest eclipse, TT
+    int deltaT = 0;  // seconds, the canon's
     std::string type;
-    int gamma = 0;       // x 10000
-    int latitude = 0;    // 0.1 degree, north positive
-    int longitude = 0;   // 0.1 degree, west positive
+    int gamma = 0;      // x 10000
+    int latitude = 0;   // 0.1 degree, north positive
+    int longitude = 0;  // 0.1 degree, west positive
     std::string pathWidth;
 };
 
@@ -25,8 +25,10 @@ inline std::vector<SolarRow> ReadSolarRows(const std::string& file) {
     std::string line;
     bool solar = false;
     while (std::getline(in, line)) {
-        if (line.rfind("# Table_08", 0) == 0) solar = true;
-        else if (line.rfind("# ", 0) == 0) solar = false;
+        if (line.rfind("# Table_08", 0) == 0)
+            solar = true;
+        else if (line.rfind("# ", 0) == 0)
+            solar = false;
         if (!solar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
         std::istringstream fields(line);
         std::vector<std::string> f;
@@ -50,7 +52,8 @@ inline std::vector<SolarRow> ReadSolarRows(const std::string& file) {
 inline std::vector<SolarRow> CanonFixtureRows() {
     std::vector<SolarRow> all;
     for (const char* name : {"canon_2017_2024.tsv", "canon_-0700_-0601.tsv"}) {
-        for (const SolarRow& r : ReadSolarRows(std::string(QEL_TEST_FIXTURES) + "/generator/eclipses/" + name)) {
+        for (const SolarRow& r :
+             ReadSolarRows(std::string(QEL_TEST_FIXTURES) + "/generator/eclipses/" + name)) {
             all.push_back(r);
         }
     }

@@ -15,10 +15,10 @@ Polyline Circle(GeoPoint centre, double radiusDeg, int n = 180) {
         const double az = 2.0 * M_PI * k / n;
         const double lat1 = centre.lat * d;
         const double r = radiusDeg * d;
-        const double lat = std::asin(std::sin(lat1) * std::cos(r) + std::cos(lat1) * std::sin(r) * std::cos(az));
-        const double lon = centre.lon * d +
-                           std::atan2(std::sin(az) * std::sin(r) * std::cos(lat1),
-                                      std::cos(r) - std::sin(lat1) * std::sin(lat));
+        const double lat =
+            std::asin(std::sin(lat1) * std::cos(r) + std::cos(lat1) * std::sin(r) * std::cos(az));
+        const double lon = centre.lon * d + std::atan2(std::sin(az) * std::sin(r) * std::cos(lat1),
+                                                       std::cos(r) - std::sin(lat1) * std::sin(lat));
         ring.push_back({lat / d, WrapLongitude(lon / d)});
     }
     return ring;
@@ -26,7 +26,8 @@ Polyline Circle(GeoPoint centre, double radiusDeg, int n = 180) {
 
 double Area(const Polyline& ring) {
     double s = 0.0;
-    for (std::size_t k = 0; k + 1 < ring.size(); ++k) s += ring[k].lon * ring[k + 1].lat - ring[k + 1].lon * ring[k].lat;
+    for (std::size_t k = 0; k + 1 < ring.size(); ++k)
+        s += ring[k].lon * ring[k + 1].lat - ring[k + 1].lon * ring[k].lat;
     return s / 2.0;
 }
 

@@ -33,13 +33,15 @@ std::vector<LunarRow> LunarRows() {
         std::string cell;
         while (std::getline(fields, cell, '\t')) f.push_back(cell);
         if (f.size() != 15) continue;
-        rows.push_back({std::stoi(f[0]), std::stod(f[1]), std::stoi(f[2]), f[5], std::stoi(f[7]), std::stoi(f[8]), f[13]});
+        rows.push_back({std::stoi(f[0]), std::stod(f[1]), std::stoi(f[2]), f[5], std::stoi(f[7]),
+                        std::stoi(f[8]), f[13]});
     }
     return rows;
 }
 
 double Seconds(const std::string& hms) {  // "03h54m34s"
-    return std::stoi(hms.substr(0, 2)) * 3600.0 + std::stoi(hms.substr(3, 2)) * 60.0 + std::stoi(hms.substr(6, 2));
+    return std::stoi(hms.substr(0, 2)) * 3600.0 + std::stoi(hms.substr(3, 2)) * 60.0 +
+           std::stoi(hms.substr(6, 2));
 }
 
 TEST(LunarVisibility, TheMoonIsOverheadWhereTheTableSaysAndTheUmbralPhaseLastsAsLong) {
@@ -64,7 +66,8 @@ TEST(LunarVisibility, TheMoonIsOverheadWhereTheTableSaysAndTheUmbralPhaseLastsAs
             worstDuration = std::max(worstDuration, std::fabs(d));
         }
     }
-    std::printf("  largest difference of the umbral phase's duration from the table: %.0f s\n", worstDuration);
+    std::printf("  largest difference of the umbral phase's duration from the table: %.0f s\n",
+                worstDuration);
 }
 
 // 2018 July 27, the longest total lunar eclipse of the century: seen whole from East Africa, the

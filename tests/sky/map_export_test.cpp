@@ -118,7 +118,9 @@ TEST(MapExport, KmlIsWellFormedAndEveryPlacemarkHasANameAStyleAndAGeometry) {
     std::set<std::string> styles;
     for (const pugi::xml_node s : document.children("Style")) styles.insert(s.attribute("id").value());
     // The central line in the colour of a total eclipse (aabbggrr).
-    EXPECT_EQ(std::string(document.find_child_by_attribute("Style", "id", "central").child("LineStyle").child_value("color")),
+    EXPECT_EQ(std::string(document.find_child_by_attribute("Style", "id", "central")
+                              .child("LineStyle")
+                              .child_value("color")),
               "ff2827d6");
     std::set<std::string> names;
     int placemarks = 0;

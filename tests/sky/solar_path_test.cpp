@@ -64,8 +64,8 @@ TEST(SolarPath, GreatestEclipseAndWidthEqualTheCanonRows) {
             EXPECT_LE(std::fabs(dW), 0.5) << *p.pathWidthKm << " against " << r.pathWidth;
             worstWidth = std::max(worstWidth, std::fabs(dW));
         } else {
-            std::printf("  %d gamma %.4f: width %.1f km, table %s km\n", r.catNo, r.gamma / 1e4, *p.pathWidthKm,
-                        r.pathWidth.c_str());
+            std::printf("  %d gamma %.4f: width %.1f km, table %s km\n", r.catNo, r.gamma / 1e4,
+                        *p.pathWidthKm, r.pathWidth.c_str());
         }
     }
     std::printf("largest differences: latitude %.3f deg, longitude %.3f deg, width %.2f km (|gamma| < 0.6)\n",
@@ -93,12 +93,12 @@ struct Place {
 TEST(SolarPath, PublishedPlacesFallOnTheRightSideOfThePath) {
     const SkyEphemeris eph;
     const Place y2017[] = {
-        {"Salem OR", 44.94, -123.03, true},        {"Casper WY", 42.87, -106.31, true},
-        {"Lincoln NE", 40.81, -96.70, true},       {"Carbondale IL", 37.73, -89.22, true},
-        {"Nashville TN", 36.16, -86.78, true},     {"Columbia SC", 34.00, -81.03, true},
-        {"Charleston SC", 32.78, -79.93, true},    {"Portland OR", 45.52, -122.68, false},
-        {"Denver CO", 39.74, -104.99, false},      {"Chicago IL", 41.88, -87.63, false},
-        {"Atlanta GA", 33.75, -84.39, false},      {"Seattle WA", 47.61, -122.33, false},
+        {"Salem OR", 44.94, -123.03, true},     {"Casper WY", 42.87, -106.31, true},
+        {"Lincoln NE", 40.81, -96.70, true},    {"Carbondale IL", 37.73, -89.22, true},
+        {"Nashville TN", 36.16, -86.78, true},  {"Columbia SC", 34.00, -81.03, true},
+        {"Charleston SC", 32.78, -79.93, true}, {"Portland OR", 45.52, -122.68, false},
+        {"Denver CO", 39.74, -104.99, false},   {"Chicago IL", 41.88, -87.63, false},
+        {"Atlanta GA", 33.75, -84.39, false},   {"Seattle WA", 47.61, -122.33, false},
     };
     const Place y2024[] = {
         {"Mazatlan", 23.25, -106.41, true},       {"Torreon", 25.54, -103.41, true},
@@ -111,12 +111,14 @@ TEST(SolarPath, PublishedPlacesFallOnTheRightSideOfThePath) {
     };
     const SolarPath p2017 = PathOf(eph, Row(9548));
     for (const Place& place : y2017) {
-        EXPECT_EQ(Contains(p2017.umbralRegion, {place.lat, place.lon}), place.inside) << "2017: " << place.name;
+        EXPECT_EQ(Contains(p2017.umbralRegion, {place.lat, place.lon}), place.inside)
+            << "2017: " << place.name;
         EXPECT_TRUE(Contains(p2017.penumbralRegion, {place.lat, place.lon})) << "2017: " << place.name;
     }
     const SolarPath p2024 = PathOf(eph, Row(9563));
     for (const Place& place : y2024) {
-        EXPECT_EQ(Contains(p2024.umbralRegion, {place.lat, place.lon}), place.inside) << "2024: " << place.name;
+        EXPECT_EQ(Contains(p2024.umbralRegion, {place.lat, place.lon}), place.inside)
+            << "2024: " << place.name;
         EXPECT_TRUE(Contains(p2024.penumbralRegion, {place.lat, place.lon})) << "2024: " << place.name;
     }
     // Far from both: Sydney and Cape Town see nothing of either eclipse.
@@ -224,11 +226,12 @@ TEST(SolarPath, TimeMarksFallEveryTenMinutesOfUniversalTimeOnTheCentralLine) {
         }
         EXPECT_GE(p.marks[k].jdUT, p.centralLine.front().jdUT);
         EXPECT_LE(p.marks[k].jdUT, p.centralLine.back().jdUT);
-        EXPECT_LT(DistanceToPolylineKm(p.marks[k].place, [&] {
-                      Polyline line;
-                      for (const TimedPoint& c : p.centralLine) line.push_back(c.place);
-                      return line;
-                  }()),
+        EXPECT_LT(DistanceToPolylineKm(p.marks[k].place,
+                                       [&] {
+                                           Polyline line;
+                                           for (const TimedPoint& c : p.centralLine) line.push_back(c.place);
+                                           return line;
+                                       }()),
                   1.0);
     }
 }
@@ -271,7 +274,7 @@ TEST(SolarPath, APartialEclipseHasNoCentralPath) {
     // Only the northern limit of the partial eclipse reaches the Earth.
     EXPECT_FALSE(p.northPenumbral.empty());
     EXPECT_TRUE(p.southPenumbral.empty());
-    EXPECT_TRUE(Contains(p.penumbralRegion, {-70.0, 0.0}));   // Queen Maud Land
+    EXPECT_TRUE(Contains(p.penumbralRegion, {-70.0, 0.0}));  // Queen Maud Land
     EXPECT_FALSE(Contains(p.penumbralRegion, {10.0, 0.0}));
 }
 

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name, const std::vector<unsigned char>& bytes) {
     const fs::path p = fs::temp_directory_path() / ("qel-sky-outlines-" + name);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p;
 }
 
@@ -23,11 +23,15 @@ fs::path Scratch(const std::string& name, const std::vector<unsigned char>& byte
 TEST(WorldOutlines, TriplesOfArcMinutesMakeLinesThatStartAtCodesFrom1000) {
     auto le = [](int v) {
         const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-        return std::vector<unsigned char>{static_cast<unsigned char>(u & 0xff), static_cast<unsigned char>(u >> 8)};
+        return std::vector<unsigned char>{static_cast<unsigned char>(u & 0xff),
+                                          static_cast<unsigned char>(u >> 8)};
     };
     std::vector<unsigned char> bytes;
-    for (auto [c, lat, lon] : std::vector<std::array<int, 3>>{
-             {1001, 1950, -7026}, {1, 1959, -7030}, {2, 1961, -7033}, {1002, -600, 10800}, {1, -601, 10799}}) {
+    for (auto [c, lat, lon] : std::vector<std::array<int, 3>>{{1001, 1950, -7026},
+                                                              {1, 1959, -7030},
+                                                              {2, 1961, -7033},
+                                                              {1002, -600, 10800},
+                                                              {1, -601, 10799}}) {
         for (int v : {c, lat, lon}) {
             const auto w = le(v);
             bytes.insert(bytes.end(), w.begin(), w.end());
@@ -52,7 +56,8 @@ TEST(WorldOutlines, TriplesOfArcMinutesMakeLinesThatStartAtCodesFrom1000) {
 // The packaged data (marble-data): the coast runs past San Diego, the border between the United
 // States and Canada follows the 49th parallel west of the Great Lakes.
 TEST(WorldOutlines, ThePackagedCoastsAndBordersAreRead) {
-    if (!fs::exists(fs::path(kWorldOutlinesDir) / "PCOAST.PNT")) GTEST_SKIP() << "marble-data is not installed";
+    if (!fs::exists(fs::path(kWorldOutlinesDir) / "PCOAST.PNT"))
+        GTEST_SKIP() << "marble-data is not installed";
     const WorldOutlines w = ReadWorldOutlines();
     EXPECT_GT(w.coasts.size(), 300u);
     EXPECT_GT(w.borders.size(), 100u);
@@ -62,9 +67,9 @@ TEST(WorldOutlines, ThePackagedCoastsAndBordersAreRead) {
         }
         return false;
     };
-    EXPECT_TRUE(near(w.coasts, {32.72, -117.25}));    // Point Loma, San Diego
-    EXPECT_TRUE(near(w.borders, {49.0, -110.0}));      // Montana / Alberta
-    EXPECT_FALSE(near(w.coasts, {39.0, -100.0}));      // Kansas
+    EXPECT_TRUE(near(w.coasts, {32.72, -117.25}));  // Point Loma, San Diego
+    EXPECT_TRUE(near(w.borders, {49.0, -110.0}));   // Montana / Alberta
+    EXPECT_FALSE(near(w.coasts, {39.0, -100.0}));   // Kansas
 }
 
 }  // namespace
