@@ -200,15 +200,27 @@ TChartData BuildChartData(const EventTable& table, int quantity) {
     std::unordered_map<std::int64_t, std::size_t> seriesOfKey;
     const TColumnSpec* seriesColumn =
         s.ChartSeriesColumn >= 0 ? &ColumnOf(table, s.ChartSeriesColumn) : nullptr;
+    const TColumnSpec* splitColumn =
+        s.ChartSplit.Column >= 0 ? &ColumnOf(table, s.ChartSplit.Column) : nullptr;
     for (int row = 0; row < table.RowCount(); ++row) {
         double y = 0;
         if (!ChartValue(table, quantity, row, y)) continue;
-        const std::int64_t key = seriesColumn ? SeriesKey(table, *seriesColumn, row) : 0;
+        std::int64_t key = seriesColumn ? SeriesKey(table, *seriesColumn, row) : 0;
+        // A split code is a character or -1: 9 bits beside the series key.
+        if (splitColumn) key = key * 512 + SeriesKey(table, *splitColumn, row) + 1;
         auto [at, added] = seriesOfKey.try_emplace(key, data.Series.size());
         if (added) {
             data.Series.emplace_back();
-            data.Series.back().Name =
-                seriesColumn ? std::string(TrimControlsAndBlanks(table.Cell(row, s.ChartSeriesColumn))) : data.Quantity;
+            std::string& name = data.Series.back().Name;
+            name = seriesColumn ? std::string(TrimControlsAndBlanks(table.Cell(row, s.ChartSeriesColumn)))
+                                : data.Quantity;
+            if (splitColumn) {
+                const std::string code(TrimControlsAndBlanks(table.Cell(row, s.ChartSplit.Column)));
+                std::string_view word = code;
+                for (const auto& [text, named] : s.ChartSplit.Names)
+                    if (text == code) word = named;
+                name += " (" + std::string(word) + ")";
+            }
         }
         TChartSeries& series = data.Series[at->second];
         series.X.push_back(ChartTime(table, quantity, row));

@@ -708,6 +708,7 @@ struct TTableChart {
     std::vector<TChartQuantity> Quantities;
     int SeriesColumn = 0;
     int InstantColumn = 2;
+    TTableSpec::TChartSplit Split{};
 };
 
 constexpr std::string_view kDeg = "deg";
@@ -767,7 +768,10 @@ TTableChart ApsidesChart() {
              {"Latitude", kDeg, 5},
              {"Longitude (J2000)", kDeg, 7},
              {"Latitude (J2000)", kDeg, 8},
-             {"Delta T", kSeconds, 3}}};
+             {"Delta T", kSeconds, 3}},
+            0,
+            2,
+            {9, {{"A", "aphelia"}, {"P", "perihelia"}}}};
 }
 
 // One row a year: no series column and no single instant; the four dates as days of the year.
@@ -831,6 +835,7 @@ TTableChart LunarEclipseChart() {
 void AddChart(TTableSpec& s, TTableChart chart) {
     s.ChartQuantities = std::move(chart.Quantities);
     s.ChartSeriesColumn = chart.SeriesColumn;
+    s.ChartSplit = std::move(chart.Split);
     s.ChartInstantColumn = chart.InstantColumn;
     for (TChartQuantity& q : s.ChartQuantities) {
         if (q.Field.empty()) continue;

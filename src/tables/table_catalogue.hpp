@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/selection.hpp"
@@ -239,6 +240,13 @@ struct TTableSpec {
     // quantity's own column, window 05).
     std::vector<TChartQuantity> ChartQuantities;
     int ChartSeriesColumn = -1;
+    // A second column that splits each series by its code (window 04: aphelia and perihelia of a
+    // body are two lines), with the word for each code that the series names end with in
+    // parentheses; Column -1: no split.
+    struct TChartSplit {
+        int Column = -1;
+        std::vector<std::pair<std::string_view, std::string_view>> Names;  // code text, word
+    } ChartSplit;
     int ChartInstantColumn = -1;
 
     // Printing and export.

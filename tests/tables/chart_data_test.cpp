@@ -6,8 +6,8 @@
 
 #include "table_fixture.hpp"
 #include "tables/chart_data.hpp"
-#include "timecore/calendar.hpp"
 #include "timecore/ascii_text.hpp"
+#include "timecore/calendar.hpp"
 
 namespace corvane::test {
 namespace {
@@ -163,6 +163,43 @@ TEST_F(ChartDataTest, SeriesPerPhaseAndPerEclipseType) {
     EXPECT_EQ(e.Series[2].Name, "annular");
 }
 
+// Aphelia and perihelia of one body are two series: one line joining them would zigzag between the
+// two distances (over a long span a solid block).
+TEST_F(ChartDataTest, ApsidesOfOneBodyAreOneSeriesPerKind) {
+    auto t = Open(4, false);
+    TTableState s = t->State();
+    s.Bodies = {0, 1, 3, 13};
+    s.AP = 3;  // aphelia and perihelia
+    t->AssignState(s);
+    t->Calculate();
+    ASSERT_EQ(t->RowCount(), 6);
+    const TChartData d = BuildChartData(*t, QuantityNamed(*t, "Distance"));
+    EXPECT_EQ(d.PointCount, 6);
+    std::vector<std::string> names;
+    for (const TChartSeries& series : d.Series) names.push_back(series.Name);
+    // In order of first appearance (JD ascending); Mars passes perihelion, then aphelion.
+    EXPECT_EQ(names, (std::vector<std::string>{"Venus (perihelia)", "Earth (perihelia)",
+                                               "Mercury (perihelia)", "Mars (perihelia)", "Mars (aphelia)"}));
+    ASSERT_EQ(d.Series.size(), 5u);
+    EXPECT_EQ(d.Series[0].Y.size(), 2u);  // Venus twice
+    const TChartSeries& perihelia = d.Series[3];
+    const TChartSeries& aphelia = d.Series[4];
+    ASSERT_EQ(perihelia.Y.size(), 1u);
+    ASSERT_EQ(aphelia.Y.size(), 1u);
+    EXPECT_DOUBLE_EQ(perihelia.Y[0], 1.38);
+    EXPECT_DOUBLE_EQ(aphelia.Y[0], 1.67);
+    const int type = 9;  // the A/P column
+    EXPECT_EQ(t->Cell(perihelia.Rows[0], type), "P");
+    EXPECT_EQ(t->Cell(aphelia.Rows[0], type), "A");
+    // One kind selected: one series per body, still named by its kind.
+    s.AP = 1;
+    t->AssignState(s);
+    t->Calculate();
+    const TChartData a = BuildChartData(*t, QuantityNamed(*t, "Distance"));
+    ASSERT_EQ(a.Series.size(), 1u);
+    EXPECT_EQ(a.Series[0].Name, "Mars (aphelia)");
+}
+
 // The equinox as a day of the year follows the calendar: before the reform the Julian date, after
 // it the Gregorian one, so the same event jumps by ten days.
 TEST_F(ChartDataTest, EquinoxAsDayOfYearAcrossTheCalendarReform) {
@@ -264,7 +301,8 @@ TEST_F(ChartDataTest, RowSummaryHoldsTheVisibleCellsWithTheirHeaders) {
     const std::string text = RowSummary(*t, 0);
     EXPECT_NE(text.find("No.: 9500"), std::string::npos) << text;
     EXPECT_NE(text.find("Eclipse type: total"), std::string::npos) << text;
-    EXPECT_NE(text.find("Date/Time: " + std::string(TrimControlsAndBlanks(t->Cell(0, 2)))), std::string::npos) << text;
+    EXPECT_NE(text.find("Date/Time: " + std::string(TrimControlsAndBlanks(t->Cell(0, 2)))), std::string::npos)
+        << text;
 }
 
 }  // namespace
