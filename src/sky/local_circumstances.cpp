@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "sky/besselian.hpp"
 #include "timecore/error.hpp"
 #include "timecore/number_text.hpp"
 
@@ -75,10 +76,32 @@ double NextMoonEvent(double jdUT, int rsmi, const Place& place) {
 // most about six hours over the whole Earth.
 constexpr double kLocalWindowDays = 0.3;
 
+// The screen samples the shadow every 10 minutes over the whole eclipse. Between samples the shadow
+// moves against the place by at most about 1.1 Earth radii an hour and the place turns towards the
+// Sun by at most 0.27 radii an hour: the margins cover half a step of both with room to spare.
+constexpr double kScreenStepDays = 10.0 / 1440.0;
+constexpr double kScreenSpanDays = 0.16;
+constexpr double kShadowMargin = 0.15;
+constexpr double kSunUpMargin = 0.05;
+
 }  // namespace
 
-LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place) {
+bool SolarEclipseMayBeSeen(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place) {
+    const GeoPoint g{place.lat, place.lon};
+    for (double t = jdTT - kScreenSpanDays; t <= jdTT + kScreenSpanDays + 1e-9; t += kScreenStepDays) {
+        const Besselian b = BesselianAt(eph, t, deltaTDays);
+        const Vec3 p = PointOf(g, b.sidereal);
+        const double xi = Dot(p, b.i), eta = Dot(p, b.j), zeta = Dot(p, b.k);
+        const double penumbra = b.l1 - zeta * b.tanf1;
+        if (std::hypot(b.x - xi, b.y - eta) - penumbra < kShadowMargin && zeta > -kSunUpMargin) return true;
+    }
+    return false;
+}
+
+LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place,
+                             bool screen) {
     (void)eph.SunXYZ(jdTT);  // fails clearly when the ephemeris files are missing
+    if (screen && !SolarEclipseMayBeSeen(eph, jdTT, deltaTDays, place)) return {};
     const DeltaTScope scope(deltaTDays);
     const double jdUT = jdTT - deltaTDays;
     GeoPos geo(place);

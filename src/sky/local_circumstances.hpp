@@ -51,8 +51,13 @@ struct LocalLunar {
 };
 
 // The eclipse of the canon row whose greatest phase falls at jdTT, seen from the place, with Delta
-// T in days as the table has it.
-LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place);
+// T in days as the table has it. With screen set, a cheap look at the shadow first rules out most
+// places that see nothing (the library's search would go on to the next eclipse seen there).
+LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place,
+                             bool screen = true);
+// False only when the penumbra misses the place, or reaches it only while the Sun is down, by a
+// wide margin at every instant of the eclipse.
+bool SolarEclipseMayBeSeen(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place);
 LocalLunar ComputeLocalLunar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place);
 
 // The local circumstances of one place, computed for each row the first time it is asked for.

@@ -130,6 +130,30 @@ TEST(LocalSolar, TypeSeenDependsOnThePlace) {
     }
 }
 
+// The quick screen never rules out a place from which the library's full search sees the eclipse:
+// every row of the fixture over a grid of places, with and without the screen, gives the same answer.
+TEST(LocalSolar, TheScreenChangesNoAnswer) {
+    const SkyEphemeris eph;
+    int seen = 0, screenedOut = 0;
+    for (const double jd : {2457811.121213, 2457987.268521, 2460409.262840, 2460232.250470, 2458165.369829, 2458312.626575}) {
+        for (double lat = -75.0; lat <= 75.0; lat += 25.0) {
+            for (double lon = -180.0; lon < 180.0; lon += 30.0) {
+                const Place p{lat, lon, 0.0};
+                SCOPED_TRACE(std::to_string(jd) + " at " + std::to_string(lat) + " " + std::to_string(lon));
+                const LocalSolar full = ComputeLocalSolar(eph, jd, 69 * kSecond, p, false);
+                const LocalSolar quick = ComputeLocalSolar(eph, jd, 69 * kSecond, p, true);
+                EXPECT_EQ(quick.type, full.type);
+                EXPECT_EQ(quick.maximumUT, full.maximumUT);
+                seen += full.type != LocalSolarType::NotSeen;
+                screenedOut += !SolarEclipseMayBeSeen(eph, jd, 69 * kSecond, p);
+            }
+        }
+    }
+    // Both answers occur, and the screen does rule places out.
+    EXPECT_GT(seen, 10);
+    EXPECT_GT(screenedOut, 10);
+}
+
 // Whether a lunar eclipse is seen whole, in part or not at all is checked against the Moon's
 // altitude sampled every minute over the phase; the altitudes against the map's own topocentric
 // geometry (which leaves out refraction, so only well above the horizon).
