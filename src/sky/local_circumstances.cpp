@@ -47,8 +47,8 @@ Horizontal HorizontalOf(int body, double jdUT, const Place& place) {
     char serr[AS_MAXCH] = "";
     const int ret = swe_calc_ut(jdUT, body, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_TOPOCTR, xx, serr);
     if (ret < 0 || (ret & SEFLG_SWIEPH) == 0) {
-        throw Error("Swiss Ephemeris: no topocentric position from the ephemeris files at JD " + FormatFixed(jdUT, 4) +
-                    (serr[0] != '\0' ? ": " + std::string(serr) : std::string()));
+        throw Error("Swiss Ephemeris: no topocentric position from the ephemeris files at JD " +
+                    FormatFixed(jdUT, 4) + (serr[0] != '\0' ? ": " + std::string(serr) : std::string()));
     }
     double xaz[3] = {};
     swe_azalt(jdUT, SE_EQU2HOR, geo.v, kPressure, kTemperature, xx, xaz);
@@ -62,8 +62,8 @@ double NextMoonEvent(double jdUT, int rsmi, const Place& place) {
     GeoPos geo(place);
     double t = 0;
     char serr[AS_MAXCH] = "";
-    const int ret = swe_rise_trans(jdUT, SE_MOON, nullptr, SEFLG_SWIEPH, rsmi | SE_BIT_DISC_CENTER, geo.v, kPressure,
-                                   kTemperature, &t, serr);
+    const int ret = swe_rise_trans(jdUT, SE_MOON, nullptr, SEFLG_SWIEPH, rsmi | SE_BIT_DISC_CENTER, geo.v,
+                                   kPressure, kTemperature, &t, serr);
     if (ret == -2) return 0;
     if (ret < 0) {
         throw Error("Swiss Ephemeris: no moonrise or moonset after JD " + FormatFixed(jdUT, 4) +
@@ -108,21 +108,26 @@ LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaT
     double tret[10] = {};
     double attr[20] = {};
     char serr[AS_MAXCH] = "";
-    const int ret = swe_sol_eclipse_when_loc(jdUT - kLocalWindowDays, SEFLG_SWIEPH, geo.v, tret, attr, 0, serr);
+    const int ret =
+        swe_sol_eclipse_when_loc(jdUT - kLocalWindowDays, SEFLG_SWIEPH, geo.v, tret, attr, 0, serr);
     if (ret < 0) {
-        throw Error("Swiss Ephemeris: no local circumstances of the solar eclipse at JD " + FormatFixed(jdTT, 4) +
-                    (serr[0] != '\0' ? ": " + std::string(serr) : std::string()));
+        throw Error("Swiss Ephemeris: no local circumstances of the solar eclipse at JD " +
+                    FormatFixed(jdTT, 4) + (serr[0] != '\0' ? ": " + std::string(serr) : std::string()));
     }
     LocalSolar s;
     // The search goes on to the next eclipse seen from the place; one beyond this row's is not this one.
     if (ret == 0 || std::fabs(tret[0] - jdUT) > kLocalWindowDays) return s;
     s.maximumUT = tret[0];
-    if ((ret & SE_ECL_TOTAL) != 0) s.type = LocalSolarType::Total;
-    else if ((ret & SE_ECL_ANNULAR) != 0) s.type = LocalSolarType::Annular;
-    else s.type = LocalSolarType::Partial;
+    if ((ret & SE_ECL_TOTAL) != 0)
+        s.type = LocalSolarType::Total;
+    else if ((ret & SE_ECL_ANNULAR) != 0)
+        s.type = LocalSolarType::Annular;
+    else
+        s.type = LocalSolarType::Partial;
     double how[20] = {};
     if (swe_sol_eclipse_how(tret[0], SEFLG_SWIEPH, geo.v, how, serr) < 0) {
-        throw Error("Swiss Ephemeris: no solar eclipse attributes at JD " + FormatFixed(tret[0], 4) + ": " + serr);
+        throw Error("Swiss Ephemeris: no solar eclipse attributes at JD " + FormatFixed(tret[0], 4) + ": " +
+                    serr);
     }
     s.magnitude = how[8];
     // The library gives the ratio of the discs' areas once the Moon covers the whole Sun.

@@ -38,8 +38,8 @@ struct LocalSolar {
 enum class LunarSeen { NotSeen, InPart, Whole };
 
 struct LocalLunar {
-    bool umbral = false;       // the eclipse has an umbral phase
-    double greatestUT = 0;     // Julian day (UT) of greatest eclipse
+    bool umbral = false;    // the eclipse has an umbral phase
+    double greatestUT = 0;  // Julian day (UT) of greatest eclipse
     // The Moon's apparent altitude (topocentric, standard refraction) in degrees at greatest
     // eclipse and at the umbral phase's begin and end (0 and unused when umbral is false).
     double altitudeGreatest = 0;

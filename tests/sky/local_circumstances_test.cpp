@@ -54,8 +54,10 @@ TEST(LocalSolar, AgreesWithTheCanonRowAtItsGreatestEclipsePoint) {
     int checked = 0;
     double worstMag = 0, worstDur = 0;
     while (std::getline(in, line)) {
-        if (line.rfind("# Table_08", 0) == 0) solar = true;
-        else if (line.rfind("# ", 0) == 0) solar = false;
+        if (line.rfind("# Table_08", 0) == 0)
+            solar = true;
+        else if (line.rfind("# ", 0) == 0)
+            solar = false;
         if (!solar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
         std::istringstream fields(line);
         std::vector<std::string> f;
@@ -84,8 +86,8 @@ TEST(LocalSolar, AgreesWithTheCanonRowAtItsGreatestEclipsePoint) {
         ++checked;
     }
     EXPECT_GT(checked, 5);
-    std::printf("central eclipses at their greatest point: worst magnitude %.5f, worst duration %.2f s\n", worstMag,
-                worstDur);
+    std::printf("central eclipses at their greatest point: worst magnitude %.5f, worst duration %.2f s\n",
+                worstMag, worstDur);
 }
 
 // The type seen depends on the place: inside the path total, beside it partial, on the night side
@@ -135,7 +137,8 @@ TEST(LocalSolar, TypeSeenDependsOnThePlace) {
 TEST(LocalSolar, TheScreenChangesNoAnswer) {
     const SkyEphemeris eph;
     int seen = 0, screenedOut = 0;
-    for (const double jd : {2457811.121213, 2457987.268521, 2460409.262840, 2460232.250470, 2458165.369829, 2458312.626575}) {
+    for (const double jd :
+         {2457811.121213, 2457987.268521, 2460409.262840, 2460232.250470, 2458165.369829, 2458312.626575}) {
         for (double lat = -75.0; lat <= 75.0; lat += 25.0) {
             for (double lon = -180.0; lon < 180.0; lon += 30.0) {
                 const Place p{lat, lon, 0.0};
@@ -163,8 +166,9 @@ TEST(LocalLunar, SeenWholeInPartOrNotAtAllAsTheMoonsAltitudeSays) {
     std::string line;
     bool lunar = false;
     int counts[3] = {0, 0, 0};
-    const Place places[] = {{52.52, 13.40, 35},  {40.71, -74.01, 10}, {-33.87, 151.21, 20}, {35.68, 139.69, 40},
-                            {-1.29, 36.82, 1700}, {64.15, -21.94, 0},  {-54.8, -68.3, 0},    {19.43, -99.13, 2240}};
+    const Place places[] = {{52.52, 13.40, 35},  {40.71, -74.01, 10},  {-33.87, 151.21, 20},
+                            {35.68, 139.69, 40}, {-1.29, 36.82, 1700}, {64.15, -21.94, 0},
+                            {-54.8, -68.3, 0},   {19.43, -99.13, 2240}};
     while (std::getline(in, line)) {
         if (line.rfind("# Table_09", 0) == 0) lunar = true;
         if (!lunar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
@@ -177,7 +181,8 @@ TEST(LocalLunar, SeenWholeInPartOrNotAtAllAsTheMoonsAltitudeSays) {
         const double deltaT = std::stoi(f[2]) * kSecond;
         const SkyEphemeris::LunarContacts c = eph.LunarEclipseNear(jd - deltaT);
         for (const Place& p : places) {
-            SCOPED_TRACE("catalogue number " + f[0] + " at " + std::to_string(p.lat) + " " + std::to_string(p.lon));
+            SCOPED_TRACE("catalogue number " + f[0] + " at " + std::to_string(p.lat) + " " +
+                         std::to_string(p.lon));
             const LocalLunar l = ComputeLocalLunar(eph, jd, deltaT, p);
             EXPECT_EQ(l.umbral, f[5] != "N");
             EXPECT_NEAR(l.greatestUT, jd - deltaT, 60 * kSecond);
@@ -190,7 +195,9 @@ TEST(LocalLunar, SeenWholeInPartOrNotAtAllAsTheMoonsAltitudeSays) {
                 if (std::fabs(alt + kHorizonRefractionDeg) < 0.1) continue;
                 (alt > -kHorizonRefractionDeg ? up : down) += 1;
             }
-            const LunarSeen expected = down == 0 ? LunarSeen::Whole : up == 0 ? LunarSeen::NotSeen : LunarSeen::InPart;
+            const LunarSeen expected = down == 0 ? LunarSeen::Whole
+                                       : up == 0 ? LunarSeen::NotSeen
+                                                 : LunarSeen::InPart;
             EXPECT_EQ(l.seen, expected) << up << " minutes up, " << down << " down";
             counts[static_cast<int>(l.seen)] += 1;
             const double geometric = MoonAltitude(eph, jd, deltaT, {p.lat, p.lon});
@@ -198,7 +205,8 @@ TEST(LocalLunar, SeenWholeInPartOrNotAtAllAsTheMoonsAltitudeSays) {
                 EXPECT_NEAR(l.altitudeGreatest, geometric, 0.1 + 0.02);
             }
             if (l.umbral && l.altitudeUmbralBegin > 10.0) {
-                EXPECT_NEAR(l.altitudeUmbralBegin, MoonAltitude(eph, c.umbralBegin, deltaT, {p.lat, p.lon}), 0.12);
+                EXPECT_NEAR(l.altitudeUmbralBegin, MoonAltitude(eph, c.umbralBegin, deltaT, {p.lat, p.lon}),
+                            0.12);
             }
         }
     }
