@@ -16,6 +16,9 @@ struct BodyInfo {
     double minRate;  // smallest (fastest retrograde motion), degrees per day
     double synodic;  // mean synodic period, days (0 for the Earth)
     double period;   // sidereal orbital period, days
+    // Shortest time between two stations (the shortest retrograde arc), days; 0 for the Earth.
+    // Measured over the years -2999 to 3000; the direct arcs between retrogrades are longer.
+    double minStationGap;
 };
 
 // The rates were measured over the years -3100 to 3100 (apparent longitudes of date).
@@ -26,10 +29,14 @@ inline constexpr double kMoonMaxRate = 15.4;
 inline constexpr double kRateMargin = 1.2;
 
 inline constexpr BodyInfo kBodies[] = {
-    {0, 2, "Mercury", 2.25, -1.40, 115.88, 87.969},    {1, 3, "Venus", 1.27, -0.65, 583.92, 224.701},
-    {3, 4, "Mars", 0.80, -0.41, 779.94, 686.98},       {4, 5, "Jupiter", 0.25, -0.14, 398.88, 4332.59},
-    {5, 6, "Saturn", 0.14, -0.085, 378.09, 10759.22},  {6, 7, "Uranus", 0.07, -0.045, 369.66, 30688.5},
-    {7, 8, "Neptune", 0.044, -0.029, 367.49, 60182.0}, {13, 14, "Earth", 0.0, 0.0, 0.0, 365.256},
+    {0, 2, "Mercury", 2.25, -1.40, 115.88, 87.969, 19.7},
+    {1, 3, "Venus", 1.27, -0.65, 583.92, 224.701, 40.7},
+    {3, 4, "Mars", 0.80, -0.41, 779.94, 686.98, 59.7},
+    {4, 5, "Jupiter", 0.25, -0.14, 398.88, 4332.59, 117.4},
+    {5, 6, "Saturn", 0.14, -0.085, 378.09, 10759.22, 132.8},
+    {6, 7, "Uranus", 0.07, -0.045, 369.66, 30688.5, 148.9},
+    {7, 8, "Neptune", 0.044, -0.029, 367.49, 60182.0, 156.0},
+    {13, 14, "Earth", 0.0, 0.0, 0.0, 365.256, 0.0},
 };
 
 // Bound of the rate of a longitude difference (degrees per day): the larger of the two extreme

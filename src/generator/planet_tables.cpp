@@ -54,10 +54,15 @@ struct Station {
 // The station reached from `anchor` scanning in `direction`: the zero of the apparent longitude rate.
 // The scan runs in the mean frame, whose rate lacks only the nutation's (at most 0.15" a day);
 // the zero is found in the apparent frame.
-Station FindStation(const SweSession& swe, int se, double anchor, double direction, double step) {
+// The walk over the grid may leave out up to half the shortest retrograde arc: the rate changes
+// sign at most once there.
+Station FindStation(const SweSession& swe, const BodyInfo& body, double anchor, double direction,
+                    double step) {
+    const int se = body.se;
     const ScalarFunction meanRate = [&](double t) { return swe.ApparentMean(t, se).dlon; };
     const ScalarFunction rate = [&](double t) { return swe.Apparent(t, se).dlon; };
-    const auto t = FindSignChangeFromVia(rate, meanRate, anchor, direction, step, 200.0, kStationTolerance);
+    const auto t = FindSignChangeFromVia(rate, meanRate, anchor, direction, step, 200.0, kStationTolerance,
+                                         0.5 * body.minStationGap);
     if (!t) return {};
     const Position p = swe.Apparent(*t, se);
     return {*t, p.lon, p.lat};
@@ -187,8 +192,8 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
             SetExtremeDistance(swe, body.se, c.jd, 5.0, 25.0, c.inferior, row);
             Station s1, s2;
             if (c.inferior && p.dlon < 0) {
-                s1 = FindStation(swe, body.se, c.jd, -1.0, 1.0);
-                s2 = FindStation(swe, body.se, c.jd, +1.0, 1.0);
+                s1 = FindStation(swe, body, c.jd, -1.0, 1.0);
+                s2 = FindStation(swe, body, c.jd, +1.0, 1.0);
             }
             SetStations(row, c.jd, s1, s2);
             rows.push_back(row.Take());
@@ -241,8 +246,8 @@ void ComputeOuterPlanet(const SweSession& swe, int code, double jdFrom, double j
                 row.Set("mag", EncodeMagnitude(swe.Magnitude(t, body.se)));
                 Station s1, s2;
                 if (p.dlon < 0) {
-                    s1 = FindStation(swe, body.se, t, -1.0, stationStep);
-                    s2 = FindStation(swe, body.se, t, +1.0, stationStep);
+                    s1 = FindStation(swe, body, t, -1.0, stationStep);
+                    s2 = FindStation(swe, body, t, +1.0, stationStep);
                 }
                 SetStations(row, t, s1, s2);
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "generator/calendar.hpp"
 #include "timecore/number_text.hpp"
@@ -251,34 +252,82 @@ std::optional<double> GridZero(const ScalarFunction& exact, const CheapGrid& gri
     return BrentZero(exact, grid.t[i], at(i), grid.t[i + 1], at(i + 1), tolerance);
 }
 
+std::optional<std::size_t> FirstSignChange(const ScalarFunction& g, const std::vector<double>& t,
+                                           double stride, std::vector<double>& values) {
+    const std::size_t n = t.size();
+    values.assign(n, std::numeric_limits<double>::quiet_NaN());
+    if (n < 2) return std::nullopt;
+    const double step = std::fabs(t[1] - t[0]);
+    // Grid points the walk may leave out between two evaluated ones.
+    const std::size_t maxJump =
+        step > 0 && stride >= 2.0 * step ? static_cast<std::size_t>(std::floor(stride / step)) : 1;
+    auto at = [&](std::size_t i) {
+        if (std::isnan(values[i])) values[i] = g(t[i]);
+        return values[i];
+    };
+    // lo: the last point known to share the sign of the first; prev: the one evaluated before it.
+    std::size_t lo = 0;
+    std::optional<std::size_t> prev;
+    const bool sign = Negative(at(0));
+    while (lo + 1 < n) {
+        std::size_t next = lo + 1;
+        if (maxJump > 1 && prev) {
+            // The zero the last two values predict, and the grid point just before it.
+            const double slope = (values[lo] - values[*prev]) / static_cast<double>(lo - *prev);
+            const double ahead = slope != 0 ? -values[lo] / slope : -1.0;
+            if (std::isfinite(ahead) && ahead > 0)
+                next = lo + static_cast<std::size_t>(
+                                std::clamp(std::floor(ahead), 1.0, static_cast<double>(maxJump)));
+            else
+                next = lo + maxJump;
+        }
+        next = std::min(next, n - 1);
+        if (Negative(at(next)) == sign) {
+            prev = lo;
+            lo = next;
+            continue;
+        }
+        // One sign change within (lo, next]: narrow it to one interval by regula falsi on the grid.
+        std::size_t hi = next;
+        while (hi - lo > 1) {
+            const double share = values[lo] / (values[lo] - values[hi]);
+            const double guess = static_cast<double>(lo) + share * static_cast<double>(hi - lo);
+            const auto mid = static_cast<std::size_t>(
+                std::clamp(std::round(guess), static_cast<double>(lo + 1), static_cast<double>(hi - 1)));
+            if (Negative(at(mid)) == sign)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    return std::nullopt;
+}
+
 std::optional<double> FindSignChangeFromVia(const ScalarFunction& exact, const ScalarFunction& cheap,
                                             double anchor, double direction, double step, double maxDistance,
-                                            double tolerance) {
+                                            double tolerance, double stride) {
     // The points of FindSignChangeFrom, in scan order.
     std::vector<double> points{anchor};
     for (double dist = step; dist <= maxDistance + 1e-9; dist += step)
         points.push_back(anchor + direction * dist);
     std::vector<double> values;
-    std::optional<std::size_t> first;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        values.push_back(cheap(points[i]));
-        if (i > 0 && Negative(values[i - 1]) != Negative(values[i])) {
-            first = i - 1;
-            break;
-        }
-    }
+    const auto first = FirstSignChange(cheap, points, stride, values);
     if (!first) return FindSignChangeFrom(exact, anchor, direction, step, maxDistance, tolerance);
-    // Up to two more points, for a zero that exact puts one interval further.
-    for (std::size_t i = values.size(); i < points.size() && i <= *first + 2; ++i)
-        values.push_back(cheap(points[i]));
-    points.resize(values.size());
+    // The grid around the interval: one point before it, for a zero that exact puts one interval
+    // earlier, and two after, for one it puts an interval later.
+    const std::size_t begin = *first > 0 ? *first - 1 : 0;
+    const std::size_t end = std::min(points.size(), *first + 3);
+    CheapGrid grid{{points.begin() + static_cast<std::ptrdiff_t>(begin),
+                    points.begin() + static_cast<std::ptrdiff_t>(end)},
+                   {values.begin() + static_cast<std::ptrdiff_t>(begin),
+                    values.begin() + static_cast<std::ptrdiff_t>(end)}};
     // GridZero wants ascending time; the plain scan hands Brent its bracket in ascending time too.
-    CheapGrid grid{points, values};
-    std::size_t k = *first;
+    std::size_t k = *first - begin;
     if (direction < 0) {
         std::reverse(grid.t.begin(), grid.t.end());
         std::reverse(grid.g.begin(), grid.g.end());
-        k = grid.t.size() - 2 - *first;
+        k = grid.t.size() - 2 - k;
     }
     // A zero that exact puts before the anchor does not exist for the plain scan.
     const auto zero = GridZero(exact, grid, k, tolerance);

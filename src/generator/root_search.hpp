@@ -104,9 +104,23 @@ double RefineNear(const ScalarFunction& exact, const ScalarFunction& cheap, doub
 // zero lies that close to a grid point), and Brent's method runs on exact over the very interval
 // that the plain scan would have bracketed. Where exact is a little noisy (the rate of a slow
 // planet near its station) the zero is therefore the plain scan's own, not one nearby.
+//
+// `stride` (days) lets the walk leave grid points out: cheap is known to change sign at most once
+// within any stretch of that length (a station of a planet follows the previous one only after the
+// shortest retrograde arc, for instance), so the walk jumps towards the zero that the last two
+// values predict, never further than stride, and narrows a bracket wider than one grid interval by
+// regula falsi on the grid. The interval found is the first one of the plain walk all the same. A
+// stride below two steps walks every point.
 std::optional<double> FindSignChangeFromVia(const ScalarFunction& exact, const ScalarFunction& cheap,
                                             double anchor, double direction, double step, double maxDistance,
-                                            double tolerance);
+                                            double tolerance, double stride = 0.0);
+
+// The first interval [k, k + 1] of a grid where g changes sign (g(t[k]) < 0 differs from
+// g(t[k + 1]) < 0), with g evaluated at as few points as `stride` allows (see FindSignChangeFromVia);
+// the values computed are left in `values` (NaN where g was not evaluated). Nothing when g keeps
+// its sign over the whole grid.
+std::optional<std::size_t> FirstSignChange(const ScalarFunction& g, const std::vector<double>& t,
+                                           double stride, std::vector<double>& values);
 
 // A grid with its values of the cheap function, for GridZero.
 struct CheapGrid {
@@ -116,7 +130,8 @@ struct CheapGrid {
 
 // The zero of exact over the grid interval where the plain scan of exact would have found the
 // sign change that cheap shows in [grid.t[k], grid.t[k + 1]] (see FindSignChangeFromVia); the
-// grid runs forwards in time. Nothing when exact shows no sign change there or next to it.
+// grid runs forwards in time. Nothing when exact shows no sign change there or next to it. Of the
+// cheap values only grid.g[k] is read; exact is evaluated at grid points k - 1 to k + 2 at most.
 std::optional<double> GridZero(const ScalarFunction& exact, const CheapGrid& grid, std::size_t k,
                                double tolerance);
 

@@ -197,6 +197,44 @@ TEST(RootSearch, ScanViaCheapStandInGivesThePlainScansZeroBitForBit) {
     }
 }
 
+TEST(RootSearch, WalkWithStrideFindsThePlainWalksFirstSignChange) {
+    // A rate that changes sign every 20 days or more (a planet's stations), slow near the anchor
+    // and curved, sampled on a 1-day grid. With a stride of half the shortest gap the walk must
+    // land on the same first interval as the point-by-point walk, at fewer points.
+    struct Case {
+        double phase;  // shifts the sign changes against the grid
+        double gap;    // days between sign changes
+    } cases[] = {{0.0, 20.0}, {0.37, 20.0}, {0.999, 25.0}, {3.5, 60.0}, {11.2, 40.0}, {19.6, 20.0}};
+    for (const auto& c : cases) {
+        const ScalarFunction g = [&](double t) {
+            // Zeros at phase + gap (k + 1/2) for t > 0; steep far from the anchor, flat near it.
+            return -std::cos(kPi * (t + c.phase) / c.gap) * (0.2 + 0.01 * t);
+        };
+        std::vector<double> grid;
+        for (int i = 0; i <= 200; ++i) grid.push_back(i);
+        std::vector<double> plainValues, values;
+        const auto plain = FirstSignChange(g, grid, 0.0, plainValues);
+        const auto walked = FirstSignChange(g, grid, 0.5 * c.gap, values);
+        ASSERT_TRUE(plain && walked) << c.phase;
+        EXPECT_EQ(*plain, *walked) << "phase " << c.phase << " gap " << c.gap;
+        // Both ends of the interval are known, with the values the plain walk saw.
+        EXPECT_EQ(values[*walked], plainValues[*plain]);
+        EXPECT_EQ(values[*walked + 1], plainValues[*plain + 1]);
+        const auto evaluated =
+            std::count_if(values.begin(), values.end(), [](double v) { return !std::isnan(v); });
+        const auto plainEvaluated =
+            std::count_if(plainValues.begin(), plainValues.end(), [](double v) { return !std::isnan(v); });
+        EXPECT_EQ(plainEvaluated, static_cast<long>(*plain) + 2);
+        if (*plain >= 8) {
+            EXPECT_LT(evaluated, plainEvaluated) << c.phase;
+        }
+    }
+    // No sign change over the grid: nothing, whatever the stride.
+    const ScalarFunction positive = [](double t) { return 1.0 + 0.5 * std::sin(t); };
+    std::vector<double> grid{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, values;
+    EXPECT_FALSE(FirstSignChange(positive, grid, 6.0, values));
+}
+
 TEST(RootSearch, GridZeroFollowsTheExactSignChangeAndReportsNone) {
     const ScalarFunction exact = [](double t) { return t - 5.02; };
     CheapGrid grid;
