@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/help_keywords.hpp"
 #include "gui/main_form.hpp"
 #include "gui/table_form.hpp"
 #include "sky/map_export.hpp"
@@ -479,6 +480,12 @@ TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
          [this] { actExportExecute(sky::MapFormat::Kml); });
     make("actExportGeoJson", QStringLiteral("Export GeoJSON..."), QKeySequence(),
          [this] { actExportExecute(sky::MapFormat::GeoJson); });
+    make("actDocumentation", QStringLiteral("Documentation"), QKeySequence(QStringLiteral("F1")), [this] {
+        if (auto* form = qobject_cast<TTableForm*>(parentWidget())) {
+            form->MainForm().HTMLHelpKeyword(
+                QString::fromLatin1(kMapHelpKeyword.data(), static_cast<qsizetype>(kMapHelpKeyword.size())));
+        }
+    });
     make("actCloseMap", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")),
          [this] { close(); });
 

@@ -15,6 +15,9 @@ inline constexpr std::string_view kOverviewHelpKeyword = "Overview";
 // "Documentation" (F1) of the chart window of a table.
 inline constexpr std::string_view kChartHelpKeyword = "Chart";
 
+// "Documentation" (F1) of the map window of an eclipse.
+inline constexpr std::string_view kMapHelpKeyword = "Map";
+
 struct TDialogHelp {
     std::string_view Dialog;   // class name of the dialog
     std::string_view Keyword;  // its help topic

@@ -53,12 +53,13 @@ class HelpTest : public ::testing::Test {
 };
 
 // Every keyword the program passes: the ten windows' catalogue keywords, the main window's
-// overview, the dialogs' keywords and the chart window's.
+// overview, the dialogs' keywords, the chart window's and the map window's.
 std::vector<QString> ProgramKeywords() {
     std::vector<QString> keywords{Text(kOverviewHelpKeyword)};
     for (int n = 0; n < kTableCount; ++n) keywords.push_back(Text(TableSpec(n).HelpKeyword));
     for (const TDialogHelp& dialog : kDialogHelpKeywords) keywords.push_back(Text(dialog.Keyword));
     keywords.push_back(Text(kChartHelpKeyword));
+    keywords.push_back(Text(kMapHelpKeyword));
     return keywords;
 }
 
