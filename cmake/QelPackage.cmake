@@ -102,8 +102,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.corvane.org/tables")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Swiss Ephemeris files stay Debian's (qel-gen reads them); they are not copied.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-standard-data")
+# The Swiss Ephemeris files stay Debian's (qel-gen reads them); they are not copied. The time zone
+# database gives the civil time at the user's place and its list of zone cities.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-standard-data, tzdata")
 # The eclipse maps draw coastlines and borders from marble-data; without it they go without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "marble-data")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
