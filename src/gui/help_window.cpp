@@ -66,9 +66,9 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const Q
     } else {
         // A copied installation folder brings its help file along; the collection may still list
         // it under its old place, so the file beside the collection is registered when missing.
-        const QString helpFile = !givenHelpFile.isEmpty()
-                                     ? givenHelpFile
-                                     : QFileInfo(collectionFile).absolutePath() + QLatin1Char('/') + Text(kHelpFile);
+        const QString helpFile = !givenHelpFile.isEmpty() ? givenHelpFile
+                                                          : QFileInfo(collectionFile).absolutePath() +
+                                                                QLatin1Char('/') + Text(kHelpFile);
         const QString name = QHelpEngineCore::namespaceName(helpFile);
         if (name.isEmpty()) {
             loadError_ = QStringLiteral("The help file %1 is missing or damaged.").arg(helpFile);
@@ -112,7 +112,13 @@ THelpWindow::~THelpWindow() = default;
 
 void THelpWindow::CreateSidePanel() {
     QHelpContentWidget* contents = engine_->contentWidget();
+    contents->setObjectName(QStringLiteral("HelpContents"));
     connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::Open);
+    // One click opens a page, as in the index and the search results (the tree itself opens a
+    // page only on a double click or Return).
+    connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& index) {
+        if (const QHelpContentItem* item = engine_->contentModel()->contentItemAt(index)) Open(item->url());
+    });
     // The contents are read in the background; the top level opens once they are there.
     connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, contents,
             [contents] { contents->expandToDepth(0); });

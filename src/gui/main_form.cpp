@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -461,10 +462,15 @@ void TMainForm::actFileOpenExecute() {
 }
 
 void TMainForm::actFileSaveExecute() {
+    // The document's own folder and name; Documents/ for a new arrangement, or with the name when
+    // the document's folder is gone.
     const QString active = FromPath(workspace_.FActiveFileName());
-    const QString proposed = active.isEmpty()
-                                 ? FromPath(objects_.Paths.DocumentsDir)
-                                 : FromPath(objects_.Paths.DocumentsDir) + QFileInfo(active).fileName();
+    QString proposed = FromPath(objects_.Paths.DocumentsDir);
+    if (!active.isEmpty()) {
+        const QFileInfo document(active);
+        proposed =
+            document.absoluteDir().exists() ? document.absoluteFilePath() : proposed + document.fileName();
+    }
     const QString typed =
         DialogSeam::SaveFileName(this, QStringLiteral("Save"), proposed,
                                  QStringLiteral("QEL configuration files (*.qlx);;All files (*.*)"));

@@ -62,7 +62,7 @@ QByteArray WithPdfInfo(const QByteArray& pdf, const std::vector<std::pair<QByteA
     if (root.isEmpty() || size.isEmpty() || startxref.isEmpty())
         throw Error("The PDF writer's output has no readable trailer.");
 
-    // Entries of the old information dictionary that stay (the writer's producer and creation date).
+    // Entries of the old information dictionary that stay (the creation date and the like).
     QByteArray kept;
     if (!info.isEmpty()) {
         const qsizetype at = pdf.lastIndexOf("\n" + info + " 0 obj");
@@ -110,7 +110,8 @@ QByteArray ReportPdf(TReport& report, const QString& title) {
     return WithPdfInfo(bytes, {{"Title", title},
                                {"Author", kApplicationTitle},
                                {"Subject", PdfWriterName()},
-                               {"Creator", kApplicationTitle}});
+                               {"Creator", kApplicationTitle},
+                               {"Producer", kApplicationTitle}});
 }
 
 void WriteReportPdf(TReport& report, const QString& title, const QString& path) {

@@ -7,9 +7,12 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "gui/dialog_seam.hpp"
 #include "gui/report.hpp"
@@ -68,9 +71,17 @@ TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& 
     });
     connect(preview_, &QPrintPreviewWidget::previewChanged, this, &TReportPreview::UpdatePageText);
 
+    // Print, the exports and Close first: where the icon theme has no pictures the captions make
+    // the bar wider than the window, and what does not fit goes into the overflow menu.
     toolBar_ = new QToolBar(this);
     AddAction("actPreviewPrint", tr("Print..."), QStringLiteral("document-print"),
               &TReportPreview::PrintReport);
+    AddAction("actPreviewExportPdf", tr("Export to PDF..."), QStringLiteral("application-pdf"),
+              &TReportPreview::ExportPdf);
+    AddAction("actPreviewExportHtml", tr("Export to HTML..."), QStringLiteral("text-html"),
+              &TReportPreview::ExportHtml);
+    AddAction("actPreviewClose", tr("Close"), QStringLiteral("window-close"), nullptr);
+    toolBar_->addSeparator();
     AddAction("actPreviewPageSetup", tr("Page setup..."), QStringLiteral("document-page-setup"),
               &TReportPreview::PageSetup);
     toolBar_->addSeparator();
@@ -87,13 +98,6 @@ TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& 
     toolBar_->addWidget(pageLabel_);
     AddAction("actPreviewNext", tr("Next page"), QStringLiteral("go-next"), nullptr);
     AddAction("actPreviewLast", tr("Last page"), QStringLiteral("go-last"), nullptr);
-    toolBar_->addSeparator();
-    AddAction("actPreviewExportPdf", tr("Export to PDF..."), QStringLiteral("application-pdf"),
-              &TReportPreview::ExportPdf);
-    AddAction("actPreviewExportHtml", tr("Export to HTML..."), QStringLiteral("text-html"),
-              &TReportPreview::ExportHtml);
-    toolBar_->addSeparator();
-    AddAction("actPreviewClose", tr("Close"), QStringLiteral("window-close"), nullptr);
 
     connect(Action(QStringLiteral("actPreviewZoomIn")), &QAction::triggered, preview_,
             [this] { preview_->zoomIn(); });
@@ -127,7 +131,11 @@ TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& 
     // Opens at 100 %.
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
     preview_->setZoomFactor(1.0);
-    resize(1000, 760);
+    // Wide enough for the whole toolbar, whatever the icon theme and font make of its buttons (with
+    // captions instead of icons it is wider than 1000 pixels), but no wider than the screen.
+    int width = std::max(1000, layout->sizeHint().width());
+    if (const QScreen* screen = this->screen()) width = std::min(width, screen->availableGeometry().width());
+    resize(width, 760);
 }
 
 TReportPreview::~TReportPreview() = default;

@@ -29,6 +29,7 @@ class TReportPreview : public QDialog {
     // actPreviewActualSize, actPreviewFitWidth, actPreviewFirst, actPreviewPrevious, actPreviewNext,
     // actPreviewLast, actPreviewExportPdf, actPreviewExportHtml, actPreviewClose.
     QAction* Action(const QString& objectName) const;
+    QToolBar* ToolBar() const { return toolBar_; }
     QPrintPreviewWidget* Preview() const { return preview_; }
     QPrinter& Printer() { return printer_; }
     QString PageText() const;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QHelpLink>
@@ -32,7 +34,6 @@ namespace {
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-
 
 // A copy of the installation folder's help in a folder of its own, as a copied installation has
 // it: the window opens that collection and writes its search index beside it.
@@ -88,6 +89,26 @@ TEST_F(HelpTest, EachTableWindowsKeywordOpensThePageTitledLikeTheWindow) {
         EXPECT_TRUE(window_->Browser().toPlainText().contains(QStringLiteral("Accuracy")));
     }
     EXPECT_TRUE(window_->isVisible());
+}
+
+// One click on an entry of the contents opens its page.
+TEST_F(HelpTest, ASingleClickInTheContentsOpensThePage) {
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    auto* contents = window_->findChild<QHelpContentWidget*>(QStringLiteral("HelpContents"));
+    ASSERT_NE(contents, nullptr);
+    QHelpContentModel* model = window_->Engine().contentModel();
+    ASSERT_TRUE(QTest::qWaitFor([model] { return model->rowCount() > 0; }, 10000));
+    contents->expandToDepth(0);
+    const QModelIndex top = model->index(0, 0);
+    ASSERT_GT(model->rowCount(top), 1);
+    const QModelIndex entry = model->index(1, 0, top);  // not the page shown first
+    const QHelpContentItem* item = model->contentItemAt(entry);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(window_->Browser().source(), item->url());
+    contents->scrollTo(entry);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualRect(entry).center());
+    EXPECT_EQ(window_->Browser().source().toString().toStdString(), item->url().toString().toStdString());
 }
 
 TEST_F(HelpTest, AnUnknownKeywordOpensTheOverview) {

@@ -189,6 +189,27 @@ TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     EXPECT_EQ(Main().TableButton(3)->property("colour").toUInt(), TMainForm::kVisibleColour);
 }
 
+// "Save file as..." proposes the document's own folder and name, wherever it was saved or opened;
+// Documents/ with its name once that folder is gone.
+TEST_F(GuiTest, SavingProposesTheDocumentsOwnFolderAndName) {
+    ASSERT_NE(Start(), nullptr);
+    const auto elsewhere = root_ / "Elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    DialogSeam::SetNextFileName(QString::fromStdString((elsewhere / "mine").string()));
+    Main().Action("actFileSave")->trigger();
+    const auto saved = elsewhere / "mine.qlx";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    DialogSeam::SetNextFileName(QString());  // cancelled
+    Main().Action("actFileSave")->trigger();
+    EXPECT_EQ(DialogSeam::LastFileRequest().Folder.toStdString(), saved.string());
+
+    std::filesystem::remove_all(elsewhere);
+    DialogSeam::SetNextFileName(QString());
+    Main().Action("actFileSave")->trigger();
+    EXPECT_EQ(DialogSeam::LastFileRequest().Folder.toStdString(),
+              Main().Objects().Paths.DocumentsDir + "mine.qlx");
+}
+
 // A qel.ini naming a Delta T file that was renamed since: said once, the tables start as arranged
 // with the built-in table and the default file, and the next qel.ini names what was in use.
 TEST_F(GuiTest, AnArrangementWithAMissingDeltaTFileStartsWithTheDefaultAndSaysSoOnce) {

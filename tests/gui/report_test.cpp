@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+#include <QTest>
+#include <QToolBar>
 
 #include <fstream>
 #include <set>
@@ -97,6 +99,7 @@ TEST_F(ReportTest, PdfOfWindow00ReadsBackWithItsPagesColumnsAndFooter) {
     EXPECT_EQ(InfoField(info, "Title"), title.toStdString());
     EXPECT_EQ(InfoField(info, "Author"), "Corvane Astronomical Tables");
     EXPECT_EQ(InfoField(info, "Creator"), "Corvane Astronomical Tables");
+    EXPECT_EQ(InfoField(info, "Producer"), "Corvane Astronomical Tables");  // not Qt's own name
     EXPECT_EQ(InfoField(info, "Subject"), PdfWriterName().toStdString());
     EXPECT_EQ(InfoField(info, "Subject").substr(0, 13), "Qt PDF writer");
     EXPECT_EQ(InfoField(info, "Page size"), "842 x 595 pts (A4)");  // landscape
@@ -255,6 +258,26 @@ TEST_F(ReportTest, PdfExportAsksBeforeReplacingAFile) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "bare.pdf"));
     EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty());
     DialogSeam::Reset();
+}
+
+// At its default size the preview shows print, the exports and Close, also where the toolbar's
+// captions (no icon theme) make it wider than the window or the screen (offscreen: 800 pixels).
+TEST_F(ReportTest, PreviewShowsItsWholeToolbarAtItsDefaultSize) {
+    auto t = Open(6);
+    TReport report = ReportOf(*t);
+    TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QToolBar* bar = preview.ToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (const char* name :
+         {"actPreviewPrint", "actPreviewExportPdf", "actPreviewExportHtml", "actPreviewClose"}) {
+        QWidget* button = bar->widgetForAction(preview.Action(QString::fromLatin1(name)));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << name;
+    }
+    preview.close();
 }
 
 TEST_F(ReportTest, PreviewOpensAtActualSizeWithItsActions) {
