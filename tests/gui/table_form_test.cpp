@@ -213,4 +213,20 @@ TEST_F(GuiTest, StatusPanelsRunTheirActions) {
 }
 
 }  // namespace
+// Window 01: the one-letter column of the elongation's side (E/W) is at least as wide as the
+// caption above it shares out to it, and the two columns together hold "Elongation" whole.
+TEST_F(GuiTest, TheElongationSideColumnOfWindow01IsWideEnoughForItsCaption) {
+    ASSERT_NE(Start(), nullptr);
+    TTableForm& form = Form(1);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_GT(form.Table().RowCount(), 0);
+    ASSERT_EQ(form.Table().Cell(0, 9).size(), 1u);  // "E" or "W"
+    const QFontMetrics heads(form.Grid()->horizontalHeader()->font());
+    const int side = form.Grid()->columnWidth(9);
+    const int both = form.Grid()->columnWidth(8) + side;
+    EXPECT_GE(both, heads.horizontalAdvance(QStringLiteral("Elongation"))) << both;
+    EXPECT_GE(side, heads.horizontalAdvance(QStringLiteral("E/W")) + 8) << side;
+}
+
 }  // namespace corvane::gui::test
