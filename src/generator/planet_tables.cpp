@@ -110,6 +110,7 @@ ScanSettings SunScan(const BodyInfo& body) {
     ScanSettings scan{DifferenceRateBound(body.maxRate, body.minRate, kSunMaxRate, kSunMinRate), 1.0, 1e-8};
     // The Sun outruns Mars and the planets beyond even at their fastest: the difference only falls.
     if (body.maxRate < kSunMinRate) scan.monotonic = -1;
+    scan.maxAccel = body.maxAccel + kSunMaxAccel;
     return scan;
 }
 
@@ -341,7 +342,9 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
         const Position p2 = swe.ApparentMean(t, b2.se);
         return FnValue{WrapDegrees(p1.lon - p2.lon), p1.dlon - p2.dlon};
     };
-    const ScanSettings scan{DifferenceRateBound(b1.maxRate, b1.minRate, b2.maxRate, b2.minRate), 0.5, 1e-8};
+    ScanSettings scan{DifferenceRateBound(b1.maxRate, b1.minRate, b2.maxRate, b2.minRate), 0.5, 1e-8};
+    // The difference's acceleration is bounded by the sum of the two bodies' bounds.
+    scan.maxAccel = b1.maxAccel + b2.maxAccel;
     const auto roots = FindRoots(difference, jdFrom - 1.0, jdTo + 1.0, scan);
 
     // Rate of the cosine of the separation: it falls through zero at the closest approach.

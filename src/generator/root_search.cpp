@@ -127,6 +127,25 @@ double BrentZero(const ScalarFunction& g, double a, double ga, double b, double 
     NoConvergence("Brent's method", kBrentZeroSteps, b);
 }
 
+namespace {
+
+// The longest step over which f, moving at v.df with |f''| <= accel, cannot reach a zero: 0 below
+// or above, and the zero one turn further (360 degrees) on the other side.
+double RootFreeStep(const FnValue& v, double accel) {
+    // Time to cover `way` degrees towards a target when moving towards it at `speed` and
+    // accelerating towards it at the bound.
+    auto reach = [accel](double way, double speed) {
+        return (-speed + std::sqrt(speed * speed + 2.0 * accel * way)) / accel;
+    };
+    const double toZero = std::fabs(v.f);
+    const double toTurn = 360.0 - std::fabs(v.f);
+    // Speed towards zero is -df for a positive f; towards the turn it is the opposite.
+    const double towardsZero = v.f >= 0 ? -v.df : v.df;
+    return std::min(reach(toZero, towardsZero), reach(toTurn, -towardsZero));
+}
+
+}  // namespace
+
 std::vector<double> FindRoots(const EventFunction& fn, double t0, double t1, const ScanSettings& settings) {
     std::vector<double> roots;
     double t = t0;
@@ -140,7 +159,11 @@ std::vector<double> FindRoots(const EventFunction& fn, double t0, double t1, con
         return std::fabs(f);
     };
     while (t < t1) {
-        const double h = std::max(settings.minStep, 0.9 * distance(v0.f) / settings.maxRate);
+        double h = std::max(settings.minStep, 0.9 * distance(v0.f) / settings.maxRate);
+        if (settings.maxAccel > 0 && settings.monotonic == 0) {
+            const double bounded = 0.9 * RootFreeStep(v0, settings.maxAccel);
+            if (bounded >= 1.0) h = std::max(h, bounded);
+        }
         const double tn = std::min(t + h, t1);
         const FnValue v1 = fn(tn);
         // A step longer than minStep is root-free by construction.

@@ -46,6 +46,11 @@ struct ScanSettings {
     // A monotonic angle reaches its next zero only after the whole way round from the last one,
     // so after a zero the scan takes long steps at once instead of creeping away from it.
     int monotonic = 0;
+    // Bound of |f''| (degrees per day squared, for steps of a day or more), 0 when unknown. With it,
+    // f(t + h) stays within f'(t) h +- maxAccel h^2 / 2 of f(t), so a step that cannot reach 0 (or
+    // the next zero round, 360 degrees on) is root-free as well: long steps away from a zero just
+    // passed, and long steps where f moves slowly, which the rate bound alone does not allow.
+    double maxAccel = 0;
 };
 
 // All roots of an angular event function in [t0, t1], in increasing order.

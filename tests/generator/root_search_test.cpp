@@ -197,6 +197,31 @@ TEST(RootSearch, ScanViaCheapStandInGivesThePlainScansZeroBitForBit) {
     }
 }
 
+TEST(RootSearch, AccelerationBoundKeepsEveryRootWithLongerSteps) {
+    // A difference of longitudes that swings back and forth (retrograde loops) while drifting:
+    // f = wrap(40 sin(t / 8) + 1.5 t + c), |f''| <= 40 / 64. Its tangential near-misses and its
+    // roots must be found alike with and without the bound; the bound must save calls.
+    for (const double c : {0.0, 17.0, -93.0, 151.0}) {
+        int calls = 0;
+        const EventFunction fn = [&](double t) {
+            ++calls;
+            return FnValue{WrapDegrees(40.0 * std::sin(t / 8.0) + 1.5 * t + c),
+                           5.0 * std::cos(t / 8.0) + 1.5};
+        };
+        ScanSettings plain{6.6, 0.5, 1e-10};
+        const auto expected = FindRoots(fn, 0.0, 2000.0, plain);
+        const int plainCalls = calls;
+        calls = 0;
+        ScanSettings bounded = plain;
+        bounded.maxAccel = 40.0 / 64.0;
+        const auto roots = FindRoots(fn, 0.0, 2000.0, bounded);
+        ASSERT_EQ(roots.size(), expected.size()) << c;
+        ASSERT_GT(roots.size(), 5u);
+        for (std::size_t i = 0; i < roots.size(); ++i) EXPECT_NEAR(roots[i], expected[i], 1e-8) << c;
+        EXPECT_LT(calls, plainCalls) << c;
+    }
+}
+
 TEST(RootSearch, WalkWithStrideFindsThePlainWalksFirstSignChange) {
     // A rate that changes sign every 20 days or more (a planet's stations), slow near the anchor
     // and curved, sampled on a 1-day grid. With a stride of half the shortest gap the walk must
