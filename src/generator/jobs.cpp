@@ -63,7 +63,7 @@ JobList PlanetJobs() {
         int code;
         double weight;
     };
-    for (const auto [code, weight] : {Weighted{0, 4.4}, Weighted{1, 1.25}}) {
+    for (const auto [code, weight] : {Weighted{0, 3.54}, Weighted{1, 0.73}}) {
         // Table_00 and Table_01 share the conjunctions: one task fills both.
         inner.push_back(
             {Body(code).name, weight, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
@@ -71,7 +71,7 @@ JobList PlanetJobs() {
              }});
     }
     for (const auto [code, weight] :
-         {Weighted{3, 0.57}, Weighted{4, 0.77}, Weighted{5, 0.87}, Weighted{6, 0.8}, Weighted{7, 0.86}}) {
+         {Weighted{3, 0.48}, Weighted{4, 0.68}, Weighted{5, 0.75}, Weighted{6, 0.71}, Weighted{7, 0.69}}) {
         outer.push_back(
             {Body(code).name, weight, [code](const SweSession& swe, const Stretch& s, TaskOutput& out) {
                  ComputeOuterPlanet(swe, code, s.jdFrom, s.jdTo, true, true, out);
@@ -89,8 +89,8 @@ JobList PlanetJobs() {
         int a, b;
         double weight;
     };
-    constexpr Pair kPairs[] = {{0, 1, 1.26}, {0, 3, 0.81}, {0, 4, 0.71}, {0, 5, 0.74}, {1, 3, 0.63},
-                               {1, 4, 0.51}, {1, 5, 0.45}, {3, 4, 0.27}, {3, 5, 0.29}, {4, 5, 0.1}};
+    constexpr Pair kPairs[] = {{0, 1, 0.82}, {0, 3, 0.58}, {0, 4, 0.64}, {0, 5, 0.59}, {1, 3, 0.33},
+                               {1, 4, 0.35}, {1, 5, 0.29}, {3, 4, 0.19}, {3, 5, 0.2},  {4, 5, 0.08}};
     for (const auto [a, b, weight] : kPairs) {
         pairs.push_back({std::string(Body(a).name) + "-" + Body(b).name, weight,
                          [a, b](const SweSession& swe, const Stretch& s, TaskOutput& out) {
