@@ -104,6 +104,7 @@ TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root) {
         std::filesystem::path(ReadStringNode(dt, "DeltaTFile", "JPL HORIZONS")).filename().string();
     h.UseInternalDeltaTTable = ReadBoolNode(dt, "UseInternalDeltaTTable", true);
     h.UseET = ReadBoolNode(root, "UseET", false);
+    h.Place = ReadPlaceNode(root);
     return h;
 }
 
@@ -118,6 +119,31 @@ void WriteDocumentHeaderValues(pugi::xml_node root, const TDocumentHeader& h) {
     WriteStringNode(dt, "DeltaTFile", h.DeltaTFile);
     WriteBoolNode(dt, "UseInternalDeltaTTable", h.UseInternalDeltaTTable);
     WriteBoolNode(root, "UseET", h.UseET);
+}
+
+std::optional<sky::UserPlace> ReadPlaceNode(pugi::xml_node parent) {
+    const pugi::xml_node node = parent.child("Place");
+    if (!node) return std::nullopt;
+    sky::UserPlace p;
+    const double nan = std::nan("");
+    p.where.lat = static_cast<double>(ReadFloatNode(node, "Latitude", nan));
+    p.where.lon = static_cast<double>(ReadFloatNode(node, "Longitude", nan));
+    if (!(std::fabs(p.where.lat) <= 90.0) || !(std::fabs(p.where.lon) <= 180.0)) return std::nullopt;
+    p.name = ReadStringNode(node, "Name", "");
+    p.where.elevation = static_cast<double>(ReadFloatNode(node, "Elevation", 0.0L));
+    if (!(p.where.elevation >= -500.0 && p.where.elevation <= 9000.0)) p.where.elevation = 0.0;
+    p.zone = ReadStringNode(node, "TimeZone", "");
+    if (!sky::CheckPlace(p).empty()) p.zone.clear();
+    return p;
+}
+
+void WritePlaceNode(pugi::xml_node parent, const sky::UserPlace& place) {
+    const pugi::xml_node node = GetChildNode(parent, "Place");
+    WriteStringNode(node, "Name", place.name);
+    WriteFloatNode(node, "Latitude", place.where.lat);
+    WriteFloatNode(node, "Longitude", place.where.lon);
+    WriteFloatNode(node, "Elevation", place.where.elevation);
+    WriteStringNode(node, "TimeZone", place.zone);
 }
 
 void WriteIniFile(const TTableWindow& window, pugi::xml_node node) {

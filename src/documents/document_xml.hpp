@@ -13,8 +13,15 @@ namespace corvane {
 
 // What the document's "Format", "DeltaT" and "UseET" elements say, with their defaults.
 TDocumentHeader ReadDocumentHeaderValues(pugi::xml_node root);
-// Writes "Major", "Minor", "Content", "Format", "DeltaT" and "UseET" in this order.
+// Writes "Major", "Minor", "Content", "Format", "DeltaT" and "UseET" in this order ("Place", which
+// older programs do not know, follows the windows' elements at the end of the document).
 void WriteDocumentHeaderValues(pugi::xml_node root, const TDocumentHeader& header);
+
+// The user's place as a "Place" element (Name, Latitude, Longitude, Elevation, TimeZone), kept in
+// the program settings and in documents; programs that do not know it pass it by. A place without
+// a readable latitude and longitude in range is no place; an unknown time zone reads as none.
+std::optional<sky::UserPlace> ReadPlaceNode(pugi::xml_node parent);
+void WritePlaceNode(pugi::xml_node parent, const sky::UserPlace& place);
 
 // Appends the window's elements to its document element in the order the program writes them
 // ("Visible" excepted: it follows once all ten windows have been written).

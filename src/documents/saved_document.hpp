@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "sky/user_place.hpp"
 #include "tables/event_table.hpp"
 #include "timecore/formatting.hpp"
 
@@ -23,6 +25,8 @@ struct TDocumentHeader {
     std::string DeltaTFile = "JPL HORIZONS";  // a file name in DeltaTDir (any folder part dropped)
     bool UseInternalDeltaTTable = true;
     bool UseET = false;
+    // The user's place ("Place"), when the document carries one.
+    std::optional<sky::UserPlace> Place;
 };
 
 // A saved table configuration document, read for its values without applying them (qel-cli's

@@ -223,6 +223,7 @@ void Workspace::SaveDocument(const std::string& path) {
     for (int n = 0; n < kTableCount; ++n) {
         WriteBoolNode(GetChildNode(root, WindowElementName(n)), "Visible", Window(n).Placement.Visible);
     }
+    if (place_) WritePlaceNode(root, *place_);
     doc.Save(path);
 }
 
@@ -238,11 +239,13 @@ TDocumentHeader Workspace::DocumentHeader() const {
     h.DeltaTFile = table.IsLoaded ? fs::path(table.FileName).filename().string() : std::string();
     h.UseInternalDeltaTTable = deltaT_.UseInternalDeltaTTable();
     h.UseET = useET_;
+    h.Place = place_;
     return h;
 }
 
 void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* deltaTFailure) {
     AllTablesUpdate update(*this);
+    if (h.Place) place_ = h.Place;
     // The formats are applied before the Delta T file is loaded, whose error ends the applying.
     formats_ = h.Formats;
     try {
@@ -325,6 +328,7 @@ void Workspace::ReadProgramSettings() {
     mainTop_ = ReadIntegerNode(root, "Top", 1);
     autoDetectPathToZR_ = ReadBoolNode(root, "AutoDetectPathToZR", true);
     paths_.ZRInstallationDir = ReadStringNode(root, "PathToZR", paths_.ZRInstallationDir);
+    place_ = ReadPlaceNode(root);
     if (autoDetectPathToZR_) {
         // Repeats the whole set-up; its folder creations and write tests are not acted on here.
         SetupInstallationPaths(paths_, programFile_, lookup_);
@@ -346,6 +350,7 @@ void Workspace::WriteProgramSettings() const {
     WriteIntegerNode(root, "Top", mainTop_);
     WriteBoolNode(root, "AutoDetectPathToZR", autoDetectPathToZR_);
     WriteStringNode(root, "PathToZR", paths_.ZRInstallationDir);
+    if (place_) WritePlaceNode(root, *place_);
     doc.Save(CfgFileName());
 }
 

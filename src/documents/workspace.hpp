@@ -131,6 +131,10 @@ class Workspace {
     bool FAutoDetectPathToZR() const { return autoDetectPathToZR_; }
     void ReadProgramSettings();
     void WriteProgramSettings() const;
+    // The user's place (none until one is set): kept in the program settings and in documents; a
+    // document without one leaves the place as it is.
+    const std::optional<sky::UserPlace>& UserPlace() const { return place_; }
+    void SetUserPlace(std::optional<sky::UserPlace> place) { place_ = std::move(place); }
     // The companion location command after OK: stores the choice and the folder and, for a
     // non-empty folder, checks it (a companion whose Temporary folder cannot be written is only
     // unavailable, with its reason in the paths). Returns ZRAvailable for the caller to apply.
@@ -166,6 +170,7 @@ class Workspace {
     int mainLeft_ = 1;
     int mainTop_ = 1;
     bool autoDetectPathToZR_ = true;
+    std::optional<sky::UserPlace> place_;
     TProgressSink* progress_ = nullptr;
 };
 

@@ -168,5 +168,61 @@ TEST_F(SettingsTest, CompanionLocationCommand) {
     EXPECT_EQ(paths_.ZRTemporaryDir, folder_.dir() + "chosen/Temporary/");
 }
 
+TEST_F(SettingsTest, ThePlaceIsKeptAsANewElementAndReadBack) {
+    WriteFile(cfg_, Settings("<Left>9</Left>"));
+    ws_->ReadProgramSettings();
+    EXPECT_FALSE(ws_->UserPlace().has_value());
+    const sky::UserPlace berlin{"Berlin", {52.52, 13.4, 35}, "Europe/Berlin"};
+    ws_->SetUserPlace(berlin);
+    ws_->WriteProgramSettings();
+    const std::string text = ReadFile(cfg_);
+    EXPECT_NE(
+        text.find("<Place><Name>Berlin</Name><Latitude>52.52</Latitude><Longitude>13.4</Longitude>"
+                  "<Elevation>35</Elevation><TimeZone>Europe/Berlin</TimeZone></Place></QELConfiguration>"),
+        std::string::npos)
+        << text;
+
+    TInstallationPaths paths;
+    SetupInstallationPaths(paths, program_, lookup_);
+    TDeltaTState deltaT;
+    Workspace next(paths, deltaT, lookup_, program_);
+    next.ReadProgramSettings();
+    ASSERT_TRUE(next.UserPlace().has_value());
+    EXPECT_EQ(*next.UserPlace(), berlin);
+    EXPECT_EQ(next.MainLeft(), 9);
+}
+
+TEST_F(SettingsTest, APlaceThatCannotBeReadIsNoneAndFaultyPartsTakeTheirDefaults) {
+    struct Case {
+        const char* body;
+        bool place;
+        double elevation;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"<Place><Latitude>52.5</Latitude><Longitude>13.4</Longitude></Place>", true, 0.0, ""},
+        {"<Place><Longitude>13.4</Longitude></Place>", false, 0, ""},
+        {"<Place><Latitude>95</Latitude><Longitude>13.4</Longitude></Place>", false, 0, ""},
+        {"<Place><Latitude>52,5</Latitude><Longitude>13.4</Longitude></Place>", false, 0, ""},
+        {"<Place><Latitude>52.5</Latitude><Longitude>13.4</Longitude><Elevation>high</Elevation>"
+         "<TimeZone>Europe/Berlin</TimeZone></Place>",
+         true, 0.0, "Europe/Berlin"},
+        {"<Place><Latitude>52.5</Latitude><Longitude>13.4</Longitude><Elevation>20000</Elevation>"
+         "<TimeZone>Mars/Olympus</TimeZone></Place>",
+         true, 0.0, ""},
+        {"<Place>Berlin</Place>", false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        WriteFile(cfg_, Settings(c.body));
+        ws_->SetUserPlace(sky::UserPlace{"old", {1, 2, 3}, ""});
+        ws_->ReadProgramSettings();
+        ASSERT_EQ(ws_->UserPlace().has_value(), c.place);
+        if (!c.place) continue;
+        EXPECT_EQ(ws_->UserPlace()->where.elevation, c.elevation);
+        EXPECT_EQ(ws_->UserPlace()->zone, c.zone);
+    }
+}
+
 }  // namespace
 }  // namespace corvane

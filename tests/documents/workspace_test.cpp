@@ -176,6 +176,30 @@ TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
     EXPECT_EQ(xmlio::ReadStringNode(root.child("Form_04").child("Bodies"), "Body_2", ""), "False");
 }
 
+TEST_F(WorkspaceTest, ThePlaceTravelsWithTheDocumentAndADocumentWithoutOneKeepsIt) {
+    const sky::UserPlace sydney{"Sydney", {-33.87, 151.21, 20}, "Australia/Sydney"};
+    ws_->SetUserPlace(sydney);
+    const std::string file = Path("with-place.qlx");
+    ws_->SaveDocument(file);
+    const auto doc = xmlio::XmlDocument::Load(file);
+    // After every element the program always wrote, so that older readers meet what they know first.
+    EXPECT_STREQ(doc.Root().last_child().name(), "Place");
+    EXPECT_EQ(xmlio::ReadStringNode(doc.Root().child("Place"), "TimeZone", ""), "Australia/Sydney");
+
+    auto other = MakeWorkspace();
+    other->LoadDocument(file);
+    ASSERT_TRUE(other->UserPlace().has_value());
+    EXPECT_EQ(*other->UserPlace(), sydney);
+
+    ws_->SetUserPlace(std::nullopt);
+    const std::string without = Path("without-place.qlx");
+    ws_->SaveDocument(without);
+    EXPECT_FALSE(xmlio::XmlDocument::Load(without).Root().child("Place"));
+    other->LoadDocument(without);
+    ASSERT_TRUE(other->UserPlace().has_value());
+    EXPECT_EQ(*other->UserPlace(), sydney);
+}
+
 TEST_F(WorkspaceTest, NoDeltaTFileLoadedIsWrittenEmptyAndReadAsTheDefault) {
     const std::string file = Path("fresh.qlx");
     ws_->SaveDocument(file);
