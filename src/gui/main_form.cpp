@@ -26,6 +26,7 @@
 #include "gui/local_companion_port.hpp"
 #include "gui/progress_form.hpp"
 #include "gui/send_to_zr_dialogs.hpp"
+#include "gui/place_dialog.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/splash_about.hpp"
 #include "gui/table_form.hpp"
@@ -214,6 +215,8 @@ void TMainForm::CreateMenus() {
         MakeAction("actFormatting", QStringLiteral("&Formatting"), {}, &TMainForm::actFormattingExecute));
     settings->addAction(
         MakeAction("actDeltaT", QStringLiteral("Delta &T"), {}, &TMainForm::actDeltaTExecute));
+    settings->addAction(
+        MakeAction("actYourPlace", QStringLiteral("Your &place..."), {}, &TMainForm::actYourPlaceExecute));
     settings->addSeparator();
     QMenu* scale = settings->addMenu(QStringLiteral("Time &scale"));
     actTimeScaleUT_ = MakeAction("actTimeScaleUT", QStringLiteral("&Universal time (UT)"), {}, nullptr);
@@ -401,6 +404,11 @@ void TMainForm::actDeltaTExecute() {
             return ExecDeltaTDialog(this, deltaT, paths.DeltaTDir, paths.InstalledDeltaTDir);
         }))
         RecalculateAllTables();
+}
+
+void TMainForm::actYourPlaceExecute() {
+    std::optional<sky::UserPlace> place = workspace_.UserPlace();
+    if (ExecPlaceDialog(this, place)) workspace_.SetUserPlace(std::move(place));
 }
 
 void TMainForm::actZRInstallationExecute() {

@@ -86,6 +86,7 @@ class TMainForm : public QMainWindow {
     void actPrinterSetupExecute();
     void actFormattingExecute();
     void actDeltaTExecute();
+    void actYourPlaceExecute();
     void actZRInstallationExecute();
     void actHelpQELonWebExecute();
     void actHelpAboutExecute();
