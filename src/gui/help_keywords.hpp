@@ -25,7 +25,7 @@ struct TDialogHelp {
 
 // F1 in each dialog opens the topic that explains it (AddDialogHelp in help_window.hpp; the dialogs
 // with the shared OK/Cancel row have it already).
-inline constexpr std::array<TDialogHelp, 18> kDialogHelpKeywords{{
+inline constexpr std::array<TDialogHelp, 19> kDialogHelpKeywords{{
     {"TDataSelectionDlg1", "Data selection (superior planets)"},
     {"TDataSelectionDlg2", "Data selection (greatest elongations)"},
     {"TDataSelectionDlg3", "Data selection (phases of the moon)"},
@@ -40,6 +40,7 @@ inline constexpr std::array<TDialogHelp, 18> kDialogHelpKeywords{{
     {"TMessageDlg", "Data selection"},
     {"TFormattingDlg", "Formatting"},
     {"TDeltaTDlg", "Delta T"},
+    {"TPlaceDlg", "Your place"},
     {"TPathToZRDlg", "Corvane Ephemeris installation"},
     {"TSendToZRDlg", "Run in Corvane Ephemeris"},
     {"TSendToZRShortDlg", "Run in Corvane Ephemeris"},

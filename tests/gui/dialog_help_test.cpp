@@ -8,9 +8,11 @@
 
 #include "../tables/table_fixture.hpp"
 #include "documents/installation_paths.hpp"
+#include "documents/place_dialog_rules.hpp"
 #include "documents/settings_dialog_rules.hpp"
 #include "gui/help_keywords.hpp"
 #include "gui/help_window.hpp"
+#include "gui/place_dialog.hpp"
 #include "gui/send_to_zr_dialogs.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/table_dialog_widgets.hpp"
@@ -88,6 +90,9 @@ TEST_F(DialogHelpTest, TheSettingsDialogsOpenTheirTopics) {
     NoCompanion lookup;
     TPathToZRDlg companion(lookup);
     EXPECT_EQ(F1Keyword(companion), "Corvane Ephemeris installation");
+    TPlaceDlgRules placeRules(std::nullopt, {});
+    TPlaceDlg place(placeRules);
+    EXPECT_EQ(F1Keyword(place), "Your place");
 }
 
 TEST_F(DialogHelpTest, TheHandOverDialogsOpenTheirTopic) {
