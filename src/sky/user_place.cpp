@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "timecore/error.hpp"
+#include "timecore/formatting.hpp"
 #include "timecore/number_text.hpp"
 
 namespace corvane::sky {
@@ -315,6 +316,13 @@ CivilOffset CivilOffsetAt(const UserPlace& place, double jdUT) {
         }
     }
     return {static_cast<long long>(info.offset.count()), info.abbrev};
+}
+
+std::string FormatLocalTime(const UserPlace& place, double jdUT) {
+    const CivilOffset offset = CivilOffsetAt(place, jdUT);
+    return FormatCalDateTime(JDToCalDate(jdUT, static_cast<std::int32_t>(offset.seconds)), cdpDateTime,
+                             true) +
+           " " + offset.abbreviation;
 }
 
 }  // namespace corvane::sky

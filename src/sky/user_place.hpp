@@ -53,4 +53,8 @@ struct CivilOffset {
 };
 CivilOffset CivilOffsetAt(const UserPlace& place, double jdUT);
 
+// An instant (Julian day, UT) as the civil time at the place, in the tables' one date layout with
+// seconds and the zone's abbreviation: "2024-04-08  13:40:40 CDT".
+std::string FormatLocalTime(const UserPlace& place, double jdUT);
+
 }  // namespace corvane::sky

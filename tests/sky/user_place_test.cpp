@@ -162,5 +162,18 @@ TEST(UserPlace, CivilTimeFollowsTheZonesRulesForTheDate) {
     EXPECT_THROW((void)CivilOffsetAt({"x", {0, 0, 0}, "Mars/Olympus"}, 2451545.0), Error);
 }
 
+// Local times as the tables show them: Julian calendar before the Gregorian reform, the zone's
+// abbreviation after the time.
+TEST(UserPlace, LocalTimesAreWrittenInTheTablesLayoutWithTheZonesName) {
+    const UserPlace dallas{"Dallas", {32.78, -96.80, 140}, "America/Chicago"};
+    const UserPlace rome{"Rome", {41.9, 12.5, 20}, "Europe/Rome"};
+    EXPECT_EQ(FormatLocalTime(dallas, JulianDayUT(2024, 4, 8, 18.0 + 40.0 / 60.0 + 40.0 / 3600.0)),
+              "2024-04-08  13:40:40 CDT");
+    EXPECT_EQ(FormatLocalTime(dallas, JulianDayUT(2024, 1, 1, 3.5)), "2023-12-31  21:30:00 CST");
+    // JD 2165000.0 is 13 June 1215 (Julian calendar) at noon UT: 12:50:00 local mean time in Rome,
+    // 12.5 degrees east.
+    EXPECT_EQ(FormatLocalTime(rome, 2165000.0), "1215-06-13  12:50:00 LMT");
+}
+
 }  // namespace
 }  // namespace corvane::sky
