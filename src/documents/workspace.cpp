@@ -1,6 +1,7 @@
 #include "documents/workspace.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "documents/document_xml.hpp"
@@ -293,6 +294,39 @@ std::string DeltaTReplacedNotice(const std::string& failure, const TDeltaTState&
 
 }  // namespace
 
+std::string KeepFileBeside(const std::string& path) {
+    std::error_code ec;
+    std::string kept = path + ".bak";
+    if (fs::exists(kept, ec) || fs::is_symlink(kept, ec)) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32] = {};
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &local);
+        kept = path + "." + stamp + ".bak";
+        for (int n = 2; fs::exists(kept, ec) || fs::is_symlink(kept, ec); ++n)
+            kept = path + "." + stamp + "-" + std::to_string(n) + ".bak";
+    }
+    fs::rename(path, kept, ec);
+    if (ec) throw Error("Cannot rename the file \"" + path + "\" to \"" + kept + "\": " + ec.message());
+    return kept;
+}
+
+namespace {
+
+// What the start adds to a notice about a file of its own it could not use whole: where the file
+// is kept; or, when it cannot be moved, that it stays as it is (and `replaceable` turns false).
+std::string KeptNotice(const std::string& path, bool& replaceable) {
+    try {
+        return "The file is kept as \"" + KeepFileBeside(path) + "\".";
+    } catch (const Error& e) {
+        replaceable = false;
+        return std::string(e.what()) + "\r\nThe file stays as it is and is not replaced when the program closes.";
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> Workspace::OpenIniFileAtStart() {
     std::vector<std::string> notices;
     const std::string ini = IniFileName();
@@ -303,8 +337,27 @@ std::vector<std::string> Workspace::OpenIniFileAtStart() {
         return notices;
     }
     std::string deltaTFailure;
-    LoadDocumentAt(ini, &deltaTFailure);
-    if (!deltaTFailure.empty()) notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_));
+    try {
+        LoadDocumentAt(ini, &deltaTFailure);
+    } catch (const std::exception& e) {
+        // Nothing of it, or not all of it, was applied: what the windows hold would replace it.
+        // At start only a document's header marks the time scale chosen: unmarked, none was read.
+        const bool untouched = !timeScaleChosen_;
+        if (untouched) {
+            if (auto failure = UseStartDeltaT()) notices.push_back(*failure);
+        }
+        notices.insert(notices.begin(), "The arrangement of the last session could not be read" +
+                                            std::string(untouched ? "" : " whole") + ":\r\n" + e.what() +
+                                            "\r\n\r\nThe tables start with " +
+                                            (untouched ? "their defaults. " : "what could be read. ") +
+                                            KeptNotice(ini, iniReplaceable_));
+        return notices;
+    }
+    if (!deltaTFailure.empty()) {
+        notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_) +
+                          " The rest of the last session's arrangement is restored. " +
+                          KeptNotice(ini, iniReplaceable_));
+    }
     return notices;
 }
 
@@ -319,11 +372,28 @@ std::vector<std::string> Workspace::OpenStartDocument(const std::optional<std::s
     return notices;
 }
 
-void Workspace::ReadProgramSettings() {
+std::optional<std::string> Workspace::ReadProgramSettings() {
     const std::string cfg = CfgFileName();
-    if (!FileExists(cfg)) CreateXMLFile(cfg, "1.0", "windows-1252", "QELConfiguration");
-    const XmlDocument doc = XmlDocument::Load(cfg);
-    const pugi::xml_node root = doc.Root();
+    std::error_code ec;
+    if (!fs::exists(cfg, ec) && !fs::is_symlink(cfg, ec))
+        CreateXMLFile(cfg, "1.0", "windows-1252", "QELConfiguration");
+    std::optional<XmlDocument> loaded;
+    std::optional<std::string> notice;
+    try {
+        loaded.emplace(XmlDocument::Load(cfg));
+    } catch (const Error& e) {
+        // Read as the empty root: every value its default. The file stays beside for the user.
+        notice = "The program settings could not be read:\r\n" + std::string(e.what()) +
+                 "\r\n\r\nThe main window's place and the location of Corvane Ephemeris take their "
+                 "defaults. " +
+                 KeptNotice(cfg, cfgReplaceable_);
+        loaded.emplace(XmlDocument::Create("QELConfiguration"));
+    }
+    ReadProgramSettingValues(loaded->Root());
+    return notice;
+}
+
+void Workspace::ReadProgramSettingValues(const pugi::xml_node& root) {
     mainLeft_ = ReadIntegerNode(root, "Left", 1);
     mainTop_ = ReadIntegerNode(root, "Top", 1);
     autoDetectPathToZR_ = ReadBoolNode(root, "AutoDetectPathToZR", true);

@@ -17,6 +17,10 @@
 #include "timecore/delta_t.hpp"
 #include "timecore/formatting.hpp"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace corvane {
 
 // What the progress window shows during a long operation: it is shown with a message and the
@@ -34,6 +38,12 @@ inline constexpr std::array<int, kTableCount> TableDisplayOrder{0, 2, 1, 3, 6, 5
 
 // The file a save command writes: a name typed without extension gets ".qlx".
 std::string DocumentSaveName(const std::string& typed);
+
+// Moves a file of the program's own that could not be read out of the way of its next version:
+// renamed to "<name>.bak" beside it, or, when that exists, "<name>.<local date and time>.bak"
+// (with a number added while that exists too). Returns the new path; raises corvane::Error with
+// the system's reason when the file cannot be renamed (it then stays where it is).
+std::string KeepFileBeside(const std::string& path);
 
 // The state of the tables program's main window without its widgets: formats, time scale, the
 // ten table windows, the Delta T source, the program settings and the document operations. The
@@ -114,8 +124,10 @@ class Workspace {
     // The start document: without argument "qel.ini"; otherwise the argument (a bare file name is
     // taken from DocumentsDir, blanks at both ends trimmed) through OpenFile. A Delta T file of the
     // document that does not load does not stop the start: the rest of the document is applied
-    // with the start's Delta T source. Returns what the start tells the user once, one paragraph
-    // per matter (empty when all went as asked).
+    // with the start's Delta T source. A qel.ini that cannot be applied whole (not readable, not
+    // XML, a Delta T file that does not load) is kept beside under another name (KeepFileBeside),
+    // since closing replaces it. Returns what the start tells the user once, one paragraph per
+    // matter (empty when all went as asked).
     std::vector<std::string> OpenStartDocument(const std::optional<std::string>& argument);
     // The Delta T source of a first start: the built-in table and, when it loads, the default file
     // of a document ("JPL HORIZONS" in DeltaTDir). Without that file a loaded table stays (after a
@@ -129,12 +141,19 @@ class Workspace {
     int MainTop() const { return mainTop_; }
     void SetMainPosition(int left, int top) { mainLeft_ = left, mainTop_ = top; }
     bool FAutoDetectPathToZR() const { return autoDetectPathToZR_; }
-    void ReadProgramSettings();
+    // Reads "qel.cf" (creating it with the empty root when it is missing). One that cannot be read
+    // is kept beside under another name, its values take their defaults, and the returned text
+    // says so once.
+    std::optional<std::string> ReadProgramSettings();
     void WriteProgramSettings() const;
     // The user's place (none until one is set): kept in the program settings and in documents; a
     // document without one leaves the place as it is.
     const std::optional<sky::UserPlace>& UserPlace() const { return place_; }
     void SetUserPlace(std::optional<sky::UserPlace> place) { place_ = std::move(place); }
+    // False when the file of the settings or of the arrangement could not be read at start nor be
+    // kept under another name: closing then leaves it as it is rather than destroy it.
+    bool CfgFileReplaceable() const { return cfgReplaceable_; }
+    bool IniFileReplaceable() const { return iniReplaceable_; }
     // The companion location command after OK: stores the choice and the folder and, for a
     // non-empty folder, checks it (a companion whose Temporary folder cannot be written is only
     // unavailable, with its reason in the paths). Returns ZRAvailable for the caller to apply.
@@ -154,6 +173,7 @@ class Workspace {
     void OpenFileAt(const std::string& path, std::string* deltaTFailure);
     void LoadDocumentAt(const std::string& path, std::string* deltaTFailure);
     std::vector<std::string> OpenIniFileAtStart();
+    void ReadProgramSettingValues(const pugi::xml_node& root);
     class AllTablesUpdate;
 
     TInstallationPaths& paths_;
@@ -171,6 +191,8 @@ class Workspace {
     int mainTop_ = 1;
     bool autoDetectPathToZR_ = true;
     std::optional<sky::UserPlace> place_;
+    bool cfgReplaceable_ = true;
+    bool iniReplaceable_ = true;
     TProgressSink* progress_ = nullptr;
 };
 

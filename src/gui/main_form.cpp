@@ -110,7 +110,10 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
         UpdateTableButtons();
         return;
     }
-    Guarded([&] { workspace_.ReadProgramSettings(); });
+    std::vector<std::string> notices;
+    Guarded([&] {
+        if (auto notice = workspace_.ReadProgramSettings()) notices.push_back(*notice);
+    });
     // A place from qel.cf that lies off every screen would hide the window, and be saved again: the
     // small main window stands whole on a screen.
     const TScreenRect wanted = FrameRect();
@@ -120,10 +123,10 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     move(place.Left, place.Top);
     CreateTableForms();
     SetZRAvailable(objects_.Paths.ZRAvailable);
-    std::vector<std::string> notices;
     Guarded([&] {
-        notices = workspace_.OpenStartDocument(
-            startArgument ? std::optional<std::string>(ToPath(*startArgument)) : std::nullopt);
+        for (std::string& notice : workspace_.OpenStartDocument(
+                 startArgument ? std::optional<std::string>(ToPath(*startArgument)) : std::nullopt))
+            notices.push_back(std::move(notice));
     });
     // Without a start document (the first start) no window has run its query yet: run them all,
     // so that every table shows its events when it is first opened.
@@ -506,8 +509,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (DatabaseOpen()) {
         // A file that cannot be written is reported; closing goes on all the same.
         workspace_.SetMainPosition(x(), y());
-        Guarded([&] { workspace_.WriteProgramSettings(); });
-        SaveDocument(FromPath(workspace_.IniFileName()));
+        // A file that could not be read at start nor be moved aside stays as it is.
+        if (workspace_.CfgFileReplaceable()) Guarded([&] { workspace_.WriteProgramSettings(); });
+        if (workspace_.IniFileReplaceable()) SaveDocument(FromPath(workspace_.IniFileName()));
         for (auto& w : forms_)
             if (w) w->hide();
     }

@@ -35,9 +35,51 @@ bool IsSingleByteWestern(const std::string& encoding) {
            encoding == "latin1" || encoding == "iso_8859-1" || encoding == "us-ascii";
 }
 
-// The text of the document as UTF-8: by the declared encoding; without declaration, UTF-8 when the
-// bytes are valid UTF-8 and Windows-1252 otherwise (files of older tools often lack it).
+// 0 when the bytes are not UTF-16; otherwise 1 for little-endian, 2 for big-endian: by a byte-order
+// mark, or, without one, by the first character "<" as a 16-bit unit (editors that save "Unicode"
+// text write either).
+int Utf16Order(std::string_view bytes) {
+    if (bytes.size() < 2) return 0;
+    const auto b0 = static_cast<unsigned char>(bytes[0]);
+    const auto b1 = static_cast<unsigned char>(bytes[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '<' && b1 == 0)) return 1;
+    if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '<')) return 2;
+    return 0;
+}
+
+// UTF-16 text as UTF-8, without its byte-order mark; a lone surrogate or odd last byte becomes
+// U+FFFD, so that the parser reports the place rather than the conversion failing.
+std::string Utf16ToUtf8(std::string_view bytes, int order) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto lo = static_cast<unsigned char>(bytes[order == 1 ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(bytes[order == 1 ? i + 1 : i]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && unit(0) == 0xFEFF) i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 3 < bytes.size()) {
+            const char32_t next = unit(i + 2);
+            if (next >= 0xDC00 && next < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u < 0xE000 ? char32_t{0xFFFD} : u);
+    }
+    if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+    return out;
+}
+
+// The text of the document as UTF-8: UTF-16 by its byte order; otherwise by the declared encoding;
+// without declaration, UTF-8 when the bytes are valid UTF-8 and Windows-1252 otherwise (files of
+// older tools often lack it).
 std::string ToUtf8(std::string_view bytes) {
+    if (const int order = Utf16Order(bytes)) return Utf16ToUtf8(bytes, order);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
     const std::string encoding = DeclaredEncoding(bytes);
     if (IsSingleByteWestern(encoding)) return Windows1252ToUtf8(bytes);

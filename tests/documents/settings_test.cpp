@@ -127,10 +127,38 @@ TEST_F(SettingsTest, ReadingNeverRewritesTheFile) {
     EXPECT_EQ(ReadFile(cfg_), text);
     EXPECT_EQ(fs::last_write_time(cfg_), stamp);
 
+}
+
+// A settings file that cannot be read is never lost: it is moved aside whole, once said, and its
+// values take their defaults; a second one goes beside the first under a dated name.
+TEST_F(SettingsTest, AnUnreadableFileIsKeptBesideAndReadAsDefaults) {
     const std::string bad = "<?xml version=\"1.0\"?><QELConfiguration><Left>5</QELConfiguration>";
     WriteFile(cfg_, bad);
-    EXPECT_THROW(ws_->ReadProgramSettings(), Error);
-    EXPECT_EQ(ReadFile(cfg_), bad);
+    ws_->SetMainPosition(40, 50);
+    const std::optional<std::string> notice = ws_->ReadProgramSettings();
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(notice->rfind("The program settings could not be read:\r\nThe XML document \"" + cfg_, 0), 0u)
+        << *notice;
+    EXPECT_NE(notice->find("The file is kept as \"" + cfg_ + ".bak\"."), std::string::npos) << *notice;
+    EXPECT_EQ(ReadFile(cfg_ + ".bak"), bad);
+    EXPECT_FALSE(fs::exists(cfg_));
+    EXPECT_EQ(ws_->MainLeft(), 1);
+    EXPECT_EQ(ws_->MainTop(), 1);
+    EXPECT_TRUE(ws_->FAutoDetectPathToZR());
+    EXPECT_TRUE(ws_->CfgFileReplaceable());
+
+    const std::string second = std::string("\0\0\xff garbage", 11);
+    WriteFile(cfg_, second);
+    ASSERT_TRUE(ws_->ReadProgramSettings().has_value());
+    EXPECT_EQ(ReadFile(cfg_ + ".bak"), bad);
+    std::vector<std::string> dated;
+    for (const auto& e : fs::directory_iterator(fs::path(cfg_).parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("qel.cf.", 0) == 0 && name != "qel.cf.bak") dated.push_back(name);
+    }
+    ASSERT_EQ(dated.size(), 1u);
+    EXPECT_EQ(ReadFile(fs::path(cfg_).parent_path() / dated[0]), second);
+    EXPECT_EQ(dated[0].substr(dated[0].size() - 4), ".bak");
 }
 
 TEST_F(SettingsTest, WritingReplacesTheWholeFile) {

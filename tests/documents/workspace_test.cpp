@@ -655,9 +655,18 @@ TEST_F(WorkspaceTest, StartGoesOnWhenTheDocumentsDeltaTFileDoesNotLoad) {
         }
         if (!c.defaultFileThere) fs::remove(paths_.DeltaTDir + "JPL HORIZONS");
 
+        const std::string original = ReadFile(file);
         auto started = MakeWorkspace();
         const std::vector<std::string> notices = started->OpenStartDocument(c.arg);
         ASSERT_EQ(notices.size(), 1u);
+        if (!c.arg) {
+            // Closing replaces qel.ini: the file as it was is kept beside, and the notice says where.
+            EXPECT_EQ(ReadFile(file + ".bak"), original);
+            EXPECT_NE(notices[0].find("The file is kept as \"" + file + ".bak\"."), std::string::npos);
+            fs::remove(file + ".bak");
+        } else {
+            EXPECT_EQ(ReadFile(file), original) << "a document of the user's is only read";
+        }
         EXPECT_EQ(notices[0].rfind(c.loaderMessage + "\r\n\r\n", 0), 0u) << notices[0];
         EXPECT_NE(notices[0].find(c.inUse.empty() ? "the built-in Delta T table instead"
                                                   : "the built-in Delta T table and \"" + c.inUse + "\" instead"),
@@ -681,6 +690,82 @@ TEST_F(WorkspaceTest, StartGoesOnWhenTheDocumentsDeltaTFileDoesNotLoad) {
         EXPECT_EQ(MakeWorkspace()->OpenStartDocument(std::nullopt), std::vector<std::string>{});
         fs::remove(started->IniFileName());
     }
+}
+
+// A qel.ini that cannot be read is never destroyed: it is moved aside whole, the start says so once
+// and goes on as a first start; the next qel.ini takes its place and the kept one stays.
+TEST_F(WorkspaceTest, AnUnreadableArrangementIsKeptBesideAndTheStartGoesOnWithDefaults) {
+    Arrange(*ws_);
+    const std::string ini = ws_->IniFileName();
+    ws_->SaveDocument(ini);
+    const std::string whole = ReadFile(ini);
+    std::string zeroed = whole;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(zeroed.size() / 3),
+              zeroed.begin() + static_cast<std::ptrdiff_t>(zeroed.size() / 2), '\0');
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"random bytes", std::string("\x9c\x13\xf7<\x02\xffQEL\x00\x81\xfe\x7f", 14)},
+        {"truncated", whole.substr(0, whole.size() / 2)},
+        {"NUL bytes", zeroed},
+    };
+    const auto fresh = MakeWorkspace();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(ini, c.bytes);
+        auto started = MakeWorkspace();
+        const std::vector<std::string> notices = started->OpenStartDocument(std::nullopt);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind("The arrangement of the last session could not be read:\r\n", 0), 0u)
+            << notices[0];
+        EXPECT_NE(notices[0].find("The tables start with their defaults. The file is kept as \"" + ini + ".bak\"."),
+                  std::string::npos)
+            << notices[0];
+        EXPECT_EQ(ReadFile(ini + ".bak"), c.bytes);
+        EXPECT_FALSE(fs::exists(ini));
+        // As a first start: every window at its defaults, the default Delta T file in use.
+        for (int n = 0; n < kTableCount; ++n)
+            EXPECT_EQ(Describe(started->Window(n)), Describe(fresh->Window(n))) << "window " << n;
+        EXPECT_EQ(started->DeltaT().DeltaTTable().FileName, paths_.DeltaTDir + "JPL HORIZONS");
+        EXPECT_TRUE(started->DeltaT().DeltaTTable().IsLoaded);
+        EXPECT_TRUE(started->IniFileReplaceable());
+
+        started->SaveDocument(ini);
+        EXPECT_EQ(MakeWorkspace()->OpenStartDocument(std::nullopt), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(ini + ".bak"), c.bytes);
+        fs::remove(ini + ".bak");
+    }
+
+    // A second unreadable file does not replace the first one kept: it gets a dated name.
+    WriteFile(ini, std::string("first"));
+    MakeWorkspace()->OpenStartDocument(std::nullopt);
+    WriteFile(ini, std::string("second"));
+    const std::vector<std::string> notices = MakeWorkspace()->OpenStartDocument(std::nullopt);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(ReadFile(ini + ".bak"), "first");
+    const auto at = notices[0].find("The file is kept as \"");
+    ASSERT_NE(at, std::string::npos) << notices[0];
+    const std::string kept = notices[0].substr(at + 21, notices[0].size() - at - 21 - 2);
+    EXPECT_EQ(kept.rfind(ini + ".", 0), 0u) << kept;
+    EXPECT_NE(kept, ini + ".bak");
+    EXPECT_EQ(ReadFile(kept), "second");
+}
+
+// An arrangement saved as UTF-16 by an editor is read whole.
+TEST_F(WorkspaceTest, AnArrangementInUtf16IsReadWhole) {
+    Arrange(*ws_);
+    const std::string ini = ws_->IniFileName();
+    ws_->SaveDocument(ini);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : ReadFile(ini)) utf16 += std::string{c, '\0'};  // the document is ASCII
+    WriteFile(ini, utf16);
+    auto started = MakeWorkspace();
+    EXPECT_EQ(started->OpenStartDocument(std::nullopt), std::vector<std::string>{});
+    ForgetMaximisedRectangle(*ws_);
+    ExpectSameDocumentState(*started, *ws_);
+    EXPECT_FALSE(fs::exists(ini + ".bak"));
 }
 
 // A Delta T file that did not load is not in use: a document saved afterwards does not name it.

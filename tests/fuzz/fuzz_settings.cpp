@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace corvane;
@@ -13,7 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Workspace& ws = *install.workspace;
     fuzz::WriteInput(ws.CfgFileName(), data, size);
     try {
-        ws.ReadProgramSettings();
+        // A file that cannot be read is moved aside as "qel.cf.bak"; the next input takes its place.
+        if (ws.ReadProgramSettings()) {
+            std::filesystem::remove(ws.CfgFileName() + ".bak");
+            return 0;
+        }
     } catch (const Error&) {
         return 0;
     }

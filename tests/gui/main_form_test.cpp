@@ -224,7 +224,9 @@ TEST_F(GuiTest, AnArrangementWithAMissingDeltaTFileStartsWithTheDefaultAndSaysSo
     EXPECT_TRUE(notice.startsWith("Error reading delta-T table:\r\nFile not found:\r\n" +
                                   QString::fromStdString((dir_ / "DeltaT" / "Renamed series").string())))
         << notice.toStdString();
-    EXPECT_TRUE(notice.endsWith("The tables use the built-in Delta T table and \"JPL HORIZONS\" instead."))
+    EXPECT_TRUE(notice.contains("The tables use the built-in Delta T table and \"JPL HORIZONS\" instead."))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(QString::fromStdString("kept as \"" + (dir_ / "qel.ini.bak").string() + "\".")))
         << notice.toStdString();
     EXPECT_TRUE(Form(6).isVisible());
     EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
@@ -241,6 +243,31 @@ TEST_F(GuiTest, AnArrangementWithAMissingDeltaTFileStartsWithTheDefaultAndSaysSo
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{});
     EXPECT_TRUE(Form(6).isVisible());
+}
+
+// Settings and arrangement that cannot be read: one box says both; both files are kept beside, and
+// closing writes new ones in their place.
+TEST_F(GuiTest, UnreadableSettingsAndArrangementAreKeptBesideAndSaidOnce) {
+    const std::string cf = std::string("\xFF\xFE<\0Q\0E", 7);
+    const std::string ini = "<?xml version=\"1.0\"?><QELDocument><Form_06><T0>2000</T0>";
+    WriteText(dir_ / "qel.cf", cf);
+    WriteText(dir_ / "qel.ini", ini);
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1) << DialogSeam::ShownTexts().join("|").toStdString();
+    const QString text = DialogSeam::ShownTexts().front();
+    EXPECT_TRUE(text.startsWith("The program settings could not be read:")) << text.toStdString();
+    EXPECT_TRUE(text.contains("The arrangement of the last session could not be read:")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString("kept as \"" + (dir_ / "qel.cf.bak").string() + "\"")));
+    EXPECT_TRUE(text.contains(QString::fromStdString("kept as \"" + (dir_ / "qel.ini.bak").string() + "\"")));
+    Main().close();
+    program_.reset();
+    EXPECT_EQ(ReadText(dir_ / "qel.cf.bak"), cf);
+    EXPECT_EQ(ReadText(dir_ / "qel.ini.bak"), ini);
+    EXPECT_NE(ReadText(dir_ / "qel.cf").find("<QELConfiguration>"), std::string::npos);
+    EXPECT_NE(ReadText(dir_ / "qel.ini").find("<QELDocument>"), std::string::npos);
+    DialogSeam::Reset();
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{});
 }
 
 TEST_F(GuiTest, DroppedFilesAreLoadedAsDocuments) {

@@ -134,6 +134,32 @@ TEST_F(XmlFiles, LoadHonoursTheDeclaredEncoding) {
     }
 }
 
+// A document an editor saved as "Unicode" text: UTF-16 of either byte order, with or without a
+// byte-order mark, whatever its declaration names; a character beyond 16 bits as a surrogate pair.
+TEST_F(XmlFiles, LoadReadsUtf16) {
+    const std::u16string text = u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><R><V>M\u00E4rz \U0001F311</V></R>";
+    auto encode = [&](bool bigEndian, bool mark) {
+        std::string bytes;
+        auto put = [&](char16_t u) {
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        };
+        if (mark) put(u'\uFEFF');
+        for (char16_t u : text) put(u);
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true}) {
+        for (const bool mark : {true, false}) {
+            const XmlDocument doc = XmlDocument::Parse(encode(bigEndian, mark), "utf-16");
+            EXPECT_EQ(ReadStringNode(doc.Root(), "V", ""), "M\xC3\xA4rz \xF0\x9F\x8C\x91")
+                << "big-endian " << bigEndian << " mark " << mark;
+        }
+    }
+    // Cut inside a character: the parser's message, not a crash.
+    const std::string cut = encode(false, true).substr(0, 41);
+    EXPECT_THROW((void)XmlDocument::Parse(cut, "cut"), Error);
+}
+
 TEST_F(XmlFiles, MalformedFileRaisesTheParserMessage) {
     const fs::path p = dir_ / "bad.qlx";
     WriteRaw(p, "<?xml version=\"1.0\"?>\r\n<QELDocument>\r\n<Format></QELDocument>\r\n");
