@@ -77,22 +77,34 @@ Workspace::Workspace(TInstallationPaths& paths, TDeltaTState& deltaT, const TCom
 
 Workspace::~Workspace() = default;
 
-bool Workspace::OpenDatabase(std::string* reason) {
+bool Workspace::OpenDatabase(TDatabaseFailure* failure) {
     databaseName_ = paths_.DataDir + "qel.mdb";
-    try {
-        auto database = std::make_unique<EventDatabase>(databaseName_);
-        // Every table with every field its window reads, so that a database without them is
-        // refused here rather than by each window's first query.
-        for (int n = 0; n < kTableCount; ++n) {
-            const TTableSpec& definition = TableSpec(n);
-            database->Query("SELECT * FROM " + std::string(definition.TableName) + " WHERE 0",
-                            definition.StoredFields);
-        }
-        database_ = std::move(database);
-    } catch (const Error& e) {
-        if (reason != nullptr) *reason = e.what();
+    const auto fail = [&](std::string reason, bool missing) {
+        if (failure != nullptr) *failure = TDatabaseFailure{std::move(reason), missing};
         return false;
+    };
+    std::unique_ptr<EventDatabase> database;
+    try {
+        database = std::make_unique<EventDatabase>(databaseName_);
+    } catch (const DatabaseOpenError& e) {
+        return fail(e.Reason(), e.FileMissing());
     }
+    // Every table with every field its window reads, so that a database without them is refused
+    // here rather than by each window's first query.
+    for (int n = 0; n < kTableCount; ++n) {
+        const TTableSpec& definition = TableSpec(n);
+        const std::string table(definition.TableName);
+        try {
+            database->Query("SELECT * FROM " + table + " WHERE 0", definition.StoredFields);
+        } catch (const Error& e) {
+            std::string why = e.what();
+            constexpr std::string_view prefix = "Database error: ";
+            if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+            if (why.rfind("no such table", 0) == 0) return fail("no table " + table + ".", false);
+            return fail("the table " + table + " cannot serve: " + why, false);
+        }
+    }
+    database_ = std::move(database);
     for (auto& w : forms_) w->Table.SetDatabase(database_.get());
     return true;
 }

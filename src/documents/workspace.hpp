@@ -64,9 +64,13 @@ class Workspace {
 
     // --- Database ---
     // Opens DataDir + "qel.mdb" read-only, checks that it holds the ten tables with their
-    // fields, and attaches it to the ten tables. False (with
-    // the database's reason in `reason`) when it cannot be opened; the tables then stay detached.
-    bool OpenDatabase(std::string* reason = nullptr);
+    // fields, and attaches it to the ten tables. False (with the reason in `failure`) when it
+    // cannot be opened; the tables then stay detached.
+    struct TDatabaseFailure {
+        std::string Reason;        // the cause without the path: "the file does not exist.", "no table Table_07."
+        bool FileMissing = false;  // no file there: it is still to be computed
+    };
+    bool OpenDatabase(TDatabaseFailure* failure = nullptr);
     bool DatabaseOpen() const { return database_ != nullptr; }
     const std::string& FDatabaseName() const { return databaseName_; }
 

@@ -18,6 +18,9 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
@@ -81,6 +84,18 @@ QFont FittingFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+// A path as one word of a POSIX shell command: as it is when it holds only plain characters,
+// otherwise in single quotes.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::strchr("/._-+,:=@%", c) != nullptr;
+    });
+    if (plain) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 ProgressWindows& SharedProgress() {
     static ProgressWindows windows;
     return windows;
@@ -102,11 +117,11 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
 
     // The event database first: when it does not open, the program ends without writing anything,
     // so the settings (whose reading creates "qel.cf" when it is missing) are read only afterwards.
-    std::string reason;
-    if (!workspace_.OpenDatabase(&reason)) {
-        std::cerr << "qel: " << reason << '\n';
-        DialogSeam::Message(this, QStringLiteral("Error opening database. The program will close."),
-                            QMessageBox::Critical);
+    Workspace::TDatabaseFailure failure;
+    if (!workspace_.OpenDatabase(&failure)) {
+        const std::string& path = workspace_.FDatabaseName();
+        std::cerr << "qel: Error opening database \"" << path << "\": " << failure.Reason << '\n';
+        DialogSeam::Message(this, DatabaseErrorText(path, failure, objects_.ProgramFile), QMessageBox::Critical);
         UpdateTableButtons();
         return;
     }
@@ -144,6 +159,19 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
     sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);
     companionPort_ = std::make_unique<TLocalCompanionPort>(this);
+}
+
+QString DatabaseErrorText(const std::string& path, const Workspace::TDatabaseFailure& failure,
+                          const std::filesystem::path& programFile) {
+    std::string text = "Error opening database. The program will close.\n\"" + path + "\": " + failure.Reason;
+    if (failure.FileMissing) {
+        // The generator of this installation when it lies beside the program, else the one on the PATH.
+        const std::filesystem::path beside = programFile.parent_path() / "qel-gen";
+        std::error_code ec;
+        const std::string generator = std::filesystem::is_regular_file(beside, ec) ? beside.string() : "qel-gen";
+        text += "\nCompute it with the event generator: " + ShellWord(generator) + " --out " + ShellWord(path);
+    }
+    return QString::fromStdString(text);
 }
 
 TMainForm::~TMainForm() {

@@ -127,6 +127,11 @@ class TMainForm : public QMainWindow {
     bool destroying_ = false;
 };
 
+// The box of a database that does not open: the fixed first line, then the path and the reason,
+// and for a missing file the command that computes it.
+QString DatabaseErrorText(const std::string& path, const Workspace::TDatabaseFailure& failure,
+                          const std::filesystem::path& programFile);
+
 // The available geometry of every screen (without panels and docks).
 std::vector<TScreenRect> AvailableScreens();
 // What the window manager's frame adds to a window's size: measured on a shown window, assumed

@@ -24,13 +24,13 @@ std::string DatabaseMessage(sqlite3* db) {
 
 EventDatabase::EventDatabase(const std::filesystem::path& path) : path_(path) {
     const std::string name = path.string();
-    const auto fail = [&](const std::string& why) {
+    const auto fail = [&](const std::string& why, bool missing = false) {
         if (db_ != nullptr) sqlite3_close_v2(db_);  // v2: also when a statement is still open
         db_ = nullptr;
-        throw Error("Error opening database \"" + name + "\": " + why);
+        throw DatabaseOpenError(name, why, missing);
     };
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) fail("the file does not exist.");
+    if (!std::filesystem::exists(path, ec)) fail("the file does not exist.", !ec);
     if (std::filesystem::is_directory(path, ec)) fail("this is a folder, not a database file.");
     // A FIFO or a device would block or never end.
     if (!std::filesystem::is_regular_file(path, ec)) fail("this is not a regular file.");

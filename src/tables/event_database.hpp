@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/table_catalogue.hpp"
+#include "timecore/error.hpp"
 
 struct sqlite3;
 
@@ -53,11 +54,28 @@ class TEventResult {
     std::vector<Column> columns_;
 };
 
+// Why a database file could not be opened: the message names the path; Reason() is the cause
+// alone ("the file does not exist."), for a caller that shows the path by itself.
+class DatabaseOpenError : public Error {
+  public:
+    DatabaseOpenError(const std::string& path, std::string reason, bool fileMissing)
+        : Error("Error opening database \"" + path + "\": " + reason),
+          reason_(std::move(reason)),
+          fileMissing_(fileMissing) {}
+    const std::string& Reason() const { return reason_; }
+    // No file at the path (it is still to be computed), as opposed to one that cannot serve.
+    bool FileMissing() const { return fileMissing_; }
+
+  private:
+    std::string reason_;
+    bool fileMissing_;
+};
+
 // The event database: one SQLite file opened read-only, shared by the ten tables.
 class EventDatabase {
   public:
-    // Opens the file read-only. A missing, unreadable or non-database file raises corvane::Error
-    // with a message naming the path; nothing is created or written.
+    // Opens the file read-only. A missing, unreadable or non-database file raises
+    // DatabaseOpenError with a message naming the path; nothing is created or written.
     explicit EventDatabase(const std::filesystem::path& path);
     ~EventDatabase();
     EventDatabase(const EventDatabase&) = delete;

@@ -52,8 +52,8 @@ class WorkspaceTest : public ::testing::Test {
     std::unique_ptr<Workspace> MakeWorkspace() {
         deltaTs_.push_back(std::make_unique<TDeltaTState>());
         auto ws = std::make_unique<Workspace>(paths_, *deltaTs_.back(), lookup_, program_);
-        std::string reason;
-        EXPECT_TRUE(ws->OpenDatabase(&reason)) << reason;
+        Workspace::TDatabaseFailure failure;
+        EXPECT_TRUE(ws->OpenDatabase(&failure)) << failure.Reason;
         ws->RecalculateAllTables();
         return ws;
     }

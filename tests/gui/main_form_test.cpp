@@ -1,11 +1,17 @@
 #include <QAction>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <set>
 
+#include "../timecore/file_limits.hpp"
 #include "gui_fixture.hpp"
 
 namespace corvane::gui::test {
@@ -25,30 +31,50 @@ TEST_F(GuiTest, ADatabaseThatCannotServeEndsTheProgramWritingNothing) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;
+        const char* reason;  // the second line after the path
+    };
+    const auto dropTable = [](const std::filesystem::path& f, const char* sql) {
+        BuildFixtureDatabase(f);
+        sqlite3* db = nullptr;
+        sqlite3_open(f.string().c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     };
     const Case cases[] = {
-        {"missing", [](const std::filesystem::path&) {}},
-        {"empty", [](const std::filesystem::path& f) { WriteText(f, ""); }},
-        {"not SQLite",
-         [](const std::filesystem::path& f) { WriteText(f, "Standard Jet DB, or so it says\n"); }},
-        {"lacks a table",
-         [](const std::filesystem::path& f) {
-             BuildFixtureDatabase(f);
-             sqlite3* db = nullptr;
-             sqlite3_open(f.string().c_str(), &db);
-             sqlite3_exec(db, "DROP TABLE Table_07;", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
-         }},
+        {"missing", [](const std::filesystem::path&) {}, "the file does not exist."},
+        {"empty", [](const std::filesystem::path& f) { WriteText(f, ""); }, "the file is empty."},
+        {"not SQLite", [](const std::filesystem::path& f) { WriteText(f, "Standard Jet DB, or so it says\n"); },
+         "file is not a database"},
+        {"lacks a table", [&](const std::filesystem::path& f) { dropTable(f, "DROP TABLE Table_07;"); },
+         "no table Table_07."},
+        {"lacks a field",
+         [&](const std::filesystem::path& f) { dropTable(f, "ALTER TABLE Table_00 DROP COLUMN r1;"); },
+         "the table Table_00 cannot serve: the field \"r1\" is missing from the result of the statement."},
     };
+    const QString path = QString::fromStdString((dir_ / "qel.mdb").string());
     for (const Case& c : cases) {
         std::filesystem::remove(dir_ / "qel.mdb");
         c.make(dir_ / "qel.mdb");
         const auto before = FilesIn(dir_);
         DialogSeam::Reset();
         EXPECT_EQ(Start({}, false), nullptr) << c.what;
-        EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{kDatabaseError}) << c.what;
+        QStringList lines = {kDatabaseError, "\"" + path + "\": " + QString::fromLatin1(c.reason)};
+        // Only a missing file gets the command that computes it; the folder's name holds a blank.
+        if (std::string(c.what) == "missing")
+            lines << "Compute it with the event generator: qel-gen --out '" + path + "'";
+        EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{lines.join('\n')}) << c.what;
         EXPECT_EQ(FilesIn(dir_), before) << c.what << ": nothing may be written";
     }
+    // The generator beside the program is named with its path.
+    std::filesystem::remove(dir_ / "qel.mdb");
+    WriteText(dir_ / "qel-gen", "");
+    DialogSeam::Reset();
+    EXPECT_EQ(Start({}, false), nullptr);
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(DialogSeam::ShownTexts().front().endsWith(
+        "Compute it with the event generator: '" + QString::fromStdString((dir_ / "qel-gen").string()) +
+        "' --out '" + path + "'"))
+        << DialogSeam::ShownTexts().front().toStdString();
 }
 
 TEST_F(GuiTest, AnInstallationFolderThatCannotBeWrittenShowsThePrivilegesMessage) {
