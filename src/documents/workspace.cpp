@@ -166,7 +166,11 @@ void Workspace::UseET(bool value) {
     ProgressScope progress(progress_, kCalculating);
     for (int n = 0; n < kTableCount; ++n) {
         progress.Set(8 * (n + 1));
-        Window(n).Table.SetUseET(value);
+        // Each window stays on the event it showed: only its cells change.
+        EventTable& table = Window(n).Table;
+        const TRowMark mark = table.CurrentRowMark();
+        table.SetUseET(value);
+        table.MoveToMark(mark);
     }
 }
 
@@ -175,7 +179,7 @@ void Workspace::RecalculateAllTables() {
     ProgressScope progress(progress_, kCalculating);
     for (int n = 0; n < kTableCount; ++n) {
         progress.Set(8 * (n + 1));
-        Window(n).Table.Calculate();
+        Window(n).Table.CalculateKeepingRow();
     }
 }
 

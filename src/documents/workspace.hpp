@@ -87,9 +87,11 @@ class Workspace {
     bool FUseET() const { return useET_; }
     // False until a document was loaded or a time scale chosen: neither menu entry is checked.
     bool TimeScaleChosen() const { return timeScaleChosen_; }
-    // Sets the time scale of all ten tables, even those that already have it.
+    // Sets the time scale of all ten tables, even those that already have it. Each table stays on
+    // the event it showed (EventTable::MoveToMark).
     void UseET(bool value);
-    // Re-runs every table's query (after new formats or a new Delta T source).
+    // Re-runs every table's query (after new formats or a new Delta T source); each table stays on
+    // the event it showed.
     void RecalculateAllTables();
     const TDeltaTState& DeltaT() const { return deltaT_; }
     // Loads the Delta T file `path` (full path; its errors raise corvane::Error as LoadDeltaTTable

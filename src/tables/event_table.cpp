@@ -1,6 +1,7 @@
 #include "tables/event_table.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -304,6 +305,67 @@ void EventTable::Last() {
 
 double EventTable::RowKey(int row) const {
     return result_.Real(keyField_, row);
+}
+
+namespace {
+
+// A stored value as exact text: reals with the shortest text that reads back to the same bits.
+std::string StoredValueText(const TEventResult& result, TFieldType type, int field, int row) {
+    switch (type) {
+        case TFieldType::Real: {
+            char buffer[32];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, result.Real(field, row)).ptr;
+            return std::string(buffer, end);
+        }
+        case TFieldType::Integer:
+            return std::to_string(result.Integer(field, row));
+        case TFieldType::Text:
+            break;
+    }
+    return std::string(result.Text(field, row));
+}
+
+}  // namespace
+
+TRowMark EventTable::CurrentRowMark() const {
+    TRowMark mark;
+    if (RowCount() == 0) return mark;
+    for (int f = 0; f < result_.FieldCount(); ++f)
+        mark.Values.push_back(StoredValueText(result_, spec_->StoredFields[static_cast<std::size_t>(f)].Type, f,
+                                              current_));
+    mark.Key = RowKey(current_);
+    mark.Valid = true;
+    return mark;
+}
+
+void EventTable::MoveToMark(const TRowMark& mark) {
+    const int rows = RowCount();
+    if (!mark.Valid || rows == 0) return;
+    const auto holds = [&](int row) {
+        if (static_cast<std::size_t>(result_.FieldCount()) != mark.Values.size()) return false;
+        for (int f = 0; f < result_.FieldCount(); ++f) {
+            if (StoredValueText(result_, spec_->StoredFields[static_cast<std::size_t>(f)].Type, f, row) !=
+                mark.Values[static_cast<std::size_t>(f)])
+                return false;
+        }
+        return true;
+    };
+    int found = current_ < rows && holds(current_) ? current_ : -1;
+    for (int row = 0; found < 0 && row < rows; ++row)
+        if (holds(row)) found = row;
+    if (found < 0) {
+        // The event left the result: the nearest instant, in whatever order the rows stand.
+        found = 0;
+        for (int row = 1; row < rows; ++row)
+            if (std::fabs(RowKey(row) - mark.Key) < std::fabs(RowKey(found) - mark.Key)) found = row;
+    }
+    if (found != current_) SetCurrent(found);
+}
+
+void EventTable::CalculateKeepingRow() {
+    const TRowMark mark = CurrentRowMark();
+    Calculate();
+    MoveToMark(mark);
 }
 
 double EventTable::RowYear(int row) const {

@@ -53,6 +53,15 @@ class TEventTableListener {
     virtual void CurrentRowChanged(const EventTable& /*table*/) {}
 };
 
+// The event of a table's current row, told apart by all its stored values, so that the row can be
+// found again in a new result of the same statement (a new time scale, new formats or a new Delta T
+// source change what the cells show, not which rows there are).
+struct TRowMark {
+    std::vector<std::string> Values;  // the stored fields of the row, each as exact text
+    double Key = 0;                   // the row's key (stored JD, or Year in window 05)
+    bool Valid = false;               // false when there was no current row
+};
+
 // One event table window without its widgets (the frame shared by TForm_00 .. TForm_09):
 // state, statement, the whole result, the current row, calculated cells, headers, status texts,
 // header-click sort, locate and the data selection. Cells are computed when asked for.
@@ -140,6 +149,15 @@ class EventTable {
     // Stored Julian day (or Year in window 05) that locate compares, and the row's decimal year.
     double RowKey(int row) const;
     double RowYear(int row) const;
+    // The current row's event (not Valid when the result is empty).
+    TRowMark CurrentRowMark() const;
+    // Makes the marked event's row current: the same stored row where the result holds it (at the
+    // same record number first, as it stands where only the cells changed), otherwise the row whose
+    // key is nearest to the mark's (the earliest row of equal distance). Nothing happens for an
+    // invalid mark or an empty result.
+    void MoveToMark(const TRowMark& mark);
+    // Re-runs the query (Calculate) and returns to the event that was current, as MoveToMark.
+    void CalculateKeepingRow();
 
     // --- Grid ---
     int ColumnCount() const { return static_cast<int>(spec_->Columns.size()); }

@@ -187,6 +187,39 @@ TEST_F(GuiTest, TimeScaleFromTheMenuAndFromStatusPanel3ReachesAllWindows) {
     EXPECT_EQ(Form(3).StatusPanelText(3), "TD");
 }
 
+// A new time scale, new formats or a new Delta T source change what the rows show, not which event
+// each window is on: every window, shown or hidden, keeps its current row and the grid follows.
+TEST_F(GuiTest, WindowsStayOnTheirEventsThroughTimeScaleFormatsAndDeltaT) {
+    ASSERT_NE(Start(), nullptr);
+    std::array<int, kTableCount> rows{};
+    ASSERT_GE(Form(6).Table().RowCount(), 3);
+    for (int n = 0; n < kTableCount; ++n) {
+        Form(n).Table().Last();
+        rows[static_cast<std::size_t>(n)] = Form(n).Table().RecNo();
+    }
+    Form(6).show();
+    const auto expectKept = [&](const char* what) {
+        for (int n = 0; n < kTableCount; ++n) {
+            const TTableForm& w = Form(n);
+            const int row = rows[static_cast<std::size_t>(n)];
+            EXPECT_EQ(w.Table().RecNo(), row) << what << ", window " << n;
+            EXPECT_EQ(w.StatusPanelText(0), QStringLiteral("rec. %1 of %1").arg(row)) << what << ", window " << n;
+        }
+        EXPECT_EQ(Form(6).Grid()->currentIndex().row(), rows[6] - 1) << what;
+    };
+    Main().SetUseET(true);
+    expectKept("time scale TD");
+    Form(6).StatusBarPressed(Form(6).findChild<QLabel*>("Panel3")->geometry().center().x());
+    EXPECT_EQ(Form(6).StatusPanelText(3), "UT");
+    expectKept("time scale UT from the status bar");
+    Main().workspace().SetFormats(TDisplayFormats{afmDecimal, dtfYear});
+    Main().RecalculateAllTables();
+    expectKept("formats");
+    Main().workspace().SetDeltaTSource((dir_ / "DeltaT" / "Constant hour").string(), false);
+    Main().RecalculateAllTables();
+    expectKept("Delta T");
+}
+
 TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     ASSERT_NE(Start(), nullptr);
     TTableForm& planets = Form(3);

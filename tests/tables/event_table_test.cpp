@@ -124,6 +124,56 @@ TEST_F(TablesTest, LocateInsideTheRange) {
     EXPECT_NEAR(t->FPosition(), static_cast<double>(JDToDecimalYear(2451567.5L)), 1e-9);
 }
 
+// A window keeps its event through a new query: at the same record number where only the cells
+// changed, at its new place where the rows are sorted otherwise, and where the event is gone, the
+// row of the nearest instant.
+TEST_F(TablesTest, AMarkedEventIsFoundAgainInANewResult) {
+    auto t = Open(6);
+    t->SetPhases({});
+    ASSERT_EQ(t->RowCount(), 5);
+    ASSERT_TRUE(t->MoveToRecord(3));
+    const TRowMark firstQuarter = t->CurrentRowMark();
+    ASSERT_TRUE(firstQuarter.Valid);
+    EXPECT_EQ(firstQuarter.Key, 2451552.75);
+
+    t->SetUseET(true);  // a new query goes to the first row ...
+    EXPECT_EQ(t->RecNo(), 1);
+    t->MoveToMark(firstQuarter);  // ... and back to the event
+    EXPECT_EQ(t->RecNo(), 3);
+    t->CalculateKeepingRow();
+    EXPECT_EQ(t->RecNo(), 3);
+
+    // Sorted by longitude the First Quarter (l 370) comes first; record 3 is another event.
+    t->SetOrder("l desc");
+    t->MoveToMark(firstQuarter);
+    EXPECT_EQ(t->RecNo(), 1);
+    EXPECT_EQ(t->RowKey(t->CurrentRow()), 2451552.75);
+
+    // Only New and Full Moon: 2451545.5 (7.25 days before) is nearer than 2451560.25 (7.5 after).
+    t->SetOrder("JD asc");
+    t->SetPhases({0, 2});
+    ASSERT_EQ(t->RowCount(), 2);
+    t->MoveToMark(firstQuarter);
+    EXPECT_EQ(t->RowKey(t->CurrentRow()), 2451545.5);
+    // The unknown phase code at 2451567.5, gone too: the Full Moon, the last row.
+    t->SetPhases({});
+    ASSERT_TRUE(t->MoveToRecord(5));
+    const TRowMark unknown = t->CurrentRowMark();
+    t->SetPhases({0, 2});
+    t->MoveToMark(unknown);
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_EQ(t->RowKey(t->CurrentRow()), 2451560.25);
+
+    // No current row to keep: nothing moves.
+    t->SetStart(2500);
+    ASSERT_EQ(t->RowCount(), 0);
+    const TRowMark none = t->CurrentRowMark();
+    EXPECT_FALSE(none.Valid);
+    t->SetStart(1900);
+    t->MoveToMark(none);
+    EXPECT_EQ(t->RecNo(), 1);
+}
+
 TEST_F(TablesTest, LocateOutsideTheRangeMovesIt) {
     auto t = Open(6);
     t->SetPosition(1234.5);
