@@ -3,6 +3,7 @@
 
 #include "converter/converter_window.hpp"
 #include "legacy/converter_batch.hpp"
+#include "timecore/file_replacement.hpp"
 
 #include <QApplication>
 #include <QFile>
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
         std::cout << "zrx " << QEL_VERSION << '\n';
         return 0;
     }
+    // A write beyond the file size limit fails with "File too large" and is reported; SIGINT,
+    // SIGTERM and SIGHUP remove an unfinished output file before the program ends.
+    corvane::RemoveUnfinishedFilesOnSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string portableDir;
     if (!TakePortableOption(arguments, portableDir)) return 2;

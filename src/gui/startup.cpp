@@ -8,6 +8,7 @@
 #include "gui/program_icons.hpp"
 #include "gui/splash_about.hpp"
 #include "timecore/error.hpp"
+#include "timecore/file_replacement.hpp"
 
 namespace corvane::gui {
 
@@ -26,6 +27,10 @@ QString InsufficientPrivilegesMessage(const std::string& installationDir) {
 
 std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
                                                    const QStringList& arguments) {
+    // Before anything is written: a write beyond the file size limit fails with "File too large"
+    // and is reported instead of killing the program, and SIGINT, SIGTERM and SIGHUP remove the
+    // temporary files of the replacements under way before the program ends.
+    RemoveUnfinishedFilesOnSignals();
     QApplication::setApplicationName(kApplicationTitle);
     // No display name: Qt would append it to every window title. The desktop finds the program's
     // name and icon through its desktop entry instead.

@@ -23,7 +23,8 @@ struct TTablesProgram {
 };
 
 // The start-up of the tables program started as `programFile` with `arguments` (without the program
-// name): the installation folders and their write test, the splash window, the Delta T data, the
+// name): the handling of signals that would end it in the middle of a write (see
+// RemoveUnfinishedFilesOnSignals), the installation folders and their write test, the splash window, the Delta T data, the
 // main window with settings, database, ten hidden table windows and the start document. Returns
 // nothing when the program must end at once; the reason (privileges, database) has been shown.
 std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,

@@ -294,9 +294,9 @@ std::string Quote(const std::string& bytes) {
 
 // Runs zrx (offscreen, as the tests' environment says) through the shell, so that the arguments
 // reach it byte for byte, and waits at most a minute for it to end by itself.
-ZrxRun RunZrx(const std::vector<std::string>& arguments) {
+ZrxRun RunZrx(const std::vector<std::string>& arguments, const std::string& shellPrefix = "") {
     TempDir streams;
-    std::string command = "timeout 60 " + Quote(QEL_INSTALL_DIR "/zrx");
+    std::string command = shellPrefix + "timeout 60 " + Quote(QEL_INSTALL_DIR "/zrx");
     for (const std::string& a : arguments) command += " " + Quote(a);
     command += " >" + Quote(streams.Path("out")) + " 2>" + Quote(streams.Path("err"));
     const int raw = std::system(command.c_str());
@@ -349,6 +349,20 @@ TEST(ZrxProgram, CommandLineModeSaysWhatHappened) {
     }
     EXPECT_FALSE(fs::exists(out + "noise.qlx"));
     EXPECT_TRUE(fs::exists(latin1Out + "caf\xE9.qlx"));
+}
+
+// Beyond the file size limit (ulimit -f) the conversion fails with the system's reason instead of
+// the program dying by the signal, and no unfinished file is left in the output folder.
+TEST(ZrxProgram, AFileSizeLimitIsReportedAndLeavesNothing) {
+    TempDir dir;
+    fs::create_directories(dir.Path("out"));
+    legacy::test::MakeStore(dir.Path("good.qel"), "x", [](TFreeBase& s) { s.WriteInteger("Form_02\\Visible", 1); });
+    // One block of 512 bytes: room for the messages (their files are under the limit too), not for
+    // the converted document.
+    const ZrxRun run = RunZrx({dir.Path("good.qel"), dir.Path("out") + "/"}, "ulimit -f 1; ");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("File too large"), std::string::npos) << run.out << run.err;
+    EXPECT_TRUE(fs::is_empty(dir.Path("out")));
 }
 
 TEST(ZrxProgram, HelpAndVersion) {

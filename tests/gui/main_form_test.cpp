@@ -371,5 +371,39 @@ TEST_F(GuiTest, ClosingWritesSettingsAndIniAndStaysPossibleWhenTheyCannotBeWritt
     EXPECT_EQ(DialogSeam::ShownTexts().size(), 1);
 }
 
+// Beyond the file size limit (ulimit -f) closing cannot write the settings and the arrangement: the
+// program says so with the system's reason and goes on, rather than being killed by the signal (as
+// this test would be); the files of the last session stay whole and no temporary file is left. The
+// start-up also takes SIGTERM, to remove unfinished files before the program ends.
+TEST_F(GuiTest, AFileSizeLimitAtClosingIsReportedAndLosesNothing) {
+    ASSERT_NE(Start(), nullptr);
+    Main().close();
+    program_.reset();
+    const std::string cf = ReadText(dir_ / "qel.cf");
+    const std::string ini = ReadText(dir_ / "qel.ini");
+    ::signal(SIGXFSZ, SIG_DFL);  // as a program starts
+    DialogSeam::Reset();
+    ASSERT_NE(Start(), nullptr);
+    Form(6).show();
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64;  // only the soft limit, so that it can be raised again
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Main().close();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    struct sigaction term {};
+    ::sigaction(SIGTERM, nullptr, &term);
+    EXPECT_NE(term.sa_handler, SIG_DFL);
+    const QString cfFailure = QString::fromStdString((dir_ / "qel.cf").string()) + "\": File too large";
+    const QString iniFailure = QString::fromStdString((dir_ / "qel.ini").string()) + "\": File too large";
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 2) << DialogSeam::ShownTexts().join('|').toStdString();
+    EXPECT_TRUE(DialogSeam::ShownTexts()[0].endsWith(cfFailure)) << DialogSeam::ShownTexts()[0].toStdString();
+    EXPECT_TRUE(DialogSeam::ShownTexts()[1].endsWith(iniFailure)) << DialogSeam::ShownTexts()[1].toStdString();
+    EXPECT_EQ(ReadText(dir_ / "qel.cf"), cf);
+    EXPECT_EQ(ReadText(dir_ / "qel.ini"), ini);
+    EXPECT_EQ(corvane::test::TemporaryFilesIn(dir_), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace corvane::gui::test
