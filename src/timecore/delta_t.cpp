@@ -189,6 +189,32 @@ std::int16_t TDeltaTState::BuiltInValue(std::int32_t Year) const noexcept {
     return FValues[static_cast<std::size_t>(Year - DeltaTFirstYear)];
 }
 
+namespace {
+
+// One line of a text file, whichever line end it has: LF, CR LF, or CR alone (files of old Mac
+// editors). False at the end of the file when nothing was left to read.
+bool ReadTextLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    while (true) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (buffer->sgetc() == '\n') buffer->sbumpc();
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
     FTable.NumValues = 0;
     FTable.IsLoaded = false;
@@ -212,7 +238,7 @@ std::int32_t TDeltaTState::LoadDeltaTTable(const std::string& FileName) {
 
     std::int32_t count = 0;
     std::string line;
-    while (std::getline(in, line)) {
+    while (ReadTextLine(in, line)) {
         ++FTable.LineNumber;
         std::string_view s(line);
         // Editors that save UTF-8 often put a byte-order mark before the first line.

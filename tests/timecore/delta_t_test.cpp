@@ -223,6 +223,31 @@ TEST_F(DeltaTFiles, LoadErrorsGiveCodeLineAndMessage) {
     }
 }
 
+// Lines end with LF, CR LF or CR alone (old Mac editors): the entries and the line numbers of an
+// error are the same whichever a file uses, and CR LF counts as one line end, not two.
+TEST_F(DeltaTFiles, EveryLineEndLoadsTheSame) {
+    const std::string lines[] = {"! test series", "1800.0 : 13.7", "", "1900.0 : -2.7", "2000 : 63.8"};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string content;
+        for (const std::string& l : lines) content += l + end;
+        const std::string file = Write("ends", content);
+        ASSERT_EQ(state->LoadDeltaTTable(file), 0) << "end " << static_cast<int>(end[0]);
+        EXPECT_EQ(state->DeltaTTable().NumValues, 3);
+        EXPECT_EQ(state->DeltaTTable().LineNumber, 5);
+        EXPECT_DOUBLE_EQ(state->DeltaTTable().Values[1].DT, -2.7);
+        const std::string bad = Write("bad ends", content + "2100 : x" + end);
+        try {
+            state->LoadDeltaTTable(bad);
+            ADD_FAILURE() << "loaded";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Error reading delta-T table:\r\nLine 6: Syntax error.\r\n" + bad);
+        }
+    }
+    // The last line without an end is read too.
+    ASSERT_EQ(state->LoadDeltaTTable(Write("no end", "1800 : 1\r1900 : 2")), 0);
+    EXPECT_EQ(state->DeltaTTable().NumValues, 2);
+}
+
 // A file without a single entry is refused (it used to load and leave the formulas in charge
 // without a word); a byte-order mark before the first line is passed over.
 TEST_F(DeltaTFiles, EmptyFilesAreRefusedAndAByteOrderMarkIsPassedOver) {
