@@ -36,6 +36,34 @@ namespace {
 
 constexpr double kMeanLunation = 29.530588861;
 
+// The mean phase moved by the largest periodic terms of the Moon's and the Sun's anomalies and of
+// the Moon's argument of latitude (J. Meeus, Astronomical Algorithms, 2nd ed. 1998, chapter 49):
+// within about half an hour of the true phase instead of up to 14 hours, so that Newton's method
+// starts next to the root and needs one step fewer.
+double ApproximatePhase(double k, int phase) {
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double t = k / 1236.85;
+    const double sunAnomaly = (2.5534 + 29.10535670 * k - 0.0000014 * t * t) * kRad;
+    const double moonAnomaly = (201.5643 + 385.81693528 * k + 0.0107582 * t * t) * kRad;
+    const double latitude = (160.7108 + 390.67050284 * k - 0.0016118 * t * t) * kRad;
+    const double e = 1.0 - 0.002516 * t;
+    double correction = 0;
+    if (phase == 0 || phase == 2) {
+        const bool full = phase == 2;
+        correction = (full ? -0.40614 : -0.40720) * std::sin(moonAnomaly) +
+                     (full ? 0.17302 : 0.17241) * e * std::sin(sunAnomaly) +
+                     (full ? 0.01614 : 0.01608) * std::sin(2 * moonAnomaly) +
+                     (full ? 0.01043 : 0.01039) * std::sin(2 * latitude) +
+                     (full ? 0.00734 : 0.00739) * e * std::sin(moonAnomaly - sunAnomaly) +
+                     (full ? -0.00515 : -0.00514) * e * std::sin(moonAnomaly + sunAnomaly);
+    } else {
+        correction = -0.62801 * std::sin(moonAnomaly) + 0.17172 * e * std::sin(sunAnomaly) -
+                     0.01183 * e * std::sin(moonAnomaly + sunAnomaly) + 0.00862 * std::sin(2 * moonAnomaly) +
+                     0.00804 * std::sin(2 * latitude) + 0.00454 * e * std::sin(moonAnomaly - sunAnomaly);
+    }
+    return MeanPhase(k) + correction;
+}
+
 // The Moon's elongation from the Sun in longitude, always increasing by more than 10 degrees a
 // day, so that each phase is one simple root near its mean instant.
 double SolvePhase(const SweSession& swe, int phase, double guess) {
@@ -73,7 +101,8 @@ void ComputeMoonPhases(const SweSession& swe, double jdFrom, double jdTo, TaskOu
     const auto kLast = static_cast<long>(std::ceil((jdTo - 2451550.09766) / kMeanLunation)) + 2;
     for (long k = kFirst; k <= kLast; ++k) {
         for (int phase = 0; phase < 4; ++phase) {
-            const double jd = SolvePhase(swe, phase, MeanPhase(static_cast<double>(k) + 0.25 * phase));
+            const double jd =
+                SolvePhase(swe, phase, ApproximatePhase(static_cast<double>(k) + 0.25 * phase, phase));
             if (jd < jdFrom || jd >= jdTo) continue;
             const Position m = swe.Apparent(jd, kSeMoon);
             const Position g = swe.GeometricJ2000Rates(jd, kSeMoon);
