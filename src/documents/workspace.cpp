@@ -187,7 +187,9 @@ std::string Workspace::ConverterCommandLine(const std::string& legacyPath) const
     return paths_.ProgramDir + "zrx \"" + legacyPath + "\" \"" + paths_.TemporaryDir + "\"";
 }
 
-void Workspace::OpenFile(const std::string& path) { OpenFileAt(path, nullptr); }
+void Workspace::OpenFile(const std::string& path) {
+    OpenFileAt(path, nullptr);
+}
 
 void Workspace::OpenFileAt(const std::string& path, std::string* deltaTFailure) {
     if (!FileExists(path)) return;
@@ -209,7 +211,9 @@ void Workspace::OpenFileAt(const std::string& path, std::string* deltaTFailure) 
     }
 }
 
-void Workspace::LoadDocument(const std::string& path) { LoadDocumentAt(path, nullptr); }
+void Workspace::LoadDocument(const std::string& path) {
+    LoadDocumentAt(path, nullptr);
+}
 
 void Workspace::LoadDocumentAt(const std::string& path, std::string* deltaTFailure) {
     if (!FileExists(path)) return;
@@ -273,8 +277,8 @@ void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* delta
         // The document's switch belonged to its file: the start's source replaces both. A document
         // that names no file (or an empty one: none was in use) and an installation without the
         // default file start silently as a first start there does.
-        const bool defaultMissing = h.DeltaTFile == TDocumentHeader().DeltaTFile &&
-                                    !FileExists(DeltaTFilePath(paths_, h.DeltaTFile));
+        const bool defaultMissing =
+            h.DeltaTFile == TDocumentHeader().DeltaTFile && !FileExists(DeltaTFilePath(paths_, h.DeltaTFile));
         if (!defaultMissing) *deltaTFailure = e.what();
         UseStartDeltaT();
     }
@@ -415,6 +419,8 @@ void Workspace::ReadProgramSettingValues(const pugi::xml_node& root) {
     autoDetectPathToZR_ = ReadBoolNode(root, "AutoDetectPathToZR", true);
     paths_.ZRInstallationDir = ReadStringNode(root, "PathToZR", paths_.ZRInstallationDir);
     place_ = ReadPlaceNode(root);
+    printerName_ = ReadStringNode(root, "Printer", "");
+    paperSize_ = ReadStringNode(root, "PaperSize", "");
     if (autoDetectPathToZR_) {
         // Repeats the whole set-up; its folder creations and write tests are not acted on here.
         SetupInstallationPaths(paths_, programFile_, lookup_);
@@ -437,6 +443,9 @@ void Workspace::WriteProgramSettings() const {
     WriteBoolNode(root, "AutoDetectPathToZR", autoDetectPathToZR_);
     WriteStringNode(root, "PathToZR", paths_.ZRInstallationDir);
     if (place_) WritePlaceNode(root, *place_);
+    // The printer and paper only once chosen, so that an untouched file stays as it was.
+    if (!printerName_.empty()) WriteStringNode(root, "Printer", printerName_);
+    if (!paperSize_.empty()) WriteStringNode(root, "PaperSize", paperSize_);
     doc.Save(CfgFileName());
 }
 

@@ -147,6 +147,14 @@ class Workspace {
     int MainTop() const { return mainTop_; }
     void SetMainPosition(int left, int top) { mainLeft_ = left, mainTop_ = top; }
     bool FAutoDetectPathToZR() const { return autoDetectPathToZR_; }
+    // The session's printer and paper, which printer set-up, the previews, printing and PDF share:
+    // the printer's name (empty: the system's default printer) and the paper's name ("A4",
+    // "Letter"; empty: A4). Kept in qel.cf as "Printer" and "PaperSize".
+    const std::string& PrinterName() const { return printerName_; }
+    const std::string& PaperSize() const { return paperSize_; }
+    void SetPrinterChoice(std::string printer, std::string paper) {
+        printerName_ = std::move(printer), paperSize_ = std::move(paper);
+    }
     // Reads "qel.cf" (creating it with the empty root when it is missing). One that cannot be read
     // is kept beside under another name, its values take their defaults, and the returned text
     // says so once.
@@ -199,6 +207,8 @@ class Workspace {
     std::optional<sky::UserPlace> place_;
     bool cfgReplaceable_ = true;
     bool iniReplaceable_ = true;
+    std::string printerName_;
+    std::string paperSize_;
     TProgressSink* progress_ = nullptr;
 };
 

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -30,6 +28,7 @@
 #include "gui/progress_form.hpp"
 #include "gui/send_to_zr_dialogs.hpp"
 #include "gui/place_dialog.hpp"
+#include "gui/session_printer.hpp"
 #include "gui/settings_dialogs.hpp"
 #include "gui/splash_about.hpp"
 #include "gui/table_form.hpp"
@@ -129,6 +128,7 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     Guarded([&] {
         if (auto notice = workspace_.ReadProgramSettings()) notices.push_back(*notice);
     });
+    printer_ = std::make_unique<TSessionPrinter>(workspace_);
     // A place from qel.cf that lies off every screen would hide the window, and be saved again: the
     // small main window stands whole on a screen.
     const TScreenRect wanted = FrameRect();
@@ -452,10 +452,7 @@ void TMainForm::actZRInstallationExecute() {
 }
 
 void TMainForm::actPrinterSetupExecute() {
-    if (DialogSeam::Unattended()) return;
-    static QPrinter printer(QPrinter::HighResolution);
-    QPageSetupDialog dialog(&printer, this);
-    dialog.exec();
+    if (printer_) printer_->Setup(this);
 }
 
 void TMainForm::actHelpQELonWebExecute() {

@@ -22,6 +22,7 @@ class TTableForm;
 class TPathToZRDlg;
 class TSendToZRDlg;
 class TSendToZRShortDlg;
+class TSessionPrinter;
 
 // The application objects the main window presents: installation folders, Delta T data and the
 // companion lookup, owned by the program and shared by reference.
@@ -46,6 +47,8 @@ class TMainForm : public QMainWindow {
     ~TMainForm() override;
 
     Workspace& workspace() { return workspace_; }
+    // The session's printer, which every table window's preview, printing and PDF use.
+    TSessionPrinter& SessionPrinter() { return *printer_; }
     const TApplicationObjects& Objects() const { return objects_; }
     bool DatabaseOpen() const { return workspace_.DatabaseOpen(); }
     // The table window of table `number`, or nullptr when it does not exist.
@@ -124,6 +127,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<TSendToZRDlg> sendToZRDlg_;
     std::unique_ptr<TSendToZRShortDlg> sendToZRShortDlg_;
     std::unique_ptr<TCompanionPort> companionPort_;
+    std::unique_ptr<TSessionPrinter> printer_;
     bool destroying_ = false;
 };
 

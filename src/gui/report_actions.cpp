@@ -12,6 +12,7 @@
 #include "gui/dialog_seam.hpp"
 #include "gui/report.hpp"
 #include "gui/report_preview.hpp"
+#include "gui/session_printer.hpp"
 #include "tables/cell_range_text.hpp"
 #include "tables/export_kinds.hpp"
 #include "tables/export_snapshot.hpp"
@@ -90,9 +91,11 @@ void PrintTable(const TReportTarget& target) {
     TReport report(
         ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns, title, table.FUseET()),
         table.Definition().Report);
+    // The window's orientation and margins on the session's paper.
+    if (target.Printer) report.SetPageLayout(target.Printer->LayoutFor(report.PageLayout()));
     {
         TReportPreview preview(target.Parent, report, title, target.InstallationDir,
-                               table.Definition().Report.OpenHtmlAfterExport);
+                               table.Definition().Report.OpenHtmlAfterExport, target.Printer);
         preview.Exec();
     }
     if (remembered > 0) table.MoveToRecord(remembered);

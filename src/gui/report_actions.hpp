@@ -16,6 +16,8 @@ class QWidget;
 
 namespace corvane::gui {
 
+class TSessionPrinter;
+
 // What export, printing and copying need of a table window; they run on these alone, so that they
 // are the same from every window and testable without one.
 struct TReportTarget {
@@ -25,6 +27,8 @@ struct TReportTarget {
     // ten tables of the switch); returns the refusal text, raises corvane::Error on write errors.
     std::function<std::optional<std::string>(TExportFormat, const std::filesystem::path&)> Export;
     QString InstallationDir;  // start folder of the file dialogs, ending with a separator
+    // The session's printer (its paper for the report, its dialogs' choices kept); none: A4.
+    TSessionPrinter* Printer = nullptr;
 };
 
 // The export dialog's filters, one per export kind, in the order of TExportFormat.

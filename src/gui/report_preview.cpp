@@ -17,6 +17,7 @@
 #include "gui/dialog_seam.hpp"
 #include "gui/report.hpp"
 #include "gui/report_files.hpp"
+#include "gui/session_printer.hpp"
 #include "timecore/error.hpp"
 
 namespace corvane::gui {
@@ -48,20 +49,21 @@ void OpenWhenSomeoneLooks(const QString& path) {
 }  // namespace
 
 TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
-                               bool openHtmlAfterExport)
+                               bool openHtmlAfterExport, TSessionPrinter* sessionPrinter)
     : QDialog(parent),
       report_(report),
       title_(title),
       folder_(folder),
       openHtmlAfterExport_(openHtmlAfterExport),
-      printer_(QPrinter::HighResolution) {
+      session_(sessionPrinter),
+      printer_(sessionPrinter ? &sessionPrinter->Printer() : &ownPrinter_) {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    printer_.setPageLayout(report_.PageLayout());
-    printer_.setDocName(title);
-    printer_.setCreator(kApplicationTitle);
+    printer_->setPageLayout(report_.PageLayout());
+    printer_->setDocName(title);
+    printer_->setCreator(kApplicationTitle);
 
-    preview_ = new QPrintPreviewWidget(&printer_, this);
+    preview_ = new QPrintPreviewWidget(printer_, this);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         try {
             report_.Render(*printer);
@@ -186,10 +188,11 @@ void TReportPreview::Exec() {
 
 void TReportPreview::PrintReport() {
     if (DialogSeam::Unattended()) return;  // no printer dialog without a person
-    QPrintDialog dialog(&printer_, this);
+    QPrintDialog dialog(printer_, this);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (session_) session_->Remember();
     try {
-        report_.Render(printer_, printer_.fromPage(), printer_.toPage());
+        report_.Render(*printer_, printer_->fromPage(), printer_->toPage());
     } catch (const std::exception& e) {
         DialogSeam::Error(this, QString::fromUtf8(e.what()));
     }
@@ -197,9 +200,10 @@ void TReportPreview::PrintReport() {
 
 void TReportPreview::PageSetup() {
     if (DialogSeam::Unattended()) return;
-    QPageSetupDialog dialog(&printer_, this);
+    QPageSetupDialog dialog(printer_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    report_.SetPageLayout(printer_.pageLayout());
+    report_.SetPageLayout(printer_->pageLayout());
+    if (session_) session_->Remember();
     preview_->updatePreview();
 }
 

@@ -14,6 +14,7 @@ class QToolBar;
 namespace corvane::gui {
 
 class TReport;
+class TSessionPrinter;
 
 // The report's preview: the pages at 100 % with print, page set-up, zoom, page navigation and the
 // PDF and HTML exports. Files are proposed in `folder` under the report's title.
@@ -21,8 +22,10 @@ class TReportPreview : public QDialog {
     Q_OBJECT
 
   public:
+    // With a session printer, previewing, printing and page set-up use it, and what its dialogs
+    // change is kept for the session; without one the preview has a printer of its own.
     TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
-                   bool openHtmlAfterExport);
+                   bool openHtmlAfterExport, TSessionPrinter* sessionPrinter = nullptr);
     ~TReportPreview() override;
 
     // Actions by object name: actPreviewPrint, actPreviewPageSetup, actPreviewZoomIn, actPreviewZoomOut,
@@ -31,7 +34,7 @@ class TReportPreview : public QDialog {
     QAction* Action(const QString& objectName) const;
     QToolBar* ToolBar() const { return toolBar_; }
     QPrintPreviewWidget* Preview() const { return preview_; }
-    QPrinter& Printer() { return printer_; }
+    QPrinter& Printer() { return *printer_; }
     QString PageText() const;
 
     // Shows the preview modally. Where no person can answer (offscreen), it is not shown: it is
@@ -54,7 +57,9 @@ class TReportPreview : public QDialog {
     QString title_;
     QString folder_;
     bool openHtmlAfterExport_;
-    QPrinter printer_;
+    TSessionPrinter* session_;
+    QPrinter ownPrinter_{QPrinter::HighResolution};
+    QPrinter* printer_;
     QPrintPreviewWidget* preview_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;

@@ -22,7 +22,8 @@ TReportTarget Target(TTableForm& form) {
                          [&workspace, number](TExportFormat format, const std::filesystem::path& path) {
                              return workspace.ExportTableWindow(number, format, path);
                          },
-                         QString::fromStdString(workspace.Paths().InstallationDir)};
+                         QString::fromStdString(workspace.Paths().InstallationDir),
+                         &form.MainForm().SessionPrinter()};
 }
 
 }  // namespace

@@ -184,6 +184,31 @@ TEST_F(SettingsTest, WritingReplacesTheWholeFile) {
     EXPECT_EQ(paths.ZRInstallationDir, folder_.dir() + "chosen/");
 }
 
+// The session's printer and paper are kept once chosen, after the Part's four values, and read
+// back; a file without them gives the system's default printer on A4.
+TEST_F(SettingsTest, PrinterAndPaperAreKeptOnceChosen) {
+    ws_->ReadProgramSettings();
+    EXPECT_EQ(ws_->PrinterName(), "");
+    EXPECT_EQ(ws_->PaperSize(), "");
+    ws_->WriteProgramSettings();
+    EXPECT_EQ(ReadFile(cfg_).find("<Printer>"), std::string::npos);
+    EXPECT_EQ(ReadFile(cfg_).find("<PaperSize>"), std::string::npos);
+
+    ws_->SetPrinterChoice("Office <2nd floor>", "Letter");
+    ws_->WriteProgramSettings();
+    EXPECT_NE(ReadFile(cfg_).find("</PathToZR><Printer>Office &lt;2nd floor&gt;</Printer>"
+                                  "<PaperSize>Letter</PaperSize></QELConfiguration>"),
+              std::string::npos)
+        << ReadFile(cfg_);
+    TInstallationPaths paths;
+    SetupInstallationPaths(paths, program_, lookup_);
+    TDeltaTState deltaT;
+    Workspace next(paths, deltaT, lookup_, program_);
+    next.ReadProgramSettings();
+    EXPECT_EQ(next.PrinterName(), "Office <2nd floor>");
+    EXPECT_EQ(next.PaperSize(), "Letter");
+}
+
 TEST_F(SettingsTest, CompanionLocationCommand) {
     // An empty folder only stores the choice.
     paths_.ZRAvailable = true;

@@ -3,13 +3,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QPageLayout>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "gui/dialog_seam.hpp"
 #include "gui/report_preview.hpp"
+#include "gui/session_printer.hpp"
 #include "gui_fixture.hpp"
 
 namespace corvane::gui::test {
@@ -119,6 +127,63 @@ TEST_F(TableFormReport, PrintShowsThePreviewAndKeepsTheCurrentRow) {
     EXPECT_EQ(w.Table().RecNo(), 3);
     EXPECT_EQ(w.Grid()->currentIndex().row(), 2);
     EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty());
+}
+
+// One printer for the session: its paper (from qel.cf) under every window's preview, printing and
+// PDF, each window keeping its own orientation and margins; a change of paper is kept in qel.cf.
+TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
+    WriteText(dir_ / "qel.cf",
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?><QELConfiguration>"
+              "<PaperSize>Letter</PaperSize></QELConfiguration>");
+    ASSERT_NE(Start(), nullptr);
+    const std::filesystem::path pdf = dir_ / "conjunctions.pdf";
+    struct Seen {
+        QPrinter* printer = nullptr;
+        QPageSize::PageSizeId paper = QPageSize::A4;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        double left = 0, right = 0;
+    };
+    Seen seen;
+    bool exportPdf = true;
+    TReportPreview::SetTestHook([&](TReportPreview& preview) {
+        const QPageLayout layout = preview.Printer().pageLayout();
+        seen = {&preview.Printer(), layout.pageSize().id(), layout.orientation(),
+                layout.margins(QPageLayout::Millimeter).left(),
+                layout.margins(QPageLayout::Millimeter).right()};
+        if (!exportPdf) return;
+        DialogSeam::SetNextFileName(QString::fromStdString(pdf.string()));
+        preview.ExportPdf();
+    });
+    Form(0).Action("actPrint")->trigger();
+    EXPECT_EQ(seen.printer, &Main().SessionPrinter().Printer());
+    EXPECT_EQ(seen.paper, QPageSize::Letter);
+    EXPECT_EQ(seen.orientation, QPageLayout::Landscape);  // window 00's own
+    EXPECT_DOUBLE_EQ(seen.left, 15);
+    EXPECT_DOUBLE_EQ(seen.right, 10);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") == 0) {
+        const std::string command = "pdfinfo '" + pdf.string() + "' | grep 'Page size'";
+        std::string info;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, pipe)) info += line;
+            ::pclose(pipe);
+        }
+        // Letter across: 11 x 8.5 inches.
+        EXPECT_NE(info.find("792 x 612 pts (letter)"), std::string::npos) << info;
+    }
+
+    // Another paper for the session (as a page set-up does): the next window's preview is on it,
+    // in that window's own orientation, and qel.cf keeps it.
+    exportPdf = false;
+    Main().SessionPrinter().Printer().setPageSize(QPageSize(QPageSize::Legal));
+    Main().SessionPrinter().Remember();
+    Form(6).Action("actPrint")->trigger();
+    EXPECT_EQ(seen.paper, QPageSize::Legal);
+    EXPECT_EQ(seen.orientation, QPageLayout::Portrait);  // window 06's own
+    ASSERT_TRUE(Main().close());
+    const std::string cf = ReadText(dir_ / "qel.cf");
+    EXPECT_NE(cf.find("<PaperSize>Legal</PaperSize>"), std::string::npos) << cf;
 }
 
 }  // namespace
