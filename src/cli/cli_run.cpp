@@ -89,7 +89,8 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
     TTableState state = config ? config->WindowState(table) : table.State();
     ApplySelection(o.Selection, table.Definition(), state);
     table.AssignState(state);
-    table.Calculate();
+    // The export reads the rows in batches as it writes them: none are fetched beforehand.
+    table.CalculateWithoutRows();
 
     int status = kCliOk;
     if (o.Command == TCliCommand::ccSql) {

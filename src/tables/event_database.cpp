@@ -53,27 +53,59 @@ EventDatabase::~EventDatabase() {
     if (db_ != nullptr) sqlite3_close_v2(db_);  // v2: also when a statement is still open
 }
 
-TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStoredField> fields) const {
+void TEventResult::Clear() {
+    rows_ = 0;
+    for (Column& c : columns_) {
+        c.reals.clear();
+        c.ints.clear();
+        c.text.clear();
+        c.nulls.clear();
+        if (c.type == TFieldType::Text) c.offsets.assign(1, 0);
+    }
+}
+
+namespace {
+
+// A prepared statement with the result column of each requested field.
+struct TPrepared {
+    Statement Stmt;
+    std::vector<int> Source;
+};
+
+TPrepared Prepare(sqlite3* db, const std::string& sql, std::span<const TStoredField> fields) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
-        throw Error("Database error: " + DatabaseMessage(db_));
-    Statement stmt(raw);
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+        throw Error("Database error: " + DatabaseMessage(db));
+    TPrepared p{Statement(raw), std::vector<int>(fields.size(), -1)};
 
     // Map the requested fields to result columns, names without regard to case.
-    const int resultColumns = sqlite3_column_count(stmt.get());
-    std::vector<int> source(fields.size(), -1);
+    const int resultColumns = sqlite3_column_count(p.Stmt.get());
     for (std::size_t f = 0; f < fields.size(); ++f) {
         for (int c = 0; c < resultColumns; ++c) {
-            const char* name = sqlite3_column_name(stmt.get(), c);
+            const char* name = sqlite3_column_name(p.Stmt.get(), c);
             if (name != nullptr && EqualsIgnoringCase(name, fields[f].Name)) {
-                source[f] = c;
+                p.Source[f] = c;
                 break;
             }
         }
-        if (source[f] < 0)
+        if (p.Source[f] < 0)
             throw Error("Database error: the field \"" + std::string(fields[f].Name) +
                         "\" is missing from the result of the statement.");
     }
+    return p;
+}
+
+}  // namespace
+
+void EventDatabase::CheckStatement(const std::string& sql, std::span<const TStoredField> fields) const {
+    Prepare(db_, sql, fields);
+}
+
+void EventDatabase::Run(const std::string& sql, std::span<const TStoredField> fields, int batchRows,
+                        const std::function<void(TEventResult&)>& full) const {
+    TPrepared prepared = Prepare(db_, sql, fields);
+    Statement& stmt = prepared.Stmt;
+    const std::vector<int>& source = prepared.Source;
 
     TEventResult result;
     result.columns_.resize(fields.size());
@@ -106,9 +138,24 @@ TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStore
             }
         }
         ++result.rows_;
+        if (batchRows > 0 && result.rows_ >= batchRows) {
+            full(result);
+            result.Clear();
+        }
     }
     if (rc != SQLITE_DONE) throw Error("Database error: " + DatabaseMessage(db_));
-    return result;
+    if (batchRows == 0 || result.rows_ > 0) full(result);
+}
+
+TEventResult EventDatabase::Query(const std::string& sql, std::span<const TStoredField> fields) const {
+    TEventResult all;
+    Run(sql, fields, 0, [&](TEventResult& result) { all = std::move(result); });
+    return all;
+}
+
+void EventDatabase::QueryBatches(const std::string& sql, std::span<const TStoredField> fields, int batchRows,
+                                 const std::function<void(const TEventResult&)>& each) const {
+    Run(sql, fields, std::max(batchRows, 1), [&](TEventResult& batch) { each(batch); });
 }
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ class TEventResult {
 
   private:
     friend class EventDatabase;
+    // Empties the result, keeping its fields and the room it has.
+    void Clear();
     struct Column {
         TFieldType type = TFieldType::Real;
         std::vector<double> reals;
@@ -87,8 +90,20 @@ class EventDatabase {
     // (names matched without regard to case); a missing field or a statement the database rejects
     // raises corvane::Error with the database's message.
     TEventResult Query(const std::string& sql, std::span<const TStoredField> fields) const;
+    // Checks a statement as Query would (the database takes it, every field is a result column)
+    // without reading a row; raises the same errors.
+    void CheckStatement(const std::string& sql, std::span<const TStoredField> fields) const;
+    // The same statement's rows handed to `each` in batches of at most `batchRows` rows (one batch
+    // object, emptied before it is filled again), so that memory does not grow with the result.
+    // Errors as Query; a batch already handed over stays handed over.
+    void QueryBatches(const std::string& sql, std::span<const TStoredField> fields, int batchRows,
+                      const std::function<void(const TEventResult&)>& each) const;
 
   private:
+    // Runs the statement; `full` is called with the batch whenever it holds `batchRows` rows
+    // (0: never) and once at the end with the rest.
+    void Run(const std::string& sql, std::span<const TStoredField> fields, int batchRows,
+             const std::function<void(TEventResult&)>& full) const;
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
 };

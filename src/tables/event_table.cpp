@@ -257,11 +257,45 @@ void EventTable::NotifyCellsChanged() {
     NotifyChanged();
 }
 
+void EventTable::CalculateWithoutRows() {
+    sql_ = BuildStatement();
+    NotifyAboutToChange();
+    result_ = TEventResult{};
+    current_ = 0;
+    holdsRows_ = false;
+    shown_ = state_;
+    NotifyChanged();
+    // A statement the database refuses fails here, before an export has written anything.
+    if (db_ != nullptr) db_->CheckStatement(sql_, spec_->StoredFields);
+}
+
+void EventTable::ForEachRowBatch(const std::function<void()>& each, int batchRows) {
+    if (holdsRows_ || db_ == nullptr) {
+        each();
+        return;
+    }
+    // The batch stands in the result's place while `each` reads it; the swap back also happens
+    // when anything throws.
+    struct Restore {
+        TEventResult& result;
+        TEventResult kept;
+        ~Restore() { std::swap(result, kept); }
+    } restore{result_, {}};
+    std::swap(restore.result, restore.kept);
+    db_->QueryBatches(sql_, spec_->StoredFields, batchRows, [&](const TEventResult& batch) {
+        // The batch is the database's; its columns are copied into the result's place, whose
+        // room is kept from batch to batch.
+        result_ = batch;
+        each();
+    });
+}
+
 void EventTable::Calculate() {
     sql_ = BuildStatement();
     NotifyAboutToChange();
     result_ = TEventResult{};
     current_ = 0;
+    holdsRows_ = true;
     try {
         // A rejected statement raises; the result then stays empty and the listeners still hear
         // that it changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,18 @@ class EventTable {
     // raises corvane::Error with the database's message. Listeners are told before and after,
     // also when the statement fails.
     void Calculate();
+    // Calculate without fetching the rows: the statement is built and stored and the headers follow
+    // the state, but the result stays empty (HoldsRows false), for an export that reads the rows
+    // through ForEachRowBatch. A statement the database refuses raises Error as in Calculate.
+    void CalculateWithoutRows();
+    // False after CalculateWithoutRows (until the next Calculate): RowCount() is then not the
+    // statement's.
+    bool HoldsRows() const { return holdsRows_; }
+    // Hands the statement's rows to `each` in batches, each batch being the table's result while
+    // `each` runs (rows 0 .. RowCount()-1, cells as always); the table's own result is back
+    // afterwards, also when `each` or the statement fails. A table that holds its rows hands them
+    // over in one batch without running the statement again. Listeners hear nothing.
+    void ForEachRowBatch(const std::function<void()>& each, int batchRows = 4096);
     // Tells the listeners that every cell may read differently (new display formats or Delta T)
     // while rows and order stay; used for a temporary switch of formats that needs no new query.
     void NotifyCellsChanged();
@@ -216,6 +229,7 @@ class EventTable {
     double position_ = 0;
     TEventResult result_;
     int current_ = 0;
+    bool holdsRows_ = true;
     int keyField_ = 0;  // stored field of the row key (JD, or Year in window 05)
     std::vector<TEventTableListener*> listeners_;
     int updateDepth_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <ctime>
+#include <functional>
 #include <ostream>
 #include <string_view>
 #include <utility>
@@ -330,13 +331,16 @@ std::string Events(std::size_t n) {
 
 }  // namespace
 
-TCalendar CalendarOfTable(EventTable& table) {
+namespace {
+
+// Hands each event of the table's whole result that a calendar program can hold to `each`, in the
+// table's order (rows read in batches where the table does not hold them), and returns how many
+// were left out.
+std::size_t ForEachCalendarEntry(EventTable& table, const std::function<void(const TCalendarEntry&)>& each) {
     const TTableSpec& definition = table.Definition();
     const std::vector<TEventKind> kinds = EventKinds(table);
     const std::vector<int> bodyFields = BodyFields(definition);
 
-    TCalendar calendar;
-    calendar.Name = table.FTitle();
     // Universal time for the texts: the statement does not depend on the time scale, so the rows
     // stay the same and only the cells read differently.
     TEventTableUpdate update(table);
@@ -345,30 +349,63 @@ TCalendar CalendarOfTable(EventTable& table) {
     TStateRestore restore(table, table.State());
     table.AssignState(universal);
 
-    const TEventResult& result = table.Result();
+    std::size_t leftOut = 0;
     const TDeltaTState& deltaT = table.DeltaTState();
-    for (int row = 0; row < table.RowCount(); ++row) {
-        std::string bodies;
-        for (int f : bodyFields) bodies += "-" + std::to_string(result.Integer(f, row));
-        for (const TEventKind& kind : kinds) {
-            if (result.IsNull(kind.InstantField, row)) continue;
-            const double stored = result.Real(kind.InstantField, row);
-            const TCalDate start = JDToCalDate(deltaT.TDToUT(stored));
-            if (start.Year < kFirstCalendarYear || start.Year > kLastCalendarYear) {
-                ++calendar.LeftOut;
-                continue;
+    TCalendarEntry entry;
+    table.ForEachRowBatch([&] {
+        const TEventResult& result = table.Result();
+        for (int row = 0; row < table.RowCount(); ++row) {
+            std::string bodies;
+            for (int f : bodyFields) bodies += "-" + std::to_string(result.Integer(f, row));
+            for (const TEventKind& kind : kinds) {
+                if (result.IsNull(kind.InstantField, row)) continue;
+                const double stored = result.Real(kind.InstantField, row);
+                const TCalDate start = JDToCalDate(deltaT.TDToUT(stored));
+                if (start.Year < kFirstCalendarYear || start.Year > kLastCalendarYear) {
+                    ++leftOut;
+                    continue;
+                }
+                entry.Uid =
+                    std::string(definition.TableName) + "-" +
+                    std::string(definition.StoredFields[static_cast<std::size_t>(kind.InstantField)].Name) +
+                    "-" + ExactText(stored) + bodies + "@" + kCalendarUidDomain;
+                entry.Start = start;
+                entry.Summary = Title(table, kind.Title, row);
+                entry.Description = Description(table, kind.Layout, kind.LeftOutColumns, row);
+                each(entry);
             }
-            TCalendarEntry entry;
-            entry.Uid =
-                std::string(definition.TableName) + "-" +
-                std::string(definition.StoredFields[static_cast<std::size_t>(kind.InstantField)].Name) + "-" +
-                ExactText(stored) + bodies + "@" + kCalendarUidDomain;
-            entry.Start = start;
-            entry.Summary = Title(table, kind.Title, row);
-            entry.Description = Description(table, kind.Layout, kind.LeftOutColumns, row);
-            calendar.Entries.push_back(std::move(entry));
         }
-    }
+    });
+    return leftOut;
+}
+
+void WriteCalendarHead(const std::string& name, std::ostream& out) {
+    WriteProperty(out, "BEGIN", "VCALENDAR");
+    WriteProperty(out, "PRODID",
+                  std::string("-//Corvane//") + kExportApplication + " " + QEL_VERSION + "//EN");
+    WriteProperty(out, "VERSION", "2.0");
+    WriteProperty(out, "CALSCALE", "GREGORIAN");
+    if (!name.empty()) WriteProperty(out, "X-WR-CALNAME", EscapeText(name));
+}
+
+void WriteCalendarEntry(const TCalendarEntry& e, const std::string& dtstamp, std::ostream& out) {
+    WriteProperty(out, "BEGIN", "VEVENT");
+    WriteProperty(out, "UID", EscapeText(e.Uid));
+    WriteProperty(out, "DTSTAMP", dtstamp);
+    WriteProperty(out, "DTSTART", ICalendarDateTime(e.Start));
+    WriteProperty(out, "SUMMARY", EscapeText(e.Summary));
+    if (!e.Description.empty()) WriteProperty(out, "DESCRIPTION", EscapeText(e.Description));
+    WriteProperty(out, "TRANSP", "TRANSPARENT");
+    WriteProperty(out, "END", "VEVENT");
+}
+
+}  // namespace
+
+TCalendar CalendarOfTable(EventTable& table) {
+    TCalendar calendar;
+    calendar.Name = table.FTitle();
+    calendar.LeftOut =
+        ForEachCalendarEntry(table, [&](const TCalendarEntry& entry) { calendar.Entries.push_back(entry); });
     return calendar;
 }
 
@@ -379,22 +416,8 @@ std::string ICalendarDateTime(const TCalDate& utc) {
 
 void WriteICalendar(const TCalendar& calendar, std::int64_t stamp, std::ostream& out) {
     const std::string dtstamp = ICalendarDateTime(UtcDateOf(stamp));
-    WriteProperty(out, "BEGIN", "VCALENDAR");
-    WriteProperty(out, "PRODID",
-                  std::string("-//Corvane//") + kExportApplication + " " + QEL_VERSION + "//EN");
-    WriteProperty(out, "VERSION", "2.0");
-    WriteProperty(out, "CALSCALE", "GREGORIAN");
-    if (!calendar.Name.empty()) WriteProperty(out, "X-WR-CALNAME", EscapeText(calendar.Name));
-    for (const TCalendarEntry& e : calendar.Entries) {
-        WriteProperty(out, "BEGIN", "VEVENT");
-        WriteProperty(out, "UID", EscapeText(e.Uid));
-        WriteProperty(out, "DTSTAMP", dtstamp);
-        WriteProperty(out, "DTSTART", ICalendarDateTime(e.Start));
-        WriteProperty(out, "SUMMARY", EscapeText(e.Summary));
-        if (!e.Description.empty()) WriteProperty(out, "DESCRIPTION", EscapeText(e.Description));
-        WriteProperty(out, "TRANSP", "TRANSPARENT");
-        WriteProperty(out, "END", "VEVENT");
-    }
+    WriteCalendarHead(calendar.Name, out);
+    for (const TCalendarEntry& e : calendar.Entries) WriteCalendarEntry(e, dtstamp, out);
     WriteProperty(out, "END", "VCALENDAR");
 }
 
@@ -414,37 +437,36 @@ std::optional<std::string> CalendarExportMessage(std::size_t written, std::size_
 
 namespace {
 
-// The calendar of the table, handed to `write` with its stamp unless it holds no events.
-template <class Write>
-TCalendarExport ExportWith(EventTable& table, Write write) {
-    const TCalendar calendar = CalendarOfTable(table);
-    const std::size_t written = calendar.Entries.size();
-    if (written > 0) write(calendar, CreationTimeSeconds());
-    return {written, calendar.LeftOut, CalendarExportMessage(written, calendar.LeftOut)};
+// The table's events written to `out` as they are read (nothing is written when there is none):
+// the calendar's head before the first event, its end after the last.
+TCalendarExport StreamCalendar(EventTable& table, std::ostream& out) {
+    const std::string dtstamp = ICalendarDateTime(UtcDateOf(CreationTimeSeconds()));
+    std::size_t written = 0;
+    const std::size_t leftOut = ForEachCalendarEntry(table, [&](const TCalendarEntry& entry) {
+        if (written++ == 0) WriteCalendarHead(table.FTitle(), out);
+        WriteCalendarEntry(entry, dtstamp, out);
+    });
+    if (written > 0) WriteProperty(out, "END", "VCALENDAR");
+    return {written, leftOut, CalendarExportMessage(written, leftOut)};
 }
 
 }  // namespace
 
 TCalendarExport ExportCalendar(EventTable& table, const std::filesystem::path& path) {
-    return ExportWith(table, [&](const TCalendar& calendar, std::int64_t stamp) {
-        TFileReplacement file(path);
-        WriteICalendar(calendar, stamp, file.Stream());
-        file.Commit();
-    });
+    TFileReplacement file(path);
+    return ExportCalendar(table, file);
 }
 
 TCalendarExport ExportCalendar(EventTable& table, TFileReplacement& file) {
-    return ExportWith(table, [&](const TCalendar& calendar, std::int64_t stamp) {
-        WriteICalendar(calendar, stamp, file.Stream());
-        file.Commit();
-    });
+    const TCalendarExport done = StreamCalendar(table, file.Stream());
+    if (done.Written > 0) file.Commit();
+    return done;
 }
 
 TCalendarExport ExportCalendar(EventTable& table, std::ostream& out) {
-    return ExportWith(table, [&](const TCalendar& calendar, std::int64_t stamp) {
-        WriteICalendar(calendar, stamp, out);
-        if (!out) throw Error("Cannot write the calendar to the output stream.");
-    });
+    const TCalendarExport done = StreamCalendar(table, out);
+    if (done.Written > 0 && !out) throw Error("Cannot write the calendar to the output stream.");
+    return done;
 }
 
 }  // namespace corvane

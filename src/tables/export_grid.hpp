@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,6 +51,11 @@ struct TGridSnapshot {
     // throws Error otherwise.
     void Validate() const;
 };
+
+// Rows given one at a time: a source calls the sink once per row with its texts, in order, and may
+// be asked more than once (each time the same rows).
+using TGridRowSink = std::function<void(const std::vector<std::string>& cells)>;
+using TGridRowSource = std::function<void(const TGridRowSink& sink)>;
 
 // The export kinds, in the order of the export dialog's filter: the four of the grid, then the
 // calendar of the table's events (iCalendar).

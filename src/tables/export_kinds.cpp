@@ -17,12 +17,13 @@ namespace {
 // A grid kind writes what the grid shows, with the provenance, and puts a file in place.
 template <TExportFormat Format>
 TExportResult WriteGridKind(EventTable& table, const TExportProvenance& provenance, TExportTarget& target) {
-    TGridSnapshot grid = GridSnapshot(table);
+    TGridSnapshot grid = GridLayout(table);
     grid.Provenance = provenance;
+    const TGridRowSource rows = TableRows(table);
     if (TFileReplacement* file = target.File()) {
-        ExportGrid(grid, Format, *file);
+        ExportGrid(grid, rows, Format, *file);
     } else {
-        ExportGrid(grid, Format, target.Stream());
+        ExportGrid(grid, rows, Format, target.Stream());
         target.Stream().flush();
         if (!target.Stream()) throw Error("Cannot write the export to the output stream.");
     }

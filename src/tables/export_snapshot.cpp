@@ -25,7 +25,19 @@ TCellAlignment ToCellAlignment(TAlignment a) {
 
 }  // namespace
 
-TGridSnapshot GridSnapshot(const EventTable& table) {
+namespace {
+
+// The table's visible columns, in order.
+std::vector<int> VisibleColumns(const EventTable& table) {
+    std::vector<int> visible;
+    for (int c = 0; c < table.ColumnCount(); ++c)
+        if (table.ColumnVisible(c)) visible.push_back(c);
+    return visible;
+}
+
+}  // namespace
+
+TGridSnapshot GridLayout(const EventTable& table) {
     const TTableSpec& definition = table.Definition();
     TGridSnapshot grid;
     grid.Title = table.FTitle();
@@ -73,7 +85,12 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
     }
     if (twoRows) grid.Header.push_back(std::move(upper));
     grid.Header.push_back(std::move(lower));
+    return grid;
+}
 
+TGridSnapshot GridSnapshot(const EventTable& table) {
+    TGridSnapshot grid = GridLayout(table);
+    const std::vector<int> visible = VisibleColumns(table);
     grid.Rows.reserve(static_cast<std::size_t>(table.RowCount()));
     for (int r = 0; r < table.RowCount(); ++r) {
         std::vector<std::string> row;
@@ -82,6 +99,19 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
         grid.Rows.push_back(std::move(row));
     }
     return grid;
+}
+
+TGridRowSource TableRows(EventTable& table) {
+    return [&table](const TGridRowSink& sink) {
+        const std::vector<int> visible = VisibleColumns(table);
+        std::vector<std::string> row(visible.size());
+        table.ForEachRowBatch([&] {
+            for (int r = 0; r < table.RowCount(); ++r) {
+                for (std::size_t i = 0; i < visible.size(); ++i) row[i] = table.Cell(r, visible[i]);
+                sink(row);
+            }
+        });
+    };
 }
 
 std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,

@@ -15,6 +15,12 @@ namespace corvane {
 // headers), then every row of the whole result in the result's order, each cell formatted with the
 // current display formats. The HTML width and the title come from the table's catalogue entry.
 TGridSnapshot GridSnapshot(const EventTable& table);
+// The same without rows: title, header rows, merges, alignments and HTML width.
+TGridSnapshot GridLayout(const EventTable& table);
+// The rows of the table's whole result as the grid shows them, one at a time: the rows it holds,
+// or (after CalculateWithoutRows) its statement's rows read in batches, so that no more than a
+// batch is held.
+TGridRowSource TableRows(EventTable& table);
 
 // The table window's export: a result of more than 10000 rows is refused with the message returned
 // (no file is written); otherwise the grid is written with angles in decimal degrees (the workbook

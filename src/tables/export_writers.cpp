@@ -64,18 +64,8 @@ void WriteCsvLine(std::ostream& out, const std::vector<std::string>& cells, cons
 
 // ---- plain text ----
 
-// Column widths wide enough for every cell; a merged header text wider than its block widens the
-// block's last column.
-std::vector<std::size_t> TextColumnWidths(const TGridSnapshot& grid, std::size_t gap) {
-    std::vector<std::size_t> width(grid.ColumnCount(), 0);
-    for (std::size_t r = 0; r < grid.Header.size(); ++r)
-        for (std::size_t c = 0; c < width.size(); ++c) {
-            const TGridMerge* m = grid.MergeAt(r, c);
-            if (grid.IsCoveredByMerge(r, c) || (m && m->ColumnCount > 1)) continue;
-            width[c] = std::max(width[c], DisplayWidth(grid.Header[r][c]));
-        }
-    for (const auto& row : grid.Rows)
-        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
+// A merged header text wider than its block widens the block's last column.
+void WidenForMergedHeaders(const TGridSnapshot& grid, std::vector<std::size_t>& width, std::size_t gap) {
     for (const TGridMerge& m : grid.Merges) {
         if (m.ColumnCount < 2) continue;
         std::size_t span = (m.ColumnCount - 1) * gap;
@@ -83,6 +73,29 @@ std::vector<std::size_t> TextColumnWidths(const TGridSnapshot& grid, std::size_t
         std::size_t need = DisplayWidth(grid.Header[m.Row][m.Column]);
         if (need > span) width[m.Column + m.ColumnCount - 1] += need - span;
     }
+}
+
+// A row of the source that does not have one text per column of the header.
+void CheckRow(const std::vector<std::string>& row, std::size_t columns) {
+    if (row.size() != columns) throw Error("Export: a table row does not have one text per column.");
+}
+
+// Column widths wide enough for every header text and every row's cell (the rows are read once
+// for this); a merged header text wider than its block widens the block's last column.
+std::vector<std::size_t> TextColumnWidths(const TGridSnapshot& grid, const TGridRowSource& rows,
+                                          std::size_t gap) {
+    std::vector<std::size_t> width(grid.ColumnCount(), 0);
+    for (std::size_t r = 0; r < grid.Header.size(); ++r)
+        for (std::size_t c = 0; c < width.size(); ++c) {
+            const TGridMerge* m = grid.MergeAt(r, c);
+            if (grid.IsCoveredByMerge(r, c) || (m && m->ColumnCount > 1)) continue;
+            width[c] = std::max(width[c], DisplayWidth(grid.Header[r][c]));
+        }
+    rows([&](const std::vector<std::string>& row) {
+        CheckRow(row, width.size());
+        for (std::size_t c = 0; c < width.size(); ++c) width[c] = std::max(width[c], DisplayWidth(row[c]));
+    });
+    WidenForMergedHeaders(grid, width, gap);
     return width;
 }
 
@@ -299,10 +312,17 @@ class TXlsxCellFormats {
 };
 
 // Writes the workbook into the replacement's temporary file (the library writes to a named file).
-void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
+// Rows go out as the source gives them (the library's constant-memory mode keeps one row), the
+// column widths follow from what was written.
+void WriteXlsxFile(const TGridSnapshot& grid, const TGridRowSource& rows, const TFileReplacement& file) {
     const TLibraryQuiet quiet;
     errno = 0;
-    lxw_workbook* book = workbook_new(file.TemporaryPath().c_str());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    // The library's scratch files go beside the target rather than into the system's folder.
+    const std::string scratch = file.TemporaryPath().parent_path().string();
+    options.tmpdir = const_cast<char*>(scratch.c_str());  // copied by the library
+    lxw_workbook* book = workbook_new_opt(file.TemporaryPath().c_str(), &options);
     if (!book) file.Fail(errno != 0 ? SystemErrorText(errno) : "the workbook could not be created");
     // The workbook owns everything added to it; it is freed by workbook_close on every path.
     struct Closer {
@@ -319,46 +339,63 @@ void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
     const std::size_t columns = grid.ColumnCount();
     lxw_format* headerFormat = XlsxAlignFormat(book, TCellAlignment::caCentre, true);
     TXlsxCellFormats cellFormats(book);
-    if (grid.Header.size() + grid.Rows.size() > LXW_ROW_MAX || columns > LXW_COL_MAX)
-        file.Fail("the table is too large for a worksheet");
+    if (columns > LXW_COL_MAX) file.Fail("the table is too large for a worksheet");
 
-    for (std::size_t r = 0; r < grid.Header.size(); ++r)
+    // The header row by row (the covered cells of a merge as formatted blanks), each merge recorded
+    // right after the row where it ends: in constant-memory mode no earlier row can be written
+    // again, so a merge over two rows records its range while its writes into the row already
+    // done are refused, which is expected here.
+    std::vector<std::size_t> widths(columns, 0);
+    for (std::size_t r = 0; r < grid.Header.size(); ++r) {
+        const auto row = static_cast<lxw_row_t>(r);
         for (std::size_t c = 0; c < columns; ++c) {
-            if (grid.IsCoveredByMerge(r, c)) continue;
-            const auto row = static_cast<lxw_row_t>(r);
             const auto col = static_cast<lxw_col_t>(c);
-            if (const TGridMerge* m = grid.MergeAt(r, c); m && (m->RowCount > 1 || m->ColumnCount > 1)) {
-                Check(worksheet_merge_range(sheet, row, col, static_cast<lxw_row_t>(r + m->RowCount - 1),
-                                            static_cast<lxw_col_t>(c + m->ColumnCount - 1),
-                                            grid.Header[r][c].c_str(), headerFormat),
-                      file);
-            } else {
-                Check(worksheet_write_string(sheet, row, col, grid.Header[r][c].c_str(), headerFormat), file);
+            if (grid.IsCoveredByMerge(r, c)) {
+                Check(worksheet_write_blank(sheet, row, col, headerFormat), file);
+                continue;
             }
+            Check(worksheet_write_string(sheet, row, col, grid.Header[r][c].c_str(), headerFormat), file);
+            const TGridMerge* m = grid.MergeAt(r, c);
+            if (!(m && m->ColumnCount > 1)) widths[c] = std::max(widths[c], DisplayWidth(grid.Header[r][c]));
         }
-    const std::size_t first = grid.Header.size();
-    for (std::size_t r = 0; r < grid.Rows.size(); ++r)
+        for (const TGridMerge& m : grid.Merges) {
+            if ((m.RowCount < 2 && m.ColumnCount < 2) || m.Row + m.RowCount - 1 != r) continue;
+            const lxw_error merged =
+                worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.Row), static_cast<lxw_col_t>(m.Column),
+                                      row, static_cast<lxw_col_t>(m.Column + m.ColumnCount - 1),
+                                      grid.Header[m.Row][m.Column].c_str(), headerFormat);
+            if (merged != LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) Check(merged, file);
+        }
+    }
+    const auto headerRows = static_cast<lxw_row_t>(grid.Header.size());
+
+    lxw_row_t next = headerRows;
+    rows([&](const std::vector<std::string>& cells) {
+        CheckRow(cells, columns);
+        if (next >= LXW_ROW_MAX) file.Fail("the table is too large for a worksheet");
         for (std::size_t c = 0; c < columns; ++c) {
-            const std::string& text = grid.Rows[r][c];
+            const std::string& text = cells[c];
             if (text.empty()) continue;
-            const auto row = static_cast<lxw_row_t>(first + r);
+            widths[c] = std::max(widths[c], DisplayWidth(text));
             const auto col = static_cast<lxw_col_t>(c);
             // Numbers as numbers, shown with as many decimals as the grid shows, so that a
             // spreadsheet computes with them; everything else exactly as the grid shows it.
             if (const std::optional<TNumeral> n = PlainNumeral(text))
-                Check(worksheet_write_number(sheet, row, col, n->Value,
+                Check(worksheet_write_number(sheet, next, col, n->Value,
                                              cellFormats.Number(grid.Alignment(c), n->Decimals)),
                       file);
             else
-                Check(worksheet_write_string(sheet, row, col, text.c_str(),
+                Check(worksheet_write_string(sheet, next, col, text.c_str(),
                                              cellFormats.Text(grid.Alignment(c))),
                       file);
         }
-    const std::vector<std::size_t> widths = TextColumnWidths(grid, 0);
+        ++next;
+    });
+    WidenForMergedHeaders(grid, widths, 0);
     for (std::size_t c = 0; c < columns; ++c)
         worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                              static_cast<double>(std::clamp<std::size_t>(widths[c], 4, 60)) + 1.0, nullptr);
-    if (first > 0) worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(first), 0);
+    if (headerRows > 0) worksheet_freeze_panes(sheet, headerRows, 0);
 
     closer.closed = true;
     errno = 0;
@@ -367,16 +404,27 @@ void WriteXlsxFile(const TGridSnapshot& grid, const TFileReplacement& file) {
 
 }  // namespace
 
-void WriteCsv(const TGridSnapshot& grid, std::ostream& out) {
-    grid.Validate();
-    for (std::size_t r = 0; r < grid.Header.size(); ++r) WriteCsvLine(out, grid.Header[r], grid, r, true);
-    for (const auto& row : grid.Rows) WriteCsvLine(out, row, grid, 0, false);
+TGridRowSource RowsOf(const TGridSnapshot& grid) {
+    return [&grid](const TGridRowSink& sink) {
+        for (const auto& row : grid.Rows) sink(row);
+    };
 }
 
-void WriteText(const TGridSnapshot& grid, std::ostream& out) {
+void WriteCsv(const TGridSnapshot& grid, const TGridRowSource& rows, std::ostream& out) {
+    grid.Validate();
+    const std::size_t columns = grid.ColumnCount();
+    for (std::size_t r = 0; r < grid.Header.size(); ++r) WriteCsvLine(out, grid.Header[r], grid, r, true);
+    rows([&](const std::vector<std::string>& row) {
+        CheckRow(row, columns);
+        WriteCsvLine(out, row, grid, 0, false);
+    });
+}
+
+void WriteText(const TGridSnapshot& grid, const TGridRowSource& rows, std::ostream& out) {
     grid.Validate();
     constexpr std::size_t gap = 2;
-    const std::vector<std::size_t> width = TextColumnWidths(grid, gap);
+    // The rows are read twice: once for the widths of the columns, once to write them.
+    const std::vector<std::size_t> width = TextColumnWidths(grid, rows, gap);
     const std::string separator(gap, ' ');
     for (std::size_t r = 0; r < grid.Header.size(); ++r) {
         std::string line;
@@ -394,18 +442,20 @@ void WriteText(const TGridSnapshot& grid, std::ostream& out) {
         RightTrim(line);
         out << line << '\n';
     }
-    for (const auto& row : grid.Rows) {
-        std::string line;
+    std::string line;
+    rows([&](const std::vector<std::string>& row) {
+        CheckRow(row, width.size());
+        line.clear();
         for (std::size_t c = 0; c < width.size(); ++c) {
             if (c > 0) line += separator;
             line += Pad(row[c], width[c], grid.Alignment(c));
         }
         RightTrim(line);
         out << line << '\n';
-    }
+    });
 }
 
-void WriteHtml(const TGridSnapshot& grid, std::ostream& out) {
+void WriteHtml(const TGridSnapshot& grid, const TGridRowSource& rows, std::ostream& out) {
     grid.Validate();
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << HtmlEscape(grid.Title)
         << "</title>\n";
@@ -425,40 +475,50 @@ void WriteHtml(const TGridSnapshot& grid, std::ostream& out) {
         }
         out << "</tr>\n";
     }
-    for (const auto& row : grid.Rows) {
+    const std::size_t columns = grid.ColumnCount();
+    rows([&](const std::vector<std::string>& row) {
+        CheckRow(row, columns);
         out << "<tr>";
         for (std::size_t c = 0; c < row.size(); ++c)
             out << "<td align=\"" << HtmlAlign(grid.Alignment(c)) << "\">" << HtmlCellText(row[c]) << "</td>";
         out << "</tr>\n";
-    }
+    });
     out << "</table>\n</body>\n</html>\n";
 }
 
-void ExportGrid(const TGridSnapshot& grid, TExportFormat format, TFileReplacement& file) {
+void WriteCsv(const TGridSnapshot& grid, std::ostream& out) {
+    WriteCsv(grid, RowsOf(grid), out);
+}
+
+void WriteText(const TGridSnapshot& grid, std::ostream& out) {
+    WriteText(grid, RowsOf(grid), out);
+}
+
+void WriteHtml(const TGridSnapshot& grid, std::ostream& out) {
+    WriteHtml(grid, RowsOf(grid), out);
+}
+
+void ExportGrid(const TGridSnapshot& grid, const TGridRowSource& rows, TExportFormat format,
+                TFileReplacement& file) {
     grid.Validate();
     if (format == TExportFormat::efXlsx)
-        WriteXlsxFile(grid, file);
+        WriteXlsxFile(grid, rows, file);
     else
-        ExportGrid(grid, format, file.Stream());
+        ExportGrid(grid, rows, format, file.Stream());
     file.Commit();
 }
 
-void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::filesystem::path& path) {
-    grid.Validate();
-    TFileReplacement file(path);
-    ExportGrid(grid, format, file);
-}
-
-void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out) {
+void ExportGrid(const TGridSnapshot& grid, const TGridRowSource& rows, TExportFormat format,
+                std::ostream& out) {
     switch (format) {
         case TExportFormat::efCsv:
-            WriteCsv(grid, out);
+            WriteCsv(grid, rows, out);
             return;
         case TExportFormat::efText:
-            WriteText(grid, out);
+            WriteText(grid, rows, out);
             return;
         case TExportFormat::efHtml:
-            WriteHtml(grid, out);
+            WriteHtml(grid, rows, out);
             return;
         case TExportFormat::efIcs:
             throw Error(
@@ -469,10 +529,26 @@ void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& o
     // A workbook is a zip archive that the library writes to a named file: a scratch file in the
     // system's temporary folder, copied into the stream and never put in place.
     const TFileReplacement scratch(std::filesystem::temp_directory_path() / "qel-export.xlsx");
-    WriteXlsxFile(grid, scratch);
+    WriteXlsxFile(grid, rows, scratch);
     std::ifstream in(scratch.TemporaryPath(), std::ios::binary);
     out << in.rdbuf();
     if (!out) throw Error("Cannot write the workbook to the output stream.");
+}
+
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, TFileReplacement& file) {
+    grid.Validate();
+    ExportGrid(grid, RowsOf(grid), format, file);
+}
+
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, const std::filesystem::path& path) {
+    grid.Validate();
+    TFileReplacement file(path);
+    ExportGrid(grid, RowsOf(grid), format, file);
+}
+
+void ExportGrid(const TGridSnapshot& grid, TExportFormat format, std::ostream& out) {
+    grid.Validate();
+    ExportGrid(grid, RowsOf(grid), format, out);
 }
 
 }  // namespace corvane
