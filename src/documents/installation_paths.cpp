@@ -1,9 +1,12 @@
 #include "documents/installation_paths.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <system_error>
 #include <vector>
 
@@ -25,10 +28,12 @@ bool IsFolder(const std::string& folder) {
 }
 
 // Creates one folder level when it is missing; false when it is missing and cannot be created.
-bool EnsureFolder(const std::string& folder) {
+bool EnsureFolder(const std::string& folder, int& error) {
     if (IsFolder(folder)) return true;
     std::error_code ec;
-    return fs::create_directory(folder, ec) && !ec;
+    const bool made = fs::create_directory(folder, ec) && !ec;
+    error = ec.value();
+    return made;
 }
 
 std::string EnvOrEmpty(const char* name) {
@@ -112,28 +117,47 @@ void AddTrailingBackslash(std::string& path) {
     if (!path.empty() && path.back() != kSeparator) path.push_back(kSeparator);
 }
 
-bool CanWriteToDirectory(const std::string& folder) {
-    if (!IsFolder(folder)) return false;
+bool IsPermissionError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+bool CanWriteToDirectory(const std::string& folder, int* error) {
+    int ignored = 0;
+    int& failure = error != nullptr ? *error : ignored;
+    failure = 0;
+    if (!IsFolder(folder)) {
+        failure = ENOTDIR;
+        return false;
+    }
     const fs::path file = fs::path(folder) / "tmp~.dat";
     std::array<char, 32> record{};
     record.fill(static_cast<char>(0xAA));  // sixteen 16-bit words 0xAAAA
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out.write(record.data(), record.size())) return false;
-        out.close();
-        if (!out) return false;
+    // Plain system calls, so that a failure keeps the system's reason (a full disk is no question of
+    // rights).
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        failure = errno;
+        return false;
     }
-    {
+    // A short write is followed by one for the rest, which gives the reason (a full disk, the file
+    // size limit).
+    std::size_t done = 0;
+    while (done < record.size() && failure == 0) {
+        const ssize_t written = ::write(out, record.data() + done, record.size() - done);
+        if (written < 0) failure = errno;
+        else if (written == 0) failure = ENOSPC;
+        else done += static_cast<std::size_t>(written);
+    }
+    if (::close(out) != 0 && failure == 0) failure = errno;
+    if (failure == 0) {
         std::ifstream in(file, std::ios::binary);
         std::array<char, 32> back{};
-        if (!in.read(back.data(), back.size())) {
-            std::error_code ec;
-            fs::remove(file, ec);
-            return false;
-        }
+        if (!in.read(back.data(), back.size()) || back != record) failure = EIO;
     }
     std::error_code ec;
-    return fs::remove(file, ec) && !ec;
+    const bool removed = fs::remove(file, ec) && !ec;
+    if (failure == 0 && !removed) failure = ec.value();
+    return failure == 0 && removed;
 }
 
 std::string DetectZRInstallation(const TCompanionLookup& lookup) {
@@ -199,10 +223,11 @@ std::string DeltaTFilePath(const TInstallationPaths& paths, const std::string& n
 namespace {
 
 // Creates a folder with its missing parents; false when it cannot be made.
-bool EnsureFolderPath(const std::string& folder) {
+bool EnsureFolderPath(const std::string& folder, int& error) {
     if (IsFolder(folder)) return true;
     std::error_code ec;
     fs::create_directories(folder, ec);
+    error = ec ? ec.value() : IsFolder(folder) ? 0 : ENOTDIR;
     return !ec && IsFolder(folder);
 }
 
@@ -229,6 +254,7 @@ void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::pa
     paths.DataDir = FindDataDir(paths.ProgramDir);
     paths.ExamplesDir = paths.DataDir + "Documents" + sep;
     paths.FailedFolder.clear();
+    paths.FailedError = 0;
 
     // The mode: a named folder, else the program's folder when it holds the data and can be written.
     std::string portableRoot;
@@ -237,8 +263,12 @@ void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::pa
         portableRoot = fs::absolute(fs::path(paths.PortableDir), ec).lexically_normal().string();
         if (ec) portableRoot = paths.PortableDir;
         AddTrailingBackslash(portableRoot);
-    } else if (paths.DataDir == paths.ProgramDir && CanWriteToDirectory(paths.ProgramDir)) {
-        portableRoot = paths.ProgramDir;
+    } else if (paths.DataDir == paths.ProgramDir) {
+        // A folder that holds the data and could take files but for a full disk or a file size
+        // limit stays portable: the write test below then reports the system's reason.
+        int error = 0;
+        if (CanWriteToDirectory(paths.ProgramDir, &error) || !IsPermissionError(error))
+            portableRoot = paths.ProgramDir;
     }
     paths.Portable = !portableRoot.empty();
 
@@ -275,9 +305,10 @@ void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::pa
     const bool documentsExisted = IsFolder(paths.DocumentsDir);
     for (const std::string& folder : created) {
         if (!paths.InstallationAccessible) break;
-        paths.InstallationAccessible = paths.Portable && folder != portableRoot ? EnsureFolder(folder)
-                                                                               : EnsureFolderPath(folder);
-        if (!paths.InstallationAccessible) paths.FailedFolder = folder;
+        int error = 0;
+        paths.InstallationAccessible = paths.Portable && folder != portableRoot ? EnsureFolder(folder, error)
+                                                                               : EnsureFolderPath(folder, error);
+        if (!paths.InstallationAccessible) paths.FailedFolder = folder, paths.FailedError = error;
     }
     if (paths.InstallationAccessible && !documentsExisted && paths.ExamplesDir != paths.DocumentsDir)
         CopyExamples(paths.ExamplesDir, paths.DocumentsDir);
@@ -294,8 +325,9 @@ void SetupInstallationPaths(TInstallationPaths& paths, const std::filesystem::pa
 
     for (const std::string& folder : tested) {
         if (!paths.InstallationAccessible) break;
-        paths.InstallationAccessible = CanWriteToDirectory(folder);
-        if (!paths.InstallationAccessible) paths.FailedFolder = folder;
+        int error = 0;
+        paths.InstallationAccessible = CanWriteToDirectory(folder, &error);
+        if (!paths.InstallationAccessible) paths.FailedFolder = folder, paths.FailedError = error;
     }
 }
 

@@ -39,6 +39,7 @@ struct TInstallationPaths {
                                       // DeltaTDir, else empty
     std::string ExamplesDir;          // DataDir + "Documents/": the example documents
     std::string FailedFolder;         // the first folder that could not be created or written
+    int FailedError = 0;              // the system's error number of that failure (0: not known)
     std::string ZRUnavailableReason;  // why a companion that was found cannot take documents
 };
 
@@ -85,8 +86,13 @@ class TDesktopCompanionLookup : public TCompanionLookup {
 void AddTrailingBackslash(std::string& path);
 
 // The write test: creates "tmp~.dat" in the folder, writes a 32-byte record, reads it back and
-// deletes the file. The result is whether the deletion succeeded; any I/O error gives false.
-bool CanWriteToDirectory(const std::string& folder);
+// deletes the file. The result is whether the deletion succeeded; any I/O error gives false, with
+// the system's error number in `error` when it is given (0 when there was none to give).
+bool CanWriteToDirectory(const std::string& folder, int* error = nullptr);
+
+// Whether an error number of a failed write means missing rights (as opposed to a full disk, a
+// file size limit or a failing device).
+bool IsPermissionError(int error);
 
 // The companion folder found through the lookup: the open command without double quotes, cut after
 // its last separator, when that folder exists (with a final separator); otherwise empty.

@@ -1,5 +1,6 @@
 #include "documents/run_process.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,25 +47,66 @@ std::vector<std::string> CommandArguments(const std::string& commandLine) {
     return SplitCommandLine(commandLine);
 }
 
-}  // namespace
-
-void RunProcess(const std::string& commandLine, bool wait) {
+// Starts the program of a command line; `actions` may redirect its streams.
+pid_t Spawn(const std::string& commandLine, const posix_spawn_file_actions_t* actions) {
     const std::string failure = "Could not create process:\r\n" + commandLine;
     std::vector<std::string> args = CommandArguments(commandLine);
     if (args.empty() || args.front().empty()) throw Error(failure);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-
     pid_t pid = 0;
     // No shell: the arguments reach the program exactly as split.
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        throw Error(failure);
+    if (::posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) throw Error(failure);
+    return pid;
+}
+
+int WaitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
     }
-    if (wait) {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int RunProcessCapturing(const std::string& commandLine, std::string& output) {
+    int pipeEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw Error("Could not create process:\r\n" + commandLine);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    pid_t pid = 0;
+    try {
+        pid = Spawn(commandLine, &actions);
+    } catch (...) {
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        throw;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    // Read until the program (and whatever it started) has closed the pipe, then collect it.
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
         }
+    }
+    ::close(pipeEnds[0]);
+    return WaitFor(pid);
+}
+
+void RunProcess(const std::string& commandLine, bool wait) {
+    const pid_t pid = Spawn(commandLine, nullptr);
+    if (wait) {
+        WaitFor(pid);
     } else {
         // Nobody waits for the program; collect its exit in the background so it leaves no zombie.
         std::thread([pid] {

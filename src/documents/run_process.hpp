@@ -12,4 +12,9 @@ namespace corvane {
 // "Could not create process:" CR LF and the command line. The exit status is not examined.
 void RunProcess(const std::string& commandLine, bool wait);
 
+// As RunProcess with waiting, and what the program wrote to its standard output and standard error
+// (together, in the order written) goes to `output`. Returns its exit status, or -1 when a signal
+// ended it.
+int RunProcessCapturing(const std::string& commandLine, std::string& output);
+
 }  // namespace corvane

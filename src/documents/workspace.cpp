@@ -204,8 +204,19 @@ void Workspace::OpenFileAt(const std::string& path, std::string* deltaTFailure) 
             throw Error("The file \"" + path +
                         "\" cannot be converted: its name contains a double quote character.");
         }
-        RunProcess(ConverterCommandLine(path), true);
         const std::string converted = fs::path(path).stem().string() + ".qlx";
+        // The output of an earlier conversion of a file of that name must not pass for this one's.
+        std::error_code ec;
+        fs::remove(paths_.TemporaryDir + converted, ec);
+        std::string said;
+        const int status = RunProcessCapturing(ConverterCommandLine(path), said);
+        if (!FileExists(paths_.TemporaryDir + converted)) {
+            // The converter says why on its output (its window closes by itself).
+            while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+            throw Error("The file \"" + path + "\" could not be converted into a table document" +
+                        (said.empty() ? " (the converter ended with status " + std::to_string(status) + ")."
+                                      : ":\r\n" + said));
+        }
         LoadDocumentAt(paths_.TemporaryDir + converted, deltaTFailure);
         activeFileName_ = paths_.DocumentsDir + converted;
     }
@@ -386,9 +397,35 @@ std::vector<std::string> Workspace::OpenStartDocument(const std::optional<std::s
     std::vector<std::string> notices;
     std::string path = *argument;
     if (!fs::path(TrimBlanksOnly(path)).has_parent_path()) path = paths_.DocumentsDir + path;
-    std::string deltaTFailure;
-    OpenFileAt(std::string(TrimBlanksOnly(path)), &deltaTFailure);
-    if (!deltaTFailure.empty()) notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_));
+    path = std::string(TrimBlanksOnly(path));
+    // What the start cannot open is said (the tables then start at their defaults, qel.ini unread).
+    std::error_code ec;
+    const std::string extension = AsciiLowerCase(fs::path(path).extension().string());
+    if (fs::is_directory(path, ec)) {
+        notices.push_back("\"" + path + "\" is a folder, not a table document.");
+    } else if (!fs::exists(path, ec)) {
+        notices.push_back("The table document \"" + path + "\" does not exist.");
+    } else if (extension != ".qlx" && extension != ".qel") {
+        notices.push_back("\"" + path +
+                          "\" is not a table document: the tables open .qlx documents and convert .qel "
+                          "documents of release 1.");
+    }
+    if (notices.empty()) {
+        std::string deltaTFailure;
+        try {
+            OpenFileAt(path, &deltaTFailure);
+            if (!deltaTFailure.empty()) notices.push_back(DeltaTReplacedNotice(deltaTFailure, deltaT_));
+            return notices;
+        } catch (const Error& e) {
+            // Not XML, not convertible: nothing of it was applied.
+            if (timeScaleChosen_) throw;  // a document partly applied: as when opened from the menu
+            notices.push_back(e.what());
+        }
+    }
+    // Rather than start empty (and replace the last session's arrangement when closing), the start
+    // goes on with that arrangement.
+    notices.back() += "\r\nThe tables open with the arrangement of the last session.";
+    for (std::string& notice : OpenIniFileAtStart()) notices.push_back(std::move(notice));
     return notices;
 }
 

@@ -130,7 +130,8 @@ class Workspace {
     // The start document: without argument "qel.ini"; otherwise the argument (a bare file name is
     // taken from DocumentsDir, blanks at both ends trimmed) through OpenFile. A Delta T file of the
     // document that does not load does not stop the start: the rest of the document is applied
-    // with the start's Delta T source. A qel.ini that cannot be applied whole (not readable, not
+    // with the start's Delta T source. An argument that is missing, a folder, of another kind, not
+    // XML or not convertible is said, and the start goes on with "qel.ini" instead. A qel.ini that cannot be applied whole (not readable, not
     // XML, a Delta T file that does not load) is kept beside under another name (KeepFileBeside),
     // since closing replaces it. Returns what the start tells the user once, one paragraph per
     // matter (empty when all went as asked).

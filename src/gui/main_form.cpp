@@ -102,7 +102,7 @@ ProgressWindows& SharedProgress() {
 
 }  // namespace
 
-TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QString>& startArgument)
+TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std::string>& startArgument)
     : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       objects_(objects),
@@ -139,8 +139,7 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<QSt
     CreateTableForms();
     SetZRAvailable(objects_.Paths.ZRAvailable);
     Guarded([&] {
-        for (std::string& notice : workspace_.OpenStartDocument(
-                 startArgument ? std::optional<std::string>(ToPath(*startArgument)) : std::nullopt))
+        for (std::string& notice : workspace_.OpenStartDocument(startArgument))
             notices.push_back(std::move(notice));
     });
     // Without a start document (the first start) no window has run its query yet: run them all,

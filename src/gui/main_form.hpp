@@ -40,10 +40,11 @@ class TMainForm : public QMainWindow {
 
   public:
     // Creates the window as the program's start-up does: settings, database, the ten hidden table
-    // windows and the start document (`startArgument`: the first command-line argument, if any).
+    // windows and the start document (`startArgument`: the first command-line argument, if any, as
+    // the bytes the program was given: a file name need not be valid UTF-8).
     // Messages go through the dialog seam. When the database does not open, DatabaseOpen() is
     // false and no table window exists; the caller then ends the program.
-    TMainForm(const TApplicationObjects& objects, const std::optional<QString>& startArgument);
+    TMainForm(const TApplicationObjects& objects, const std::optional<std::string>& startArgument);
     ~TMainForm() override;
 
     Workspace& workspace() { return workspace_; }

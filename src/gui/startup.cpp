@@ -1,7 +1,11 @@
 #include "gui/startup.hpp"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
+#include <QSettings>
+
+#include <cerrno>
 
 #include "gui/dialog_seam.hpp"
 #include "gui/main_form.hpp"
@@ -25,8 +29,20 @@ QString InsufficientPrivilegesMessage(const std::string& installationDir) {
                "Log on as administrator or contact your system administrator.");
 }
 
+QString CannotWriteMessage(const std::string& folder, int error) {
+    // Missing rights (or no reason known) are the privileges message; anything else is no question
+    // of rights and is named as the system names it.
+    // A name taken by a file where the folder belongs is no system failure either.
+    if (error == 0 || IsPermissionError(error) || error == EEXIST || error == ENOTDIR)
+        return InsufficientPrivilegesMessage(folder);
+    return QStringLiteral("Corvane Astronomical Tables cannot write to the folder ") +
+           QFile::decodeName(QByteArray::fromStdString(folder)) + QStringLiteral(": ") +
+           QString::fromStdString(SystemErrorText(error)) +
+           QStringLiteral(". The program can not continue.");
+}
+
 std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
-                                                   const QStringList& arguments) {
+                                                   const std::vector<std::string>& arguments) {
     // Before anything is written: a write beyond the file size limit fails with "File too large"
     // and is reported instead of killing the program, and SIGINT, SIGTERM and SIGHUP remove the
     // temporary files of the replacements under way before the program ends.
@@ -42,8 +58,7 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     QLocale::setDefault(numbers);
 
     auto program = std::make_unique<TTablesProgram>();
-    std::vector<std::string> rest;
-    for (const QString& a : arguments) rest.push_back(a.toStdString());
+    std::vector<std::string> rest = arguments;
     try {
         program->Paths.PortableDir = TakePortableOption(rest);
         // The converter that qel starts for a release-1 document keeps its folders there too.
@@ -62,15 +77,18 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
 
     if (!program->Paths.InstallationAccessible) {
         const TInstallationPaths& paths = program->Paths;
-        DialogSeam::Message(nullptr,
-                            InsufficientPrivilegesMessage(paths.FailedFolder.empty() ? paths.InstallationDir
-                                                                                     : paths.FailedFolder),
-                            QMessageBox::Critical);
+        const std::string& folder = paths.FailedFolder.empty() ? paths.InstallationDir : paths.FailedFolder;
+        DialogSeam::Message(nullptr, CannotWriteMessage(folder, paths.FailedError), QMessageBox::Critical);
         return nullptr;
     }
+    // Qt's file dialog keeps its history, places and view in the settings of the user scope (by
+    // default ~/.config/QtProject.conf): the program's own settings folder holds them instead.
+    const QString settingsFolder = QFile::decodeName(QByteArray::fromStdString(program->Paths.ConfigDir));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder);
     program->DeltaT->LoadBuiltInDeltaT(program->Paths.DataDir);
-    const std::optional<QString> startArgument =
-        rest.empty() ? std::nullopt : std::optional<QString>(QString::fromStdString(rest.front()));
+    const std::optional<std::string> startArgument =
+        rest.empty() ? std::nullopt : std::optional<std::string>(rest.front());
     program->MainForm = std::make_unique<TMainForm>(
         TApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
     if (!program->MainForm->DatabaseOpen()) return nullptr;

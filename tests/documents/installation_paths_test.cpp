@@ -1,9 +1,12 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -349,6 +352,32 @@ TEST_F(InstallationModes, TheWritableProgramFolderIsPortable) {
     EXPECT_EQ(Describe(paths), b + "\n" + b + "\n" + b + "Documents/\n" + b + "DeltaT/\n" + b + "Temporary/\n" + b +
                                    "Templates/\n" + b + "\n\n\nportable\naccessible\n");
     EXPECT_FALSE(fs::exists(home_ / "config")) << "portable mode leaves the XDG folders alone";
+}
+
+// A program folder that holds the data but cannot take a file for a reason other than rights (a
+// full disk; here the file size limit of ulimit -f) stays portable, and the failure keeps the
+// system's reason instead of passing for missing privileges.
+TEST_F(InstallationModes, AWriteTestThatFailsForwardsTheSystemsReason) {
+    const fs::path bin = dir_.path() / "bin";
+    fs::create_directories(bin);
+    WriteFile(bin / "deltaT.dat", std::string("table"));
+    TInstallationPaths paths;
+    const auto old = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 16;  // the write test writes 32 bytes
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    SetupInstallationPaths(paths, bin / "qel", FixedLookup(""));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, old);
+    EXPECT_TRUE(paths.Portable);
+    EXPECT_FALSE(paths.InstallationAccessible);
+    EXPECT_EQ(paths.FailedFolder, bin.string() + "/");
+    EXPECT_EQ(paths.FailedError, EFBIG);
+    EXPECT_FALSE(IsPermissionError(paths.FailedError));
+    EXPECT_FALSE(fs::exists(bin / "tmp~.dat"));
+    EXPECT_FALSE(fs::exists(home_ / "config")) << "not taken for an installed program";
 }
 
 TEST_F(InstallationModes, ANamedFolderHoldsTheStateOfAnInstalledProgram) {

@@ -593,6 +593,59 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     EXPECT_EQ(ws->FActiveFileName(), ws->Paths().DocumentsDir + "Old Arrangement.qlx");
     ForgetMaximisedRectangle(*ws_);
     ExpectSameDocumentState(*ws, *ws_);
+
+    // A file the converter cannot read: its words are said, and the document converted earlier
+    // from a file of that name is not taken for it.
+    const std::string other = Path("Old Arrangement.qel");
+    test_support::WriteFile(other, std::string());
+    auto fresh = MakeWorkspace();
+    try {
+        fresh->OpenFile(other);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The file \"" + other +
+                                             "\" could not be converted into a table document:\r\n"
+                                             "Invalid input file format: " +
+                                             other);
+    }
+    EXPECT_EQ(fresh->FActiveFileName(), "");
+    EXPECT_EQ(Describe(fresh->Window(2)), Describe(MakeWorkspace()->Window(2))) << "nothing loaded";
+}
+
+// A start document that cannot be opened is said, and the start goes on with the last session's
+// arrangement rather than start empty and replace it when closing.
+TEST_F(WorkspaceTest, AStartDocumentThatCannotBeOpenedIsSaidAndTheLastArrangementFollows) {
+    Arrange(*ws_);
+    ws_->SaveDocument(ws_->IniFileName());
+    fs::copy_file(QEL_FAKE_CONVERTER, paths_.InstallationDir + "zrx");
+    const std::string docs = paths_.DocumentsDir;
+    fs::create_directories(docs + "folder.qlx");
+    WriteFile(docs + "notes.txt", std::string("text"));
+    WriteFile(docs + "broken.qlx", std::string("<QELDocument><Form_02>"));
+    WriteFile(docs + "random.qel", std::string());
+    const struct {
+        std::string argument;
+        std::string notice;  // the start of the first notice
+    } cases[] = {
+        {"missing.qlx", "The table document \"" + docs + "missing.qlx\" does not exist."},
+        {"folder.qlx", "\"" + docs + "folder.qlx\" is a folder, not a table document."},
+        {"notes.txt", "\"" + docs + "notes.txt\" is not a table document: the tables open .qlx documents"},
+        {"broken.qlx", "The XML document \"" + docs + "broken.qlx\" is not well-formed"},
+        {"random.qel", "The file \"" + docs + "random.qel\" could not be converted into a table document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        auto started = MakeWorkspace();
+        const std::vector<std::string> notices = started->OpenStartDocument(c.argument);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind(c.notice, 0), 0u) << notices[0];
+        EXPECT_NE(notices[0].find("\r\nThe tables open with the arrangement of the last session."),
+                  std::string::npos)
+            << notices[0];
+        ForgetMaximisedRectangle(*ws_);
+        ExpectSameDocumentState(*started, *ws_);
+        EXPECT_EQ(started->FActiveFileName(), "");
+    }
 }
 
 // The first start (no qel.ini) loads the Delta T file a document without "DeltaT" element names;
@@ -787,10 +840,6 @@ TEST_F(WorkspaceTest, StartDocument) {
     EXPECT_EQ(by_name->FActiveFileName(), ws_->Paths().DocumentsDir + "named.qlx");
     EXPECT_EQ(by_name->Window(2).Table.State().Bodies, (TBodies{4, 7}));
 
-    auto unknown = MakeWorkspace();
-    unknown->OpenStartDocument(std::string("named.txt"));
-    EXPECT_EQ(unknown->Window(2).Table.State().Bodies, TableSpec(2).InitialBodies)
-        << "qel.ini not loaded either";
 
     auto ini = MakeWorkspace();
     ini->OpenStartDocument(std::nullopt);

@@ -128,5 +128,25 @@ TEST_F(GeneratorProgram, EveryProgramPrintsTheProjectVersion) {
     EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
 }
 
+// Without any display the two window programs say that they need one and end with status 1,
+// instead of Qt's abort (status 134); X11 named but not there the same.
+TEST_F(GeneratorProgram, WindowProgramsWithoutADisplaySaySoAndEnd) {
+    for (const char* name : {"qel", "zrx"}) {
+        const fs::path program = fs::path(QEL_INSTALL_DIR) / name;
+        if (!fs::exists(program)) {
+            ADD_FAILURE() << name << " is not built: " << program;
+            continue;
+        }
+        for (const char* display : {"unset DISPLAY; ", "export DISPLAY=:97; "}) {
+            const test::TShellResult r =
+                test::RunShell(std::string("unset WAYLAND_DISPLAY QT_QPA_PLATFORM; ") + display + "exec timeout 60 " +
+                               test::ShellQuote(program.string()));
+            EXPECT_EQ(r.status, 1) << name << ", " << display << r.output;
+            EXPECT_NE(r.output.find(std::string(name) + ": no display could be opened"), std::string::npos)
+                << name << ", " << display << r.output;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::generator

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,12 @@ class GuiTest : public ::testing::Test {
 
     // Starts the program with the fixture database (unless `withDatabase` is false).
     TMainForm* Start(const QStringList& arguments = {}, bool withDatabase = true) {
+        std::vector<std::string> bytes;
+        for (const QString& a : arguments) bytes.push_back(QFile::encodeName(a).toStdString());
+        return StartWithBytes(bytes, withDatabase);
+    }
+    // The same with the arguments as the bytes a program is given.
+    TMainForm* StartWithBytes(const std::vector<std::string>& arguments, bool withDatabase = true) {
         if (withDatabase && !std::filesystem::exists(dir_ / "qel.mdb"))
             BuildFixtureDatabase(dir_ / "qel.mdb");
         program_ = StartTablesProgram(programFile_, arguments);

@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 
@@ -104,6 +106,53 @@ TEST_F(GuiTest, APortableFolderNamedOnTheCommandLineHoldsTheStateAndReachesTheCo
     qunsetenv("QEL_PORTABLE_DIR");
     EXPECT_TRUE(std::filesystem::exists(state / "qel.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "qel.ini")) << "nothing beside the program";
+}
+
+// An installation folder that cannot take a file for a reason other than rights (a full disk; here
+// the file size limit) is named with the system's reason, not as missing privileges.
+TEST_F(GuiTest, AFolderThatCannotBeWrittenForAnotherReasonIsNamedWithIt) {
+    BuildFixtureDatabase(dir_ / "qel.mdb");
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    TMainForm* started = Start();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(started, nullptr);
+    EXPECT_EQ(DialogSeam::ShownTexts(),
+              QStringList{"Corvane Astronomical Tables cannot write to the folder " +
+                          QString::fromStdString(dir_.string() + "/") +
+                          ": File too large. The program can not continue."});
+}
+
+// A start document whose name is not valid UTF-8 is opened by the bytes it was given.
+TEST_F(GuiTest, AStartDocumentNamedInAnotherEncodingIsOpened) {
+    std::filesystem::create_directories(dir_ / "Documents");
+    const std::string name = (dir_ / "Documents" / "Finsternisse f\xFCr 2024.qlx").string();
+    WriteText(name,
+              "<QELDocument><Form_06><T0>2000</T0><T1>2010</T1><Visible>True</Visible></Form_06></QELDocument>");
+    ASSERT_NE(StartWithBytes({name}), nullptr);
+    EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{});
+    EXPECT_TRUE(Form(6).isVisible());
+    EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
+    EXPECT_EQ(Main().workspace().FActiveFileName(), name);
+}
+
+// Qt's file dialog keeps its history and places in the program's own settings folder, not in
+// ~/.config/QtProject.conf.
+TEST_F(GuiTest, TheFileDialogsHistoryStaysInTheProgramsFolder) {
+    ASSERT_NE(Start(), nullptr);
+    {
+        QFileDialog dialog(&Main(), QStringLiteral("Open"), QString::fromStdString(dir_.string()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        dialog.reject();
+    }  // the dialog writes its settings as it goes
+    const std::filesystem::path own = dir_ / "QtProject.conf";
+    EXPECT_EQ(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().toStdString(), own.string());
+    ASSERT_TRUE(std::filesystem::exists(own));
+    EXPECT_NE(ReadText(own).find("[FileDialog]"), std::string::npos) << ReadText(own);
 }
 
 TEST_F(GuiTest, ButtonsListTheTablesInDisplayOrderWithTheirColours) {
