@@ -582,14 +582,14 @@ void TTableForm::actMapExecute() {
             DialogSeam::Error(this, QStringLiteral("There is no eclipse in the table to show on a map."));
             return;
         }
-        const TTableSpec& spec = t.Definition();
+        const TTableSpec& definition = t.Definition();
         const int row = t.CurrentRow();
         const TEventResult& r = t.Result();
-        const int catNo = static_cast<int>(r.Integer(StoredFieldIndex(spec, "CatNo"), row));
-        const long double jd = r.Real(StoredFieldIndex(spec, "JD"), row);
-        const std::string type(r.Text(StoredFieldIndex(spec, "EclType"), row));
+        const int catNo = static_cast<int>(r.Integer(StoredFieldIndex(definition, "CatNo"), row));
+        const long double jd = r.Real(StoredFieldIndex(definition, "JD"), row);
+        const std::string type(r.Text(StoredFieldIndex(definition, "EclType"), row));
         const TEclipseMapSubject subject =
-            EclipseMapSubjectOf(spec.Number, catNo, jd, type, MainForm().Objects().DeltaT);
+            EclipseMapSubjectOf(definition.Number, catNo, jd, type, MainForm().Objects().DeltaT);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TEclipseMapContent content;
         try {
