@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "sky/besselian.hpp"
+#include "timecore/body_names.hpp"
 #include "timecore/error.hpp"
 #include "timecore/number_text.hpp"
 
@@ -166,7 +168,56 @@ LocalLunar ComputeLocalLunar(const SkyEphemeris& eph, double jdTT, double deltaT
         const double rise = NextMoonEvent(begin, SE_CALC_RISE, place);
         l.seen = (rise != 0.0 && rise < end) || altEnd > 0.0 ? LunarSeen::InPart : LunarSeen::NotSeen;
     }
+    l.penumbralSeen = l.seen != LunarSeen::NotSeen;
+    if (!l.penumbralSeen && l.umbral) {
+        // Up at the penumbral phase's begin, or rising before its end.
+        const double p1 = ut(c.penumbralBegin), p4 = ut(c.penumbralEnd);
+        if (HorizontalOf(SE_MOON, p1, place).altitude > 0.0) {
+            l.penumbralSeen = true;
+        } else {
+            const double rise = NextMoonEvent(p1, SE_CALC_RISE, place);
+            l.penumbralSeen = rise != 0.0 && rise < p4;
+        }
+    }
     return l;
+}
+
+namespace {
+
+// The Swiss Ephemeris body of a body code; -1 for the Earth and codes without a body.
+int SweBody(int code) {
+    switch (code) {
+        case bcMercury:
+            return SE_MERCURY;
+        case bcVenus:
+            return SE_VENUS;
+        case bcMars:
+            return SE_MARS;
+        case bcJupiter:
+            return SE_JUPITER;
+        case bcSaturn:
+            return SE_SATURN;
+        case bcUranus:
+            return SE_URANUS;
+        case bcNeptune:
+            return SE_NEPTUNE;
+        case bcPluto:
+            return SE_PLUTO;
+        case bcMoon:
+            return SE_MOON;
+        case bcSun:
+            return SE_SUN;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+double ApparentAltitude(int bodyCode, double jdUT, const Place& place) {
+    const int body = SweBody(bodyCode);
+    if (body < 0) return std::numeric_limits<double>::quiet_NaN();
+    return HorizontalOf(body, jdUT, place).altitude;
 }
 
 void LocalCircumstances::SetPlace(const Place& place) {

@@ -48,6 +48,9 @@ struct LocalLunar {
     // Whether the Moon's centre stands above the horizon throughout the umbral phase (the
     // penumbral phase for a penumbral eclipse), during some of it, or not at all.
     LunarSeen seen = LunarSeen::NotSeen;
+    // The Moon's centre stands above the horizon during some of the penumbral phase (for an umbral
+    // eclipse too: the Moon may set before the umbral phase begins).
+    bool penumbralSeen = false;
 };
 
 // The eclipse of the canon row whose greatest phase falls at jdTT, seen from the place, with Delta
@@ -59,6 +62,12 @@ LocalSolar ComputeLocalSolar(const SkyEphemeris& eph, double jdTT, double deltaT
 // wide margin at every instant of the eclipse.
 bool SolarEclipseMayBeSeen(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place);
 LocalLunar ComputeLocalLunar(const SkyEphemeris& eph, double jdTT, double deltaTDays, const Place& place);
+
+// Apparent altitude in degrees (topocentric, standard refraction) of a body of the event tables
+// (body code: Mercury 0 .. Pluto 8, Moon 9, Sun 10) at an instant in UT, seen from the place; NaN
+// for a code without a place in the Earth's sky (the Earth). Throws Error when the ephemeris files
+// do not hold the position.
+double ApparentAltitude(int bodyCode, double jdUT, const Place& place);
 
 // The local circumstances of one place, computed for each row the first time it is asked for.
 class LocalCircumstances {

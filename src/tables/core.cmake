@@ -6,4 +6,5 @@ list(APPEND TABLES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/table_cells.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chart_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eclipse_map.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_columns.cpp
 )

@@ -576,3 +576,73 @@ void EventTable::ApplyDataSelection(const TTableState& selection) {
 }
 
 }  // namespace corvane
+
+namespace corvane {
+
+// ---------------------------------------------------------------- seen from the place
+
+void EventTable::SetLocalSky(TLocalSky* sky) {
+    if (sky == localSky_) return;
+    NotifyAboutToChange();
+    localSky_ = sky;
+    localError_.clear();
+    NotifyChanged();
+}
+
+int EventTable::LocalColumnCount() const {
+    return localSky_ == nullptr ? 0 : static_cast<int>(LocalColumns(Number()).size());
+}
+
+const TLocalColumn& EventTable::LocalColumn(int i) const {
+    return LocalColumns(Number()).at(static_cast<std::size_t>(i));
+}
+
+std::string_view EventTable::LocalHeaderText(int i) const {
+    if (i < 0 || i >= LocalColumnCount()) return {};
+    const TLocalColumn& c = LocalColumn(i);
+    return shown_.UseET && !c.HeaderTD.empty() ? c.HeaderTD : c.Header;
+}
+
+std::string EventTable::LocalGroupCaption() const {
+    return localSky_ == nullptr ? std::string() : localSky_->GroupCaption();
+}
+
+TLocalEvent EventTable::EventOf(int row, int instantAt, int bodyAt, int bodyCode) const {
+    TLocalEvent e;
+    e.JdTT = result_.Real(instantAt, row);
+    e.DeltaTDays = static_cast<double>(static_cast<long double>(e.JdTT) - deltaT_.TDToUT(e.JdTT));
+    e.Body = bodyAt >= 0 ? static_cast<int>(result_.Integer(bodyAt, row)) : bodyCode;
+    e.UseET = state_.UseET;
+    return e;
+}
+
+TLocalValue EventTable::LocalValue(int row, int i) const {
+    if (row < 0 || row >= RowCount() || i < 0 || i >= LocalColumnCount()) return {};
+    const TLocalColumn& c = LocalColumn(i);
+    try {
+        return c.Value(*localSky_, EventOf(row, c.InstantAt, c.BodyAt, c.BodyCode), c);
+    } catch (const Error& e) {
+        localError_ = e.what();
+        return {};
+    }
+}
+
+bool EventTable::RowSeen(int row) const {
+    if (localSky_ == nullptr || row < 0 || row >= RowCount()) return false;
+    const TSeenRule& rule = LocalSeenRule(Number());
+    if (rule.Kind == TSeenKind::None) return false;
+    TLocalEvent e = EventOf(row, rule.InstantAt, rule.BodyAt, rule.BodyCode);
+    if (rule.Body2At >= 0) e.Body2 = static_cast<int>(result_.Integer(rule.Body2At, row));
+    try {
+        return LocalEventSeen(rule.Kind, *localSky_, e);
+    } catch (const Error& err) {
+        localError_ = err.what();
+        return false;
+    }
+}
+
+std::string EventTable::GridCell(int row, int column) const {
+    return column < ColumnCount() ? Cell(row, column) : LocalCell(row, column - ColumnCount());
+}
+
+}  // namespace corvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/event_database.hpp"
+#include "tables/local_columns.hpp"
 #include "tables/selection.hpp"
 #include "tables/table_catalogue.hpp"
 #include "timecore/delta_t.hpp"
@@ -184,6 +185,32 @@ class EventTable {
     std::vector<THeaderGroup> HeaderGroups() const;
     bool ColumnVisible(int column) const;
 
+    // --- Columns seen from the user's place ---
+    // The place's sky (shared by the tables, owned by whoever sets it; nullptr: no place). The
+    // local columns follow the table's own ones while it is set; the listeners are told, since
+    // columns come or go. Without one every column, cell and text is as if there were no place.
+    void SetLocalSky(TLocalSky* sky);
+    TLocalSky* LocalSky() const { return localSky_; }
+    int LocalColumnCount() const;
+    // Local column i (0 .. LocalColumnCount()-1) of the catalogue's list.
+    const TLocalColumn& LocalColumn(int i) const;
+    // Its header in the table's time scale.
+    std::string_view LocalHeaderText(int i) const;
+    // The caption over the local columns ("Seen from Berlin"); empty without a place.
+    std::string LocalGroupCaption() const;
+    // The cell and its number (NaN when empty) of local column i in row `row`, computed the first
+    // time the place's sky is asked for the row's event. A computation that fails (no ephemeris
+    // files) leaves the cell empty and its message in LocalError().
+    TLocalValue LocalValue(int row, int i) const;
+    std::string LocalCell(int row, int i) const { return LocalValue(row, i).Text; }
+    double LocalNumber(int row, int i) const { return LocalValue(row, i).Number; }
+    const std::string& LocalError() const { return localError_; }
+    // Whether the row's event is seen from the place (LocalSeenRule); false without a place.
+    bool RowSeen(int row) const;
+    // The table's own columns followed by the local ones, as the grid shows them.
+    int GridColumnCount() const { return ColumnCount() + LocalColumnCount(); }
+    std::string GridCell(int row, int column) const;
+
     // --- Status bar ---
     std::array<std::string, 4> StatusTexts() const;
     // The panel under horizontal position x (0 .. 4), or -1 right of all panels, with the
@@ -214,6 +241,7 @@ class EventTable {
     void NotifyAboutToChange();
     void NotifyChanged();
     std::string SanitisedOrder(std::string_view order) const;
+    TLocalEvent EventOf(int row, int instantAt, int bodyAt, int bodyCode) const;
 
     const TTableSpec* spec_;
     const TDisplayFormats& formats_;
@@ -234,6 +262,8 @@ class EventTable {
     std::vector<TEventTableListener*> listeners_;
     int updateDepth_ = 0;
     bool rowMovedInUpdate_ = false;
+    TLocalSky* localSky_ = nullptr;
+    mutable std::string localError_;
 };
 
 // BeginUpdate on construction, EndUpdate on destruction (also when an exception leaves the scope).

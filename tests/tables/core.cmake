@@ -9,4 +9,5 @@ qel_test(tables_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/event_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/generated_database_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chart_data_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/local_columns_test.cpp
   LIBS tables SQLite::SQLite3)
