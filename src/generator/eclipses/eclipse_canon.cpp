@@ -19,6 +19,12 @@ namespace {
 // solar eclipses up to 17 days away.
 constexpr double kSpanMargin = 40.0;
 
+// Beyond the scanned span a solar series member is decided by the shadow's clearance (least axis
+// distance less the penumbra's radius, Earth radii): under the first bound the penumbra surely
+// touches the Earth, over the second it surely misses; in between the library's finder decides.
+constexpr double kSolarSureClearance = 0.95;
+constexpr double kSolarNoClearance = 1.05;
+
 // Whether a series has a member at a lunation. Solar: inside the scanned span the scan answers;
 // outside, the library's search is started a few days before the mean New Moon and must land on
 // that lunation. Lunar: the shadow's closest approach at the Full Moon, near misses included.
@@ -37,13 +43,22 @@ class MemberOracle {
         if (cached != cache_.end()) return cached->second;
         bool member = false;
         if (solar_) {
-            const double startTT = syzygy - 6.0;
-            const double startUT = startTT - swe_.DeltaTDaysForTT(startTT);
-            const double foundUT = swe_.NextSolarEclipseUT(startUT);
-            member = SolarLunaNum(foundUT + swe_.DeltaTDaysForUT(foundUT)) == lunaNum;
+            // The shadow's geometry answers clear cases; near the limit the library's finder decides,
+            // as it does inside the span. It must land on that lunation.
+            const auto clearance = SolarPenumbraClearance(swe_, lunaNum);
+            if (clearance && *clearance < kSolarSureClearance) {
+                member = true;
+            } else if (clearance && *clearance < kSolarNoClearance) {
+                const double startTT = syzygy - 6.0;
+                const double startUT = startTT - swe_.DeltaTDaysForTT(startTT);
+                const double foundUT = swe_.NextSolarEclipseUT(startUT);
+                member = SolarLunaNum(foundUT + swe_.DeltaTDaysForUT(foundUT)) == lunaNum;
+            }
         } else {
-            const auto approach = LunarClosestApproach(swe_, lunaNum);
-            member = approach && approach->penumbralMag > kLunarSeriesNearMiss;
+            if (std::fabs(MeanSyzygyNodeSine(static_cast<double>(lunaNum) + 0.5)) <= kEclipseNodeSineLimit) {
+                const auto approach = LunarClosestApproach(swe_, lunaNum);
+                member = approach && approach->penumbralMag > kLunarSeriesNearMiss;
+            }
         }
         cache_[lunaNum] = member;
         return member;
@@ -111,26 +126,51 @@ std::vector<TSolarEclipseRow> SolarCanon(const SweSession& swe, double fromTT, d
     return rows;
 }
 
+// Where the library's lunar finder starts for the Full Moon of a lunation: days before the mean
+// Full Moon, beyond the true one's largest distance from it (about a day and a half over the span).
+constexpr double kLunarFinderLead = 4.0;
+
 std::vector<TLunarEclipseRow> LunarCanon(const SweSession& swe, double fromTT, double toTT) {
-    auto found = Scan<TLunarEclipseRow>(
-        swe, fromTT, toTT, [&](double t) { return ComputeLunarEclipse(swe, t); },
-        [&](double ut) { return swe.NextLunarEclipseUT(ut); });
+    // Each Full Moon near a node is measured against the shadow; where the Moon reaches the
+    // penumbra, the library's finder starts a few days before it. Its maximum does not depend on
+    // where it starts within the lunation, so the rows are those of a finder walking from eclipse
+    // to eclipse, without its walk over the Full Moons between them.
+    //
     // The library's finder and the canon's shadow disagree on a few grazing eclipses: the shadow
-    // decides. Its own finds that miss the penumbra go, Full Moons that it passed over are checked.
+    // decides. The finder's maxima that miss the penumbra go, Full Moons that it passes over get
+    // their greatest eclipse from the shadow.
     std::vector<TLunarEclipseRow> rows;
-    std::set<long> lunations;
-    for (auto& r : found) {
-        lunations.insert(r.LunaNum);
-        if (r.penumbralMag > 0.0) rows.push_back(std::move(r));
-    }
+    std::optional<std::pair<long, double>> ahead;  // a maximum the finder found beyond its lunation
     const long first = LunarLunaNum(fromTT) - 1;
     const long last = LunarLunaNum(toTT) + 1;
     for (long ln = first; ln <= last; ++ln) {
-        if (lunations.count(ln) > 0) continue;
-        const auto t = LunarGreatestEclipseNear(swe, ln);
-        if (!t || *t < fromTT || *t >= toTT) continue;
-        TLunarEclipseRow r = ComputeLunarEclipse(swe, *t);
-        if (r.penumbralMag > 0.0) rows.push_back(std::move(r));
+        if (std::fabs(MeanSyzygyNodeSine(static_cast<double>(ln) + 0.5)) > kEclipseNodeSineLimit) continue;
+        const auto approach = LunarClosestApproach(swe, ln);
+        // The finder's own maxima are kept only inside the penumbra; the margin covers the frames.
+        if (!approach || approach->penumbralMag <= -0.01) continue;
+        double foundUT = 0.0;
+        if (ahead && ahead->first == ln) {
+            foundUT = ahead->second;
+        } else {
+            const double startTT = kLunation0 + kSynodicMonth * (static_cast<double>(ln) + 0.5) - kLunarFinderLead;
+            foundUT = swe.NextLunarEclipseUT(startTT - swe.DeltaTDaysForTT(startTT));
+        }
+        const double foundTT = foundUT + swe.DeltaTDaysForUT(foundUT);
+        std::optional<TLunarEclipseRow> row;
+        if (LunarLunaNum(foundTT) == ln) {
+            row = ComputeLunarEclipse(swe, foundTT);
+            // A maximum outside the span, or a row whose lunation moved, counts as not found.
+            if (row->LunaNum != ln || row->JD < fromTT || row->JD >= toTT) row.reset();
+            else if (row->penumbralMag <= 0.0) continue;
+        } else {
+            ahead = std::pair{LunarLunaNum(foundTT), foundUT};
+        }
+        if (!row) {
+            const auto t = LunarGreatestEclipseNear(swe, ln);
+            if (!t || *t < fromTT || *t >= toTT) continue;
+            row = ComputeLunarEclipse(swe, *t);
+        }
+        if (row->penumbralMag > 0.0) rows.push_back(std::move(*row));
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.JD < b.JD; });
     MemberOracle oracle(swe, false, fromTT, toTT, Lunations(rows));

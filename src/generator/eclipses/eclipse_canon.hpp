@@ -75,6 +75,11 @@ struct TFullMoonApproach {
 };
 std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum);
 
+// Least distance of the shadow axis from the Earth's centre near the New Moon of a lunation, less
+// the penumbra's radius there (Earth radii, the fundamental plane): below about 1 the penumbra
+// touches the Earth; nothing when the syzygy is too far from a node for any eclipse.
+std::optional<double> SolarPenumbraClearance(const SweSession& swe, long lunaNum);
+
 // When the lunar canon marks the first and last eclipse of a series, it counts a near miss of the
 // penumbra down to about this penumbral magnitude as a member beyond them (measured on the canon's
 // own series ends, 1979 BC..AD 2979: neighbours of members marked b/e reach at most -0.022, those

@@ -3,6 +3,7 @@
 #include "timecore/ascii_text.hpp"
 
 #include <cmath>
+#include <numbers>
 
 namespace corvane::eclipses {
 
@@ -33,6 +34,13 @@ long SolarLunaNum(long double jdTT) {
 
 long LunarLunaNum(long double jdTT) {
     return static_cast<long>(std::floor((jdTT - kLunation0) / kSynodicMonth));
+}
+
+double MeanSyzygyNodeSine(double k) {
+    const double t = k / 1236.85;  // Julian centuries from 2000
+    const double f = 160.7108 + 390.67050284 * k - 0.0016118 * t * t - 0.00000227 * t * t * t +
+                     0.000000011 * t * t * t * t;
+    return std::sin(std::fmod(f, 360.0) * (std::numbers::pi / 180.0));
 }
 
 long SolarSarosNum(long lunaNum) {

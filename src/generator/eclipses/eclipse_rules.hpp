@@ -19,6 +19,16 @@ long SolarLunaNum(long double jdTT);
 // Lunation number of a lunar eclipse: the lunation that began at the preceding mean New Moon.
 long LunarLunaNum(long double jdTT);
 
+// Sine of the Moon's mean argument of latitude (its mean distance from the ascending node) at the
+// mean syzygy k: whole k for the New Moon of lunation k, k + 0.5 for its Full Moon (Meeus,
+// Astronomical Algorithms, chapter 49, whose k = 0 is our lunation 0).
+double MeanSyzygyNodeSine(double k);
+// Beyond this, a syzygy is too far from the node for any eclipse, solar or lunar, penumbral near
+// misses included. Meeus (chapter 54) rules eclipses out from 0.36; the margin covers the periodic
+// terms of the true Moon and the near misses that end a series (the largest value of an eclipse or a
+// near miss over -4700..4700 is measured by the canons' benchmark).
+inline constexpr double kEclipseNodeSineLimit = 0.45;
+
 // Saros series of a solar / lunar eclipse from its lunation number. Along one series the lunation
 // number grows by 223; the next series is one inex (358 lunations) later, and 358 = 135 (mod 223)
 // with 135 * 38 = 1 (mod 223). The residue fixes the series up to multiples of 223; the centre term

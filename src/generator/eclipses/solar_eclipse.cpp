@@ -94,6 +94,34 @@ double PathWidthKm(const SweSession& swe, const Vec3& p, double t, double umbra)
 
 }  // namespace
 
+std::optional<double> SolarPenumbraClearance(const SweSession& swe, long lunaNum) {
+    const double k = static_cast<double>(lunaNum);
+    if (std::fabs(MeanSyzygyNodeSine(k)) > kEclipseNodeSineLimit) return std::nullopt;
+    // The axis's distance from the Earth's centre and the penumbra's radius do not depend on the
+    // frame, so the J2000 equator serves. Near the New Moon the Moon crosses the fundamental plane
+    // almost uniformly: the squared distance is a parabola in time, three samples place its least
+    // value, and a short golden-section search refines it.
+    auto at = [&](double t) {
+        return BesselianFromPositions(swe.EquatorialXYZJ2000(t, generator::kSeSun),
+                                      swe.EquatorialXYZJ2000(t, generator::kSeMoon));
+    };
+    auto distance2 = [&](double t) {
+        const TBesselian b = at(t);
+        return b.x * b.x + b.y * b.y;
+    };
+    const double tm = kLunation0 + kSynodicMonth * k;
+    const double h = 0.7;
+    const double ya = distance2(tm - h);
+    const double yb = distance2(tm);
+    const double yc = distance2(tm + h);
+    const double curvature = (ya - 2.0 * yb + yc) / (h * h);
+    const double slope = (yc - ya) / (2.0 * h);
+    const double offset = curvature > 0.0 ? std::clamp(-slope / curvature, -1.2, 1.2) : 0.0;
+    const double t = GoldenMinimum(distance2, tm + offset - 0.15, tm + offset + 0.15, 1e-5);
+    const TBesselian b = at(t);
+    return std::hypot(b.x, b.y) - b.l1;
+}
+
 TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
     // Greatest eclipse: the shadow axis closest to the Earth's centre.
     auto axisDistance2 = [&](double t) {

@@ -267,6 +267,30 @@ TEST(LunarEclipseTest, FullMoonsWithAndWithoutEclipse) {
     EXPECT_NEAR(*penumbral, 2457795.5313, 0.001);
 }
 
+// Whether the penumbra of a New Moon touches the Earth, from the shadow's geometry alone: clear
+// eclipses far below 1, the grazing partial eclipses of the canon just below, misses above.
+TEST(SolarEclipseTest, PenumbraClearanceOfNewMoons) {
+    const SweSession swe(kDefaultEphePath);
+    struct Case {
+        const char* what;
+        long lunaNum;
+        double low, high;
+    };
+    const std::vector<Case> cases = {
+        // gamma 0.4367 less a penumbral radius of about 0.54
+        {"2017-08-21 total", 218, -0.15, -0.05},
+        {"984-08-29 partial, magnitude 0.0083", -12558, 0.98, 0.9966},
+        {"2017-07-23, the Moon 0.4 from its node", 217, 1.05, 10.0},
+    };
+    for (const auto& c : cases) {
+        const auto clearance = SolarPenumbraClearance(swe, c.lunaNum);
+        ASSERT_TRUE(clearance.has_value()) << c.what;
+        EXPECT_GT(*clearance, c.low) << c.what;
+        EXPECT_LT(*clearance, c.high) << c.what;
+    }
+    EXPECT_FALSE(SolarPenumbraClearance(swe, 219).has_value()) << "2017-09-20: far from the node";
+}
+
 TEST(EclipseCanonErrors, MissingEphemerisFilesAreReportedNotReplaced) {
     const fs::path empty = fs::temp_directory_path() / "qel-eclipses-no-ephemeris";
     fs::create_directories(empty);

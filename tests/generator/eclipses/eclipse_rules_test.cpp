@@ -66,6 +66,32 @@ TEST(LunaNum, SolarRoundsAndLunarFloors) {
     EXPECT_EQ(LunarLunaNum(kLunation0 - 0.01L), -1);
 }
 
+// Every eclipse lies near a node; the limit must hold the farthest ones of the canon with room, and
+// the Full and New Moons beside an eclipse season lie beyond it.
+TEST(NodeSine, EclipsesLieInsideTheLimitOthersBeyond) {
+    struct Case {
+        const char* what;
+        double k;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {"2017-08-21 total solar", 218, true},
+        {"2022-11-08 total lunar", 282.5, true},
+        {"984-08-29 partial solar Pb, farthest solar eclipse from its node in the canon", -12558, true},
+        {"-1463-09-07 penumbral lunar, farthest lunar eclipse from its node in the canon", -42823.5, true},
+        {"2017-09-20 New Moon", 219, false},
+        {"2022-12-08 Full Moon", 283.5, false},
+    };
+    for (const auto& c : cases) {
+        const double s = std::fabs(MeanSyzygyNodeSine(c.k));
+        if (c.inside) {
+            EXPECT_LT(s, kEclipseNodeSineLimit - 0.05) << c.what;
+        } else {
+            EXPECT_GT(s, kEclipseNodeSineLimit) << c.what;
+        }
+    }
+}
+
 struct SolarTypeCase {
     const char* what;
     TSolarTypeInput in;
