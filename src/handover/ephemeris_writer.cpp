@@ -178,7 +178,8 @@ void WriteStarChart(pugi::xml_node root, const TZRDocumentParameters& p, TDocume
     }
 }
 
-void WriteTail(pugi::xml_node root, const TZRDocumentParameters& p) {
+// The script window and the memo with the description.
+void WriteScriptFormAndMemo(pugi::xml_node root, const TZRDocumentParameters& p) {
     const pugi::xml_node form = GetChildNode(GetChildNode(root, "Script"), "Form");
     WriteIntegerNode(form, "Left", 20);
     WriteIntegerNode(form, "Top", 100);
@@ -217,7 +218,7 @@ void WriteDocument(const THandoverEnvironment& env, const TZRDocumentParameters&
     WriteIntegerNode(GetChildNode(root, "Scripting"), "Language", 0);
     WriteXYDiagram(root, p, kind);
     WriteStarChart(root, p, kind);
-    WriteTail(root, p);
+    WriteScriptFormAndMemo(root, p);
 
     // A missing or malformed template raises here, before anything but the skeleton is saved.
     const XmlDocument layout =

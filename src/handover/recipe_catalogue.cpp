@@ -7,6 +7,7 @@
 #include "handover/ephemeris_writer.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/body_names.hpp"
+#include "timecore/calendar.hpp"
 #include "timecore/error.hpp"
 #include "timecore/formatting.hpp"
 #include "timecore/stored_scalings.hpp"
@@ -35,15 +36,15 @@ int TRecipeRow::Stored(std::string_view field) const {
     return index;
 }
 
-long double TRecipeRow::Real(std::string_view field) const {
+long double TRecipeRow::StoredReal(std::string_view field) const {
     return static_cast<long double>(table_.Result().Real(Stored(field), row_));
 }
 
-long long TRecipeRow::Int(std::string_view field) const {
+long long TRecipeRow::StoredInt(std::string_view field) const {
     return table_.Result().Integer(Stored(field), row_);
 }
 
-std::string TRecipeRow::Text(std::string_view field) const {
+std::string TRecipeRow::StoredText(std::string_view field) const {
     return std::string(TrimControlsAndBlanks(table_.Result().Text(Stored(field), row_)));
 }
 
@@ -51,7 +52,7 @@ std::string TRecipeRow::Cell(std::string_view field) const {
     return table_.Cell(row_, ColumnIndex(field));
 }
 
-std::string TRecipeRow::Trimmed(std::string_view field) const {
+std::string TRecipeRow::TrimmedCell(std::string_view field) const {
     return std::string(TrimControlsAndBlanks(Cell(field)));
 }
 
@@ -65,22 +66,31 @@ long double TRecipeRow::InstantOf(std::string_view field) const {
     return static_cast<long double>(table_.Result().Real(Column(field).Cell.At[0], row_));
 }
 
+long double TRecipeRow::ShownInstantOf(std::string_view field, const TDeltaTState& deltaT) const {
+    const long double td = InstantOf(field);
+    const long double jd = table_.FUseET() ? td : deltaT.TDToUT(td);
+    return table_.Definition().RoundsToHour ? std::nearbyintl(jd * 24.0L) / 24.0L : jd;
+}
+
 std::string TRecipeRow::Instant(std::string_view field, const TDeltaTState& deltaT) const {
     const std::string shown = Cell(field);
     if (TrimControlsAndBlanks(shown).empty()) return shown;
+    return FormatJD(
+        FormatDateTime(dtfDateTime, ShownInstantOf(field, deltaT), table_.Definition().RoundsToHour) + " ");
+}
+
+std::string TRecipeRow::InstantWithSeconds(std::string_view field, const TDeltaTState& deltaT) const {
     const long double td = InstantOf(field);
-    long double jd = table_.FUseET() ? td : deltaT.TDToUT(td);
-    const bool hours = table_.Definition().RoundsToHour;
-    if (hours) jd = std::nearbyintl(jd * 24.0L) / 24.0L;
-    return FormatJD(FormatDateTime(dtfDateTime, jd, hours) + " ");
+    const long double jd = table_.FUseET() ? td : deltaT.TDToUT(td);
+    return FormatCalDateTime(JDToCalDate(jd, 0), cdpDateTime, true);
 }
 
 // ---- the recipe ----
 
-long long TRecipe::Key(const TRecipeRow& row) const {
-    if (KeyField.empty()) return 0;
-    const long long first = row.Int(KeyField);
-    return SecondKeyField.empty() ? first : first * 10 + row.Int(SecondKeyField);
+long long TRecipe::BodyCode(const TRecipeRow& row) const {
+    if (BodyField.empty()) return 0;
+    const long long first = row.StoredInt(BodyField);
+    return SecondBodyField.empty() ? first : first * 10 + row.StoredInt(SecondBodyField);
 }
 
 const TRecipeEvent& TRecipe::Event(int eventType) const {
@@ -98,14 +108,14 @@ constexpr TRecipeBody Fixed(std::int32_t code) {
 
 // An inferior conjunction lies nearer than the Sun (distances stored in 1e-7 AU).
 bool Nearer(const TRecipeRow& row, std::string_view distance) {
-    return row.Int(distance) <= static_cast<long long>(kStoredDistanceScale);
+    return row.StoredInt(distance) <= static_cast<long long>(kStoredDistanceScale);
 }
 bool Inferior(const TRecipeRow& row) {
     return Nearer(row, "r");
 }
 // The bodies whose stations the window shows.
 bool HasStations(const TRecipeRow& row) {
-    return row.Table().Definition().Stations.Bodies.Contains(static_cast<int>(row.Int("Body")));
+    return row.Table().Definition().Stations.Bodies.Contains(static_cast<int>(row.StoredInt("Body")));
 }
 
 TChartFieldRule FieldOf(long double factor, std::string_view angle) {
@@ -120,7 +130,7 @@ TRecipe MakeRecipe00() {
     const TByBody<std::string_view> nearSteps{{{bcMercury, "0:30"}, {bcVenus, "2:00"}}, ""};
     const TByBody<std::string_view> stationSteps{{{bcMercury, "6:00"}, {bcVenus, "12:00"}}, ""};
     TRecipe r;
-    r.KeyField = "Body";
+    r.BodyField = "Body";
     r.CoordinateCenter = ccGeocentric;
     r.ReferenceBody = Fixed(bcSun);
     r.Bodies = {kRowsBody};
@@ -191,7 +201,7 @@ TRecipe MakeRecipe00() {
 // Greatest elongations of Mercury and Venus.
 TRecipe MakeRecipe01() {
     TRecipe r;
-    r.KeyField = "Body";
+    r.BodyField = "Body";
     r.CoordinateCenter = ccGeocentric;
     r.ReferenceBody = Fixed(bcSun);
     r.Nutation = true;
@@ -202,8 +212,9 @@ TRecipe MakeRecipe01() {
     r.Dialog = TSendDialogKind::Short;
     r.Events = {{.Text =
                      [](const TRecipeRow& row) {
-                         return std::string("Greatest ") + (row.Text("Dir") == "W" ? "western" : "eastern") +
-                                " elongation of " + row.Body();
+                         return std::string("Greatest ") +
+                                (row.StoredText("Dir") == "W" ? "western" : "eastern") + " elongation of " +
+                                row.Body();
                      },
                  .DateColumn = "Date",
                  .Epoch = TEpochRule::Shown,
@@ -225,7 +236,7 @@ TRecipe MakeRecipe02() {
     const TByBody<std::string_view> steps{
         {{bcMars, "2:00"}, {bcJupiter, "4:00"}, {bcSaturn, "8:00"}, {bcUranus, "12:00"}}, ""};
     TRecipe r;
-    r.KeyField = "Body";
+    r.BodyField = "Body";
     r.CoordinateCenter = ccGeocentric;
     r.ReferenceBody = Fixed(bcSun);
     r.Nutation = true;
@@ -270,7 +281,7 @@ TRecipe MakeRecipe03() {
     const TChartFieldRule field{
         {{{bcMars, 20}, {bcJupiter, 10}, {bcSaturn, 10}, {bcUranus, 10}, {bcNeptune, 7.5L}}, 40}};
     TRecipe r;
-    r.KeyField = "Body";
+    r.BodyField = "Body";
     r.CoordinateCenter = ccGeocentric;
     r.ReferenceBody = Fixed(bcSun);
     r.Bodies = {kRowsBody};
@@ -334,7 +345,7 @@ TRecipe MakeRecipe03() {
 // Aphelia and perihelia, seen from the Sun with Mercury as reference.
 TRecipe MakeRecipe04() {
     TRecipe r;
-    r.KeyField = "Body";
+    r.BodyField = "Body";
     r.CoordinateCenter = ccHeliocentric;
     r.ReferenceBody = Fixed(bcMercury);
     r.Bodies = {kRowsBody};
@@ -344,7 +355,8 @@ TRecipe MakeRecipe04() {
     r.Dialog = TSendDialogKind::Short;
     r.Events = {{.Text =
                      [](const TRecipeRow& row) {
-                         return row.Body() + " in " + (row.Text("Type") == "A" ? "aphelion" : "perihelion");
+                         return row.Body() + " in " +
+                                (row.StoredText("Type") == "A" ? "aphelion" : "perihelion");
                      },
                  .DateColumn = "Date",
                  .StepSize = {{{bcMercury, "0:30:00"},
@@ -438,7 +450,7 @@ TRecipe MakeRecipe06() {
                      [](const TRecipeRow& row) {
                          static constexpr std::string_view kPhases[4] = {"New moon", "Moon at first quarter",
                                                                          "Full moon", "Moon at last quarter"};
-                         const long long type = row.Int("Type");
+                         const long long type = row.StoredInt("Type");
                          return type >= 0 && type < 4 ? std::string(kPhases[type]) : std::string();
                      },
                  .DateColumn = "Date",
@@ -459,8 +471,8 @@ TRecipe MakeRecipe06() {
 // Conjunctions of two planets, seen from the Earth with the second planet as reference.
 TRecipe MakeRecipe07() {
     TRecipe r;
-    r.KeyField = "Body1";
-    r.SecondKeyField = "Body2";
+    r.BodyField = "Body1";
+    r.SecondBodyField = "Body2";
     r.CoordinateCenter = ccGeocentric;
     r.ReferenceBody = {"Body2"};
     r.Bodies = {{"Body1"}, {"Body2"}};

@@ -26,22 +26,27 @@ class TRecipeRow {
     TRecipeRow(const EventTable& table, int row) : table_(table), row_(row) {}
 
     const EventTable& Table() const { return table_; }
-    long double Real(std::string_view field) const;
-    long long Int(std::string_view field) const;
-    std::string Text(std::string_view field) const;  // trimmed
+    long double StoredReal(std::string_view field) const;
+    long long StoredInt(std::string_view field) const;
+    std::string StoredText(std::string_view field) const;  // without blanks
     // The display text of the column showing `field` ("Date", "Bodies_calc", ...), as the grid
     // shows it, and without its blanks.
     std::string Cell(std::string_view field) const;
-    std::string Trimmed(std::string_view field) const;
+    std::string TrimmedCell(std::string_view field) const;
     // The body name as the row's body column shows it.
     std::string Body() const;
-    // The stored Julian day behind the date column showing `field`.
+    // The stored Julian day (TD) behind the date column showing `field`.
     long double InstantOf(std::string_view field) const;
+    // That instant in the window's time scale, rounded to the hour where the window rounds (its
+    // JD_calc).
+    long double ShownInstantOf(std::string_view field, const TDeltaTState& deltaT) const;
     // The instant of the date column showing `field` as the document writes instants: its stored
     // Julian day in the window's time scale (rounded to the hour where the window rounds), in date
     // and time to the minute, whatever format the grid shows it in. A cell that shows no instant (a
     // station that was not found) gives its own text, which no reader takes for an instant.
     std::string Instant(std::string_view field, const TDeltaTState& deltaT) const;
+    // The instant in the window's time scale as date and time with seconds, never rounded.
+    std::string InstantWithSeconds(std::string_view field, const TDeltaTState& deltaT) const;
 
   private:
     const TColumnSpec& Column(std::string_view field) const;
@@ -145,8 +150,8 @@ struct TListRecipe {
 struct TRecipe {
     // The row's code that StepSize and the charts' fields are chosen by: a stored field, or two
     // (a pair: first * 10 + second).
-    std::string_view KeyField{};
-    std::string_view SecondKeyField{};
+    std::string_view BodyField{};
+    std::string_view SecondBodyField{};
 
     std::int32_t CoordinateCenter = 0;
     TRecipeBody ReferenceBody{};
@@ -167,7 +172,7 @@ struct TRecipe {
     std::optional<TListRecipe> List{};  // empty: a list is never written
 
     // The row's code for StepSize and the fields.
-    long long Key(const TRecipeRow& row) const;
+    long long BodyCode(const TRecipeRow& row) const;
     // The event of an event type; a type beyond the events is the first.
     const TRecipeEvent& Event(int eventType) const;
 };

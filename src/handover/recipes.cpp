@@ -27,28 +27,13 @@ long double ChartFieldOfAngle(long double factor, long long storedAngle) {
 }
 
 std::int32_t BodyOf(const TRecipeBody& body, const TRecipeRow& row) {
-    return body.Field.empty() ? body.Code : static_cast<std::int32_t>(row.Int(body.Field));
-}
-
-// The instant a window shows for a stored TD instant: UT unless it shows TD, rounded to the hour
-// in the planetary windows (its JD_calc).
-long double ShownInstant(const EventTable& table, const TDeltaTState& deltaT, long double td) {
-    long double jd = table.FUseET() ? td : deltaT.TDToUT(td);
-    if (table.Definition().RoundsToHour) jd = std::nearbyintl(jd * 24.0L) / 24.0L;
-    return jd;
-}
-
-// The instant's date and time with seconds, in the time scale the window shows.
-std::string SecondsText(const EventTable& table, const TDeltaTState& deltaT, long double td) {
-    const long double jd = table.FUseET() ? td : deltaT.TDToUT(td);
-    return FormatCalDateTime(JDToCalDate(jd, 0), cdpDateTime, true);
+    return body.Field.empty() ? body.Code : static_cast<std::int32_t>(row.StoredInt(body.Field));
 }
 
 // The instant of an event as the document writes it.
 std::string InstantText(const TRecipeRow& row, const TRecipeEvent& event, const TDeltaTState& deltaT,
                         bool seconds) {
-    return seconds ? SecondsText(row.Table(), deltaT, row.InstantOf(event.DateColumn))
-                   : row.Instant(event.DateColumn, deltaT);
+    return seconds ? row.InstantWithSeconds(event.DateColumn, deltaT) : row.Instant(event.DateColumn, deltaT);
 }
 
 std::int32_t PlotQuantity(std::int32_t quantity, std::int32_t frame) {
@@ -58,21 +43,21 @@ std::int32_t PlotQuantity(std::int32_t quantity, std::int32_t frame) {
 
 // The description of an eclipse, lines joined by CR LF.
 std::string EclipseDescription(const TEclipseRecipe& eclipse, const TRecipeRow& row) {
-    std::string text =
-        row.Trimmed("EclType_calc") + " " + std::string(eclipse.Noun) + " (" + row.Trimmed("Date") + ")";
-    const std::string remark = row.Trimmed("Remark");
+    std::string text = row.TrimmedCell("EclType_calc") + " " + std::string(eclipse.Noun) + " (" +
+                       row.TrimmedCell("Date") + ")";
+    const std::string remark = row.TrimmedCell("Remark");
     if (!remark.empty()) text += " (" + remark + ")";
     for (const auto& [caption, field] : eclipse.Lines)
-        text += "\r\n" + std::string(caption) + row.Trimmed(field);
+        text += "\r\n" + std::string(caption) + row.TrimmedCell(field);
     return text + "\r\n" + std::string(eclipse.Source) + "\r\n" + std::string(EclipseCreditLine);
 }
 
 // The point of greatest eclipse (solar) or where the Moon stands in the zenith (lunar).
 TObserverData EclipseObserver(const TEclipseRecipe& eclipse, const TRecipeRow& row) {
     TObserverData observer;
-    const std::string longitude = row.Trimmed("Longitude_calc");
-    observer.SetPlace(row.Trimmed("Latitude_calc") + " / " + longitude + std::string(eclipse.PlaceNote));
-    const long double latitude = static_cast<long double>(row.Int("Latitude")) /
+    const std::string longitude = row.TrimmedCell("Longitude_calc");
+    observer.SetPlace(row.TrimmedCell("Latitude_calc") + " / " + longitude + std::string(eclipse.PlaceNote));
+    const long double latitude = static_cast<long double>(row.StoredInt("Latitude")) /
                                  static_cast<long double>(eclipse.LatitudeUnitsPerDegree);
     observer.SetGeoLatitude(latitude * kDegToRad);
     long double west = 0;
@@ -178,7 +163,6 @@ void SetWindowParameters(TZRDocumentParameters& p, const EventTable& table, cons
 // The selected event of the current row.
 void SetSelectedEvent(TZRDocumentParameters& p, const TRecipe& recipe, const TRecipeEvent& event,
                       const TRecipeRow& row, const TDeltaTState& deltaT) {
-    const EventTable& table = row.Table();
     if (recipe.Eclipse) {
         p.Description = EclipseDescription(*recipe.Eclipse, row);
         p.Observer = EclipseObserver(*recipe.Eclipse, row);
@@ -187,7 +171,7 @@ void SetSelectedEvent(TZRDocumentParameters& p, const TRecipe& recipe, const TRe
         if (recipe.DateNote != TDateNote::None)
             p.Description += " (" +
                              (recipe.DateNote == TDateNote::AsShown ? row.Cell(event.DateColumn)
-                                                                    : row.Trimmed(event.DateColumn)) +
+                                                                    : row.TrimmedCell(event.DateColumn)) +
                              ")";
     }
     p.JD0 = InstantText(row, event, deltaT, recipe.SelectedSeconds);
@@ -196,18 +180,18 @@ void SetSelectedEvent(TZRDocumentParameters& p, const TRecipe& recipe, const TRe
             p.StarChartEpoch = row.InstantOf(event.DateColumn);
             break;
         case TEpochRule::Shown:
-            p.StarChartEpoch = ShownInstant(table, deltaT, row.InstantOf(event.DateColumn));
+            p.StarChartEpoch = row.ShownInstantOf(event.DateColumn, deltaT);
             break;
         case TEpochRule::RowsYear:
-            p.StarChartEpoch = DecimalYearToJD(row.Real("Year"));
+            p.StarChartEpoch = DecimalYearToJD(row.StoredReal("Year"));
             break;
     }
-    const long long key = recipe.Key(row);
-    p.StepSize = std::string(event.StepSize.For(key));
+    const long long body = recipe.BodyCode(row);
+    p.StepSize = std::string(event.StepSize.For(body));
     p.StepsA = p.StepsB = recipe.Steps;
     const TChartFieldRule& field = event.ChartField;
-    p.StarChartdLatVP =
-        field.Factor != 0 ? ChartFieldOfAngle(field.Factor, row.Int(field.AngleField)) : field.Fixed.For(key);
+    p.StarChartdLatVP = field.Factor != 0 ? ChartFieldOfAngle(field.Factor, row.StoredInt(field.AngleField))
+                                          : field.Fixed.For(body);
     p.PlotQty = PlotQuantity(event.PlotQty, p.ReferenceFrame);
     p.PlotUnit = event.PlotUnit;
 }
@@ -233,7 +217,7 @@ std::unique_ptr<TTimeSeries> SetEventList(TZRDocumentParameters& p, const TRecip
         p.Description += " (list of " + std::to_string(series->Count()) + " events)";
     }
     p.StarChartEpoch = list.Epoch;
-    p.StarChartdLatVP = list.ChartField.For(recipe.Key(current));
+    p.StarChartdLatVP = list.ChartField.For(recipe.BodyCode(current));
     p.PlotQty = PlotQuantity(event.ListPlotQty, p.ReferenceFrame);
     p.PlotUnit = list.PlotUnit;
     if (list.CentreOnSelectedBody) {
