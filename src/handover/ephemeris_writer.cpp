@@ -45,27 +45,27 @@ void WriteObserver(pugi::xml_node ephemeris, const TObserverData& observer) {
 }
 
 void WriteEphemeris(pugi::xml_node root, const TZRDocumentParameters& p, TDocumentKind kind) {
-    const pugi::xml_node e = GetChildNode(root, "Ephemeris");
-    WriteIntegerNode(e, "AzimuthMode", 0);
-    WriteIntegerNode(e, "CorrectionMode", 1);
-    WriteIntegerNode(e, "DifferenceMode", 0);
-    WriteIntegerNode(e, "DataView", 0);
-    WriteIntegerNode(e, "EphemerisType", 0);
-    WriteIntegerNode(e, "ReferenceFrame", p.ReferenceFrame);
-    WriteIntegerNode(e, "CoordinateCenter", p.CoordinateCenter);
-    WriteIntegerNode(e, "MagMode", 1);
-    WriteBoolNode(e, "MoonCorrection", true);
-    WriteBoolNode(e, "Nutation", p.Nutation);
-    WriteBoolNode(e, "Refraction", false);
-    WriteBoolNode(e, "ShowLocalCalendar", false);
-    WriteIntegerNode(e, "ReferenceBody", p.ReferenceBody);
-    const pugi::xml_node bodies = GetChildNode(e, "Bodies");
+    const pugi::xml_node ephemeris = GetChildNode(root, "Ephemeris");
+    WriteIntegerNode(ephemeris, "AzimuthMode", 0);
+    WriteIntegerNode(ephemeris, "CorrectionMode", 1);
+    WriteIntegerNode(ephemeris, "DifferenceMode", 0);
+    WriteIntegerNode(ephemeris, "DataView", 0);
+    WriteIntegerNode(ephemeris, "EphemerisType", 0);
+    WriteIntegerNode(ephemeris, "ReferenceFrame", p.ReferenceFrame);
+    WriteIntegerNode(ephemeris, "CoordinateCenter", p.CoordinateCenter);
+    WriteIntegerNode(ephemeris, "MagMode", 1);
+    WriteBoolNode(ephemeris, "MoonCorrection", true);
+    WriteBoolNode(ephemeris, "Nutation", p.Nutation);
+    WriteBoolNode(ephemeris, "Refraction", false);
+    WriteBoolNode(ephemeris, "ShowLocalCalendar", false);
+    WriteIntegerNode(ephemeris, "ReferenceBody", p.ReferenceBody);
+    const pugi::xml_node bodies = GetChildNode(ephemeris, "Bodies");
     for (int body = 0; body < DocumentBodyCount; ++body)
         WriteIndexed(bodies, "Body", body, p.Bodies.Contains(body));
-    const pugi::xml_node quantities = GetChildNode(e, "Quantities");
+    const pugi::xml_node quantities = GetChildNode(ephemeris, "Quantities");
     for (int q = 0; q < QuantityCount; ++q)
         WriteIndexed(quantities, "Quantity", q, p.Quantities[static_cast<std::size_t>(q)]);
-    const pugi::xml_node format = GetChildNode(e, "Format");
+    const pugi::xml_node format = GetChildNode(ephemeris, "Format");
     WriteIntegerNode(format, "AngleFmt", 0);
     WriteIntegerNode(format, "DateTimeFmt", 0);
     WriteIntegerNode(format, "TimeSpanFmt", 1);
@@ -73,7 +73,7 @@ void WriteEphemeris(pugi::xml_node root, const TZRDocumentParameters& p, TDocume
     WriteIntegerNode(format, "PhaseFmt", 0);
     WriteIntegerNode(format, "RAFmt", 0);
     WriteIntegerNode(format, "VelocityFmt", 0);
-    if (kind == TDocumentKind::Selected && p.Observer) WriteObserver(e, *p.Observer);
+    if (kind == TDocumentKind::Selected && p.Observer) WriteObserver(ephemeris, *p.Observer);
 }
 
 // The description lines behind "// ", then one line per instant of the series, CR LF after each.
@@ -87,34 +87,34 @@ std::string DiscreteList(const std::string& description, const TTimeSeries& seri
 
 void WriteTimeDlg(pugi::xml_node root, const TZRDocumentParameters& p, const TTimeSeries* series) {
     const bool selected = series == nullptr;
-    const pugi::xml_node t = GetChildNode(root, "TimeDlg");
-    WriteIntegerNode(t, "Definition", selected ? 0 : 2);
-    WriteIntegerNode(t, "TimeScale", p.TimeScale);
-    WriteStringNode(t, "TimeShift", "no time shift");
-    WriteStringNode(t, "JD01", selected ? p.JD0 : "Today");
-    WriteStringNode(t, "JD02", "Today");
-    WriteStringNode(t, "JD12", "Tomorrow");
-    WriteStringNode(t, "GoTo1", "JD0");
-    WriteStringNode(t, "GoTo2", "Now");
-    WriteIntegerNode(t, "StepsA", selected ? p.StepsA : 24);
-    WriteIntegerNode(t, "StepsB", selected ? p.StepsB : 24);
-    WriteStringNode(t, "StepSize1", selected ? p.StepSize : "1:00");
-    WriteStringNode(t, "StepSize2", "1:00");
-    WriteStringNode(t, "Discrete", selected ? std::string() : DiscreteList(p.Description, *series));
-    WriteStringNode(t, "Script", "");
+    const pugi::xml_node timeDlg = GetChildNode(root, "TimeDlg");
+    WriteIntegerNode(timeDlg, "Definition", selected ? 0 : 2);
+    WriteIntegerNode(timeDlg, "TimeScale", p.TimeScale);
+    WriteStringNode(timeDlg, "TimeShift", "no time shift");
+    WriteStringNode(timeDlg, "JD01", selected ? p.JD0 : "Today");
+    WriteStringNode(timeDlg, "JD02", "Today");
+    WriteStringNode(timeDlg, "JD12", "Tomorrow");
+    WriteStringNode(timeDlg, "GoTo1", "JD0");
+    WriteStringNode(timeDlg, "GoTo2", "Now");
+    WriteIntegerNode(timeDlg, "StepsA", selected ? p.StepsA : 24);
+    WriteIntegerNode(timeDlg, "StepsB", selected ? p.StepsB : 24);
+    WriteStringNode(timeDlg, "StepSize1", selected ? p.StepSize : "1:00");
+    WriteStringNode(timeDlg, "StepSize2", "1:00");
+    WriteStringNode(timeDlg, "Discrete", selected ? std::string() : DiscreteList(p.Description, *series));
+    WriteStringNode(timeDlg, "Script", "");
 }
 
 void WritePlotSeries(pugi::xml_node plotInfo, bool hasData, std::int32_t id, std::uint32_t colour,
                      int lineStyle, int marker) {
-    const pugi::xml_node s = plotInfo.append_child("Series");
-    WriteBoolNode(s, "HasData", hasData);
-    WriteIntegerNode(s, "ID", id);
-    WriteIntegerNode(s, "YAxis", 0);
-    WriteBoolNode(s, "ForceNewYAxis", false);
-    WriteColor(s, "Color", colour);
-    WriteIntegerNode(s, "LineWidth", 1);
-    WriteIntegerNode(s, "LineStyle", lineStyle);
-    WriteIntegerNode(s, "Marker", marker);
+    const pugi::xml_node entry = plotInfo.append_child("Series");
+    WriteBoolNode(entry, "HasData", hasData);
+    WriteIntegerNode(entry, "ID", id);
+    WriteIntegerNode(entry, "YAxis", 0);
+    WriteBoolNode(entry, "ForceNewYAxis", false);
+    WriteColor(entry, "Color", colour);
+    WriteIntegerNode(entry, "LineWidth", 1);
+    WriteIntegerNode(entry, "LineStyle", lineStyle);
+    WriteIntegerNode(entry, "Marker", marker);
 }
 
 void WriteXYDiagram(pugi::xml_node root, const TZRDocumentParameters& p, TDocumentKind kind) {
@@ -170,11 +170,11 @@ void WriteStarChart(pugi::xml_node root, const TZRDocumentParameters& p, TDocume
     WriteFloatNode(GetChildNode(chart, "ViewPort"), "dLat", p.StarChartdLatVP);
     pugi::xml_node series = GetChildNode(chart, "Series");
     for (int body = 0; body < StarChartBodyCount; ++body) {
-        const pugi::xml_node s = series.append_child("Series");
-        WriteIntegerNode(s, "Body", body);
-        WriteStringNode(s, "Name", BodyName(body));
-        WriteBoolNode(s, "Visible", body != bcEMB);
-        WriteBoolNode(s, "ShowPositions", body == p.PlotBody);
+        const pugi::xml_node entry = series.append_child("Series");
+        WriteIntegerNode(entry, "Body", body);
+        WriteStringNode(entry, "Name", BodyName(body));
+        WriteBoolNode(entry, "Visible", body != bcEMB);
+        WriteBoolNode(entry, "ShowPositions", body == p.PlotBody);
     }
 }
 
