@@ -1,12 +1,26 @@
 #include "gui/progress_form.hpp"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace corvane::gui {
+
+namespace {
+
+std::function<void(TProgressForm&)>& TestHook() {
+    static std::function<void(TProgressForm&)> hook;
+    return hook;
+}
+
+// How long cancellable work runs between two looks at the program's events.
+constexpr int kEventIntervalMs = 40;
+
+}  // namespace
 
 TProgressForm::TProgressForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -36,7 +50,40 @@ void TProgressForm::SetProgress(int value) {
     if (value == progress_) return;
     progress_ = value;
     bar_->setValue(std::clamp(value, 0, 100));
-    if (isVisible()) repaint();  // at once: the caller keeps the event loop busy
+    if (isVisible()) {
+        repaint();  // at once: the caller keeps the event loop busy
+        if (TestHook()) TestHook()(*this);
+    }
+}
+
+void TProgressForm::AllowCancel() {
+    if (cancel_) return;
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("CancelBtn"));
+    static_cast<QVBoxLayout*>(layout())->addWidget(cancel_, 0, Qt::AlignHCenter);
+    connect(cancel_, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    setFixedSize(300, 104);
+    setWindowModality(Qt::ApplicationModal);
+}
+
+bool TProgressForm::KeepGoing() {
+    if (!cancelled_ && isVisible() && (!sinceEvents_.isValid() || sinceEvents_.hasExpired(kEventIntervalMs))) {
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
+    return !cancelled_;
+}
+
+void TProgressForm::SetTestHook(std::function<void(TProgressForm&)> hook) {
+    TestHook() = std::move(hook);
+}
+
+void TProgressForm::keyPressEvent(QKeyEvent* event) {
+    if (cancel_ && event->key() == Qt::Key_Escape) {
+        cancelled_ = true;
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TProgressForm::ShowProgress(std::string_view message) {
@@ -45,6 +92,7 @@ void TProgressForm::ShowProgress(std::string_view message) {
         move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
+    if (cancel_) activateWindow();  // Escape reaches it
     repaint();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include "documents/workspace.hpp"
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace corvane::gui {
 
@@ -28,10 +32,30 @@ class TProgressForm : public QWidget, public TProgressSink {
     void ShowProgress(std::string_view message) override;
     void CloseProgress() override;
 
+    // Work the user may stop: a "Cancel" button (and Escape) under the bar, and the window keeps
+    // the other windows from input while it is shown. Call before ShowProgress.
+    void AllowCancel();
+    bool Cancelled() const { return cancelled_; }
+    QPushButton* CancelButton() const { return cancel_; }
+    // For work that may be cancelled, called often from inside it: now and then (every few
+    // hundredths of a second) lets the program handle its events, so that the windows repaint and
+    // Cancel can be pressed. True while the work is to go on.
+    bool KeepGoing();
+
+    // For tests: called with the window after each new value while it is shown (where nobody can
+    // press Cancel, a test can press it here).
+    static void SetTestHook(std::function<void(TProgressForm&)> hook);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QLabel* message_;
     QProgressBar* bar_;
+    QPushButton* cancel_ = nullptr;
     int progress_ = 0;
+    bool cancelled_ = false;
+    QElapsedTimer sinceEvents_;
 };
 
 }  // namespace corvane::gui

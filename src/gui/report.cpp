@@ -44,6 +44,17 @@ bool SpansBothRows(const TGridSnapshot& grid, std::size_t column) {
     return false;
 }
 
+// Measuring the columns is about a quarter of the work of a preview or printout, painting the pages
+// the rest (the whole-span phases of the Moon: 5 s and 15 s).
+constexpr int kMeasureShare = 25;
+
+// `done` of `total` steps as a share of `from` .. `to` percent; false when the work is to stop.
+bool ReportAt(const TReportProgress& progress, int from, int to, long long done, long long total) {
+    if (!progress) return true;
+    total = std::max(total, 1LL);
+    return progress(from + static_cast<int>((to - from) * std::min(done, total) / total));
+}
+
 }  // namespace
 
 TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET) {
@@ -94,7 +105,8 @@ TReport::TReport(TReportContent content, const TReportLayout& layout)
                   QMarginsF(layout.MarginLeft, layout.MarginTop, layout.MarginRight, layout.MarginBottom),
                   QPageLayout::Millimeter) {}
 
-int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageHeight) {
+int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageHeight,
+                      const TReportProgress& progress) {
     auto* paintDevice = const_cast<QPaintDevice*>(&device);  // QFontMetricsF only reads its resolution
     device_ = &device;
     dpi_ = device.logicalDpiY();
@@ -107,10 +119,18 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
 
     // Column widths: the widest value, and the header either on its lines or wrapped at its words.
     const int columns = static_cast<int>(content_.Headers.size());
+    const long long cells = static_cast<long long>(columns) * static_cast<long long>(content_.Rows.size());
+    long long measured = 0;
     std::vector<double> minimum(columns), preferred(columns);
     for (int c = 0; c < columns; ++c) {
         double value = 0;
-        for (const auto& row : content_.Rows) value = std::max(value, text.horizontalAdvance(Text(row[c])));
+        for (const auto& row : content_.Rows) {
+            value = std::max(value, text.horizontalAdvance(Text(row[c])));
+            if (++measured % 1024 == 0 && !ReportAt(progress, 0, kMeasureShare, measured, cells)) {
+                pages_.clear();
+                return 0;
+            }
+        }
         double line = 0, word = 0;
         for (const QString& l : content_.Headers[c].split(QLatin1Char('\n'))) {
             line = std::max(line, header.horizontalAdvance(l));
@@ -260,19 +280,27 @@ void TReport::PaintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
-void TReport::Render(QPagedPaintDevice& device, int fromPage, int toPage) {
+bool TReport::Render(QPagedPaintDevice& device, int fromPage, int toPage, const TReportProgress& progress) {
     const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
     QPainter painter;
     if (!painter.begin(&device))
         throw Error("The report cannot be printed: the printer or file did not open.");
-    Paginate(device, area.width(), area.height());
+    if (Paginate(device, area.width(), area.height(), progress) == 0) {
+        painter.end();
+        return false;
+    }
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? std::min(toPage, PageCount()) - 1 : PageCount() - 1;
     for (int page = first; page <= last; ++page) {
+        if (!ReportAt(progress, kMeasureShare, 100, page - first, last - first + 1)) {
+            painter.end();
+            return false;
+        }
         if (page > first) device.newPage();
         PaintPage(painter, page);
     }
     painter.end();
+    return ReportAt(progress, kMeasureShare, 100, 1, 1);
 }
 
 }  // namespace corvane::gui

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "tables/export_grid.hpp"
@@ -52,6 +53,10 @@ struct TReportPage {
     std::vector<int> Columns;
 };
 
+// How far a long layout or rendering has come, now and then: the share done (0 .. 100). Returning
+// false stops the work at once.
+using TReportProgress = std::function<bool(int percent)>;
+
 // The report laid out for one paint device and page layout.
 class TReport {
   public:
@@ -64,8 +69,10 @@ class TReport {
     void SetPageLayout(const QPageLayout& layout) { pageLayout_ = layout; }
 
     // Lays the report out for a device whose printable area (inside the margins) is `pageWidth` x
-    // `pageHeight` device pixels at `dpi`; returns the page count (at least 1).
-    int Paginate(const QPaintDevice& device, double pageWidth, double pageHeight);
+    // `pageHeight` device pixels at `dpi`; returns the page count (at least 1), or 0 when `progress`
+    // stopped it (no pages then).
+    int Paginate(const QPaintDevice& device, double pageWidth, double pageHeight,
+                 const TReportProgress& progress = {});
     int PageCount() const { return static_cast<int>(pages_.size()); }
     const std::vector<TReportPage>& Pages() const { return pages_; }
     // Column widths (device pixels) and bands of the last layout.
@@ -77,8 +84,10 @@ class TReport {
     void PaintPage(QPainter& painter, int page) const;
 
     // The whole report onto a paged device (printer, preview, PDF writer): lays it out for the
-    // device's page layout and paints pages `fromPage` .. `toPage` (1-based; 0 0: all).
-    void Render(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0);
+    // device's page layout and paints pages `fromPage` .. `toPage` (1-based; 0 0: all). Returns
+    // false when `progress` stopped it: the device then holds only the pages painted so far.
+    bool Render(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0,
+                const TReportProgress& progress = {});
 
   private:
     double Units(double reportUnits) const { return reportUnits * dpi_ / TReportStyle::kUnitsPerInch; }

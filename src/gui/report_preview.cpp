@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/progress_form.hpp"
 #include "gui/report.hpp"
 #include "gui/report_files.hpp"
 #include "gui/session_printer.hpp"
@@ -23,6 +25,10 @@
 namespace corvane::gui {
 
 namespace {
+
+// Reports of more rows than this make their pages under the progress window (the print command
+// has said by then that it will take some time).
+constexpr std::size_t kProgressRows = 1000;
 
 std::function<void(TReportPreview&)>& TestHook() {
     static std::function<void(TReportPreview&)> hook;
@@ -66,7 +72,13 @@ TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& 
     preview_ = new QPrintPreviewWidget(printer_, this);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         try {
-            report_.Render(*printer);
+            TReportProgress progress;
+            if (progress_)
+                progress = [form = progress_](int percent) {
+                    form->SetProgress(percent);
+                    return form->KeepGoing();
+                };
+            if (!report_.Render(*printer, 0, 0, progress)) cancelled_ = true;
         } catch (const std::exception& e) {
             DialogSeam::Error(this, QString::fromUtf8(e.what()));
         }
@@ -173,16 +185,39 @@ void TReportPreview::SetTestHook(std::function<void(TReportPreview&)> hook) {
     TestHook() = std::move(hook);
 }
 
+bool TReportPreview::Generate() {
+    cancelled_ = false;
+    std::unique_ptr<TProgressForm> progress;
+    if (report_.Content().Rows.size() > kProgressRows) {
+        progress = std::make_unique<TProgressForm>();
+        progress->AllowCancel();
+        progress->ShowProgress("Preparing the print preview. Please wait.");
+    }
+    progress_ = progress.get();
+    // While the pages are made anew the old ones are gone, and the events handled meanwhile would
+    // paint them: a preview on screen is hidden until the new pages are there.
+    const bool hidden = progress_ && preview_->isVisible();
+    if (hidden) preview_->hide();
+    preview_->updatePreview();
+    progress_ = nullptr;
+    if (hidden && !cancelled_) preview_->show();
+    UpdatePageText();
+    return !cancelled_;
+}
+
 void TReportPreview::Exec() {
-    if (!DialogSeam::Unattended()) {
+    const bool unattended = DialogSeam::Unattended();
+    // A cancelled preview is never shown: back to the table.
+    if ((unattended && !TestHook()) || !Generate()) {
+        reject();
+        return;
+    }
+    if (!unattended) {
         exec();
         return;
     }
-    if (TestHook()) {
-        show();  // offscreen: laid out and scrollable, as a person would see it
-        preview_->updatePreview();
-        TestHook()(*this);
-    }
+    show();  // offscreen: laid out and scrollable, as a person would see it
+    TestHook()(*this);
     reject();
 }
 
@@ -204,7 +239,7 @@ void TReportPreview::PageSetup() {
     if (dialog.exec() != QDialog::Accepted) return;
     report_.SetPageLayout(printer_->pageLayout());
     if (session_) session_->Remember();
-    preview_->updatePreview();
+    if (!Generate()) reject();  // cancelled: no half-made preview stays open
 }
 
 void TReportPreview::ExportPdf() {

@@ -13,6 +13,7 @@ class QToolBar;
 
 namespace corvane::gui {
 
+class TProgressForm;
 class TReport;
 class TSessionPrinter;
 
@@ -37,9 +38,13 @@ class TReportPreview : public QDialog {
     QPrinter& Printer() { return *printer_; }
     QString PageText() const;
 
-    // Shows the preview modally. Where no person can answer (offscreen), it is not shown: it is
-    // handed to the test hook when one is set, then closed.
+    // Makes the pages, then shows the preview modally. A report of more than 1000 rows makes its
+    // pages under the progress window, which can cancel: the preview is then not shown. Where no
+    // person can answer (offscreen), it is not shown either: it is handed to the test hook when one
+    // is set (after its pages were made), then closed.
     void Exec();
+    // Makes the pages anew (under the progress window for a long report); false when cancelled.
+    bool Generate();
     static void SetTestHook(std::function<void(TReportPreview&)> hook);
 
     void PrintReport();
@@ -63,6 +68,8 @@ class TReportPreview : public QDialog {
     QPrintPreviewWidget* preview_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* pageLabel_ = nullptr;
+    TProgressForm* progress_ = nullptr;  // while long pages are made
+    bool cancelled_ = false;
 };
 
 }  // namespace corvane::gui

@@ -5,12 +5,17 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTimer>
 
 #include <sstream>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/progress_form.hpp"
+#include "gui/report.hpp"
 #include "gui/report_actions.hpp"
 #include "gui/report_preview.hpp"
 #include "report_fixture.hpp"
@@ -33,6 +38,7 @@ class ReportActions : public ReportTest {
     void TearDown() override {
         DialogSeam::Reset();
         TReportPreview::SetTestHook(nullptr);
+        TProgressForm::SetTestHook(nullptr);
         ReportTest::TearDown();
     }
     TReportTarget Target(EventTable& table) {
@@ -449,6 +455,86 @@ TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
         if (c.previewed) {
             EXPECT_EQ(page, QString("%1 / %1").arg(pages));
         }
+        EXPECT_EQ(t->RecNo(), 700);
+    }
+}
+
+// The pages the report of `t` has on the preview's printer, laid out apart from any preview.
+int PagesOnAPrinter(const EventTable& t) {
+    TReport report(ReportContent(GridSnapshot(t), t.Definition().Report.PrintColumns,
+                                 QString::fromStdString(t.FTitle()), t.FUseET()),
+                   t.Definition().Report);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(report.PageLayout());
+    const QRect area = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
+    return report.Paginate(printer, area.width(), area.height());
+}
+
+// A long preview makes its pages under the progress window, whose Cancel (or Escape) stops it at
+// once and returns to the table without a preview; a short one shows no progress window; an
+// uncancelled one has every page.
+TEST_F(ReportActions, LongPreviewShowsProgressAndCancelReturnsToTheTable) {
+    enum class Stop { None, Button, Escape };
+    struct Case {
+        int rows;
+        int cancelAt;  // percent; -1: never
+        Stop stop;
+        bool progress;
+        bool previewed;
+    };
+    for (const Case& c : {Case{1000, -1, Stop::None, false, true}, Case{10400, -1, Stop::None, true, true},
+                          Case{10400, 10, Stop::Button, true, false}, Case{10400, 60, Stop::Button, true, false},
+                          Case{10400, 40, Stop::Escape, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, cancel at " << c.cancelAt);
+        SetMoonPhases(c.rows);
+        auto t = Open(6);
+        ASSERT_TRUE(t->MoveToRecord(700));
+        const int expectedPages = PagesOnAPrinter(*t);
+        DialogSeam::Reset();
+        if (c.rows > 1000) DialogSeam::SetNextAnswer(QMessageBox::Yes);
+
+        std::vector<int> before, after;  // progress values up to the cancel and after it
+        bool cancelled = false, modal = false;
+        TProgressForm::SetTestHook([&](TProgressForm& form) {
+            (cancelled ? after : before).push_back(form.Progress());
+            modal = form.isModal() && form.CancelButton() != nullptr;
+            if (!cancelled && c.cancelAt >= 0 && form.Progress() >= c.cancelAt) {
+                cancelled = true;
+                if (c.stop == Stop::Button)
+                    QTest::mouseClick(form.CancelButton(), Qt::LeftButton);
+                else
+                    QTest::keyClick(&form, Qt::Key_Escape);
+                EXPECT_TRUE(form.Cancelled());
+            }
+        });
+        int pages = -1;
+        QString lastPage;
+        TReportPreview::SetTestHook([&](TReportPreview& preview) {
+            pages = preview.Preview()->pageCount();
+            preview.Action("actPreviewLast")->trigger();
+            lastPage = preview.PageText();
+        });
+        PrintTable(Target(*t));
+
+        EXPECT_EQ(!before.empty(), c.progress);
+        if (c.progress) {
+            EXPECT_TRUE(modal);
+            EXPECT_TRUE(std::is_sorted(before.begin(), before.end()));
+            EXPECT_LT(before.front(), 5);
+        }
+        EXPECT_TRUE(after.empty()) << "progress went on after Cancel: " << after.size() << " values";
+        if (c.previewed) {
+            EXPECT_EQ(pages, expectedPages);
+            EXPECT_EQ(lastPage, QString("%1 / %1").arg(expectedPages));
+            if (c.progress) {
+                EXPECT_EQ(before.back(), 100);
+            }
+        } else {
+            EXPECT_EQ(pages, -1) << "a cancelled preview was shown";
+            EXPECT_LT(before.back(), 100);
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible() && qobject_cast<TProgressForm*>(w)) << "progress window left open";
         EXPECT_EQ(t->RecNo(), 700);
     }
 }
