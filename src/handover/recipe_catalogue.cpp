@@ -66,17 +66,15 @@ long double TRecipeRow::InstantOf(std::string_view field) const {
     return static_cast<long double>(table_.Result().Real(Column(field).Cell.At[0], row_));
 }
 
-long double TRecipeRow::ShownInstantOf(std::string_view field, const TDeltaTState& deltaT) const {
-    const long double td = InstantOf(field);
-    const long double jd = table_.FUseET() ? td : deltaT.TDToUT(td);
-    return table_.Definition().RoundsToHour ? std::nearbyintl(jd * 24.0L) / 24.0L : jd;
+long double TRecipeRow::ShownInstantOf(std::string_view field) const {
+    return table_.ShownInstant(Column(field).Cell.At[0], row_);
 }
 
-std::string TRecipeRow::Instant(std::string_view field, const TDeltaTState& deltaT) const {
+std::string TRecipeRow::Instant(std::string_view field) const {
     const std::string shown = Cell(field);
     if (TrimControlsAndBlanks(shown).empty()) return shown;
-    return FormatJD(
-        FormatDateTime(dtfDateTime, ShownInstantOf(field, deltaT), table_.Definition().RoundsToHour) + " ");
+    return FormatJD(FormatDateTime(dtfDateTime, ShownInstantOf(field), table_.Definition().RoundsToHour) +
+                    " ");
 }
 
 std::string TRecipeRow::InstantWithSeconds(std::string_view field, const TDeltaTState& deltaT) const {

@@ -37,14 +37,14 @@ class TRecipeRow {
     std::string Body() const;
     // The stored Julian day (TD) behind the date column showing `field`.
     long double InstantOf(std::string_view field) const;
-    // That instant in the window's time scale, rounded to the hour where the window rounds (its
-    // JD_calc).
-    long double ShownInstantOf(std::string_view field, const TDeltaTState& deltaT) const;
+    // That instant as the window shows it: in its time scale, rounded to the hour where the window
+    // rounds (its JD_calc).
+    long double ShownInstantOf(std::string_view field) const;
     // The instant of the date column showing `field` as the document writes instants: its stored
     // Julian day in the window's time scale (rounded to the hour where the window rounds), in date
     // and time to the minute, whatever format the grid shows it in. A cell that shows no instant (a
     // station that was not found) gives its own text, which no reader takes for an instant.
-    std::string Instant(std::string_view field, const TDeltaTState& deltaT) const;
+    std::string Instant(std::string_view field) const;
     // The instant in the window's time scale as date and time with seconds, never rounded.
     std::string InstantWithSeconds(std::string_view field, const TDeltaTState& deltaT) const;
 

@@ -33,7 +33,7 @@ std::int32_t BodyOf(const TRecipeBody& body, const TRecipeRow& row) {
 // The instant of an event as the document writes it.
 std::string InstantText(const TRecipeRow& row, const TRecipeEvent& event, const TDeltaTState& deltaT,
                         bool seconds) {
-    return seconds ? row.InstantWithSeconds(event.DateColumn, deltaT) : row.Instant(event.DateColumn, deltaT);
+    return seconds ? row.InstantWithSeconds(event.DateColumn, deltaT) : row.Instant(event.DateColumn);
 }
 
 std::int32_t PlotQuantity(std::int32_t quantity, std::int32_t frame) {
@@ -180,7 +180,7 @@ void SetSelectedEvent(TZRDocumentParameters& p, const TRecipe& recipe, const TRe
             p.StarChartEpoch = row.InstantOf(event.DateColumn);
             break;
         case TEpochRule::Shown:
-            p.StarChartEpoch = row.ShownInstantOf(event.DateColumn, deltaT);
+            p.StarChartEpoch = row.ShownInstantOf(event.DateColumn);
             break;
         case TEpochRule::RowsYear:
             p.StarChartEpoch = DecimalYearToJD(row.StoredReal("Year"));
