@@ -31,6 +31,14 @@ TEclTypes ListedEclTypes(const TTableSpec& definition, const TEclTypes& types) {
     return all;
 }
 
+// Pairs are different: none listed means no rows at all, and the dialog cannot keep that (its OK
+// wants a pair). It proposes the window's starting pairs instead, so that it opens ready for OK.
+TBodyCombinations ListedPairs(const TTableSpec& definition, const TBodyCombinations& pairs) {
+    for (const TBodyPair& pair : kBodyPairs)
+        if (pairs.Contains(pair.Code)) return pairs;
+    return definition.InitialPairs;
+}
+
 template <class Dlg>
 std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique_ptr<Dlg> dlg) {
     const TTableState& s = table.State();
@@ -49,7 +57,7 @@ std::unique_ptr<TDataSelectionRules> Filled(const EventTable& table, std::unique
     } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg3Rules>) {
         dlg->SetPhases(ListedPhases(s.Phases));
     } else if constexpr (std::is_same_v<Dlg, TDataSelectionDlg6Rules>) {
-        dlg->SetBodies(s.Pairs);
+        dlg->SetBodies(ListedPairs(definition, s.Pairs));
     } else {
         dlg->SetEclTypes(ListedEclTypes(definition, s.EclTypes));
         dlg->SetSaros(s.Saros);

@@ -191,6 +191,27 @@ TEST_F(WindowRules, DialogsOpenShowingWhatTheWindowListsAndAcceptAnUnchangedOK) 
     }
 }
 
+// Window 07 without any pair lists no conjunctions; its dialog cannot show that state and accept it,
+// so it proposes the window's starting pair (Jupiter - Saturn), ready for OK.
+TEST_F(WindowRules, PairDialogOfAWindowWithoutPairsProposesTheStartingPair) {
+    EventTable t = Table(7);
+    ASSERT_EQ(t.State().Pairs, (TBodyCombinations{45}));
+    for (const TBodyCombinations& none : {TBodyCombinations{}, TBodyCombinations{12, 99}}) {
+        TTableState s = t.State();
+        s.Pairs = none;
+        t.AssignState(s);
+        auto d = MakeDataSelectionDialog(t);
+        auto* p = dynamic_cast<TDataSelectionDlg6Rules*>(d.get());
+        ASSERT_NE(p, nullptr);
+        std::vector<std::string> checked;
+        for (const TCheckItem& item : p->PairItems())
+            if (item.Checked) checked.push_back(item.Caption);
+        EXPECT_EQ(checked, std::vector<std::string>{"Jupiter - Saturn"});
+        EXPECT_EQ(p->OK(), std::nullopt);
+        EXPECT_EQ(DataSelectionResult(t, *p).Pairs, (TBodyCombinations{45}));
+    }
+}
+
 TEST_F(WindowRules, EclipseAndPairDialogsCarryTheirCriteriaBack) {
     EventTable lunar = Table(9);
     auto d9 = MakeDataSelectionDialog(lunar);
