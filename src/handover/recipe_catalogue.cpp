@@ -152,8 +152,13 @@ TRecipe MakeRecipe00() {
          .PlotQty = qtyAngSep,
          .PlotUnit = unDegree,
          .ListPlotQty = qtyAngSep},
-        // The caption follows the kind of conjunction, as the grid's group over the columns does.
-        {.FirstColumn = "Date1",
+        // An inferior conjunction is followed by the nearest passage, a superior one by the
+        // furthest, as the grid's group over these columns says once the kind is chosen.
+        {.RowCaption =
+             [](const TRecipeRow& row) {
+                 return std::string(Nearer(row, "r1") ? "Nearest to Earth" : "Furthest to Earth");
+             },
+         .FirstColumn = "Date1",
          .LastColumn = "r1_calc",
          .Text =
              [](const TRecipeRow& row) {

@@ -99,8 +99,9 @@ using TRowText = std::string (*)(const TRecipeRow&);
 
 // One event of a row that the dialog offers (or the only one a window has).
 struct TRecipeEvent {
-    // The dialog's item; empty: the caption of the header group over FirstColumn.
+    // The dialog's item, or a function of the row for an item that follows the row's own event.
     std::string_view Caption{};
+    TRowText RowCaption = nullptr;
     // The grid columns whose choice presets this event: from FirstColumn to LastColumn (empty: to
     // the last column), by display field.
     std::string_view FirstColumn{};

@@ -130,15 +130,6 @@ std::optional<int> PresetEventType(const TTableSpec& definition, const TRecipe& 
     return std::nullopt;
 }
 
-// The dialog's item of an event: its caption, or the caption of the header group over its columns.
-std::string EventCaption(const EventTable& table, const TRecipeEvent& event) {
-    if (!event.Caption.empty()) return std::string(event.Caption);
-    const int first = ColumnOf(table.Definition(), event.FirstColumn);
-    for (const THeaderGroup& group : table.HeaderGroups())
-        if (group.FirstColumn == first) return std::string(group.Caption);
-    return {};
-}
-
 // The parameters every document of the window shares for its current row.
 void SetWindowParameters(TZRDocumentParameters& p, const EventTable& table, const TRecipe& recipe,
                          const TRecipeRow& row, std::int32_t frame) {
@@ -240,7 +231,8 @@ TSendDialogSetup SendDialogSetup(const EventTable& table, int currentColumn) {
         const TRecipeRow row(table, table.CurrentRow());
         for (const TRecipeEvent& event : recipe.Events)
             if (event.Offered == nullptr || event.Offered(row))
-                setup.EventTypeStrings.push_back(EventCaption(table, event));
+                setup.EventTypeStrings.push_back(event.RowCaption ? event.RowCaption(row)
+                                                                  : std::string(event.Caption));
     }
     return setup;
 }

@@ -1,7 +1,5 @@
 #include "handover/recipe_catalogue.hpp"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "tables/table_catalogue.hpp"
@@ -57,11 +55,8 @@ TEST(RecipeCatalogue, RecipesNameWhatTheirTablesHold) {
             EXPECT_GE(last, first) << event.LastColumn;
             EXPECT_TRUE(date >= first && date <= last);
             previousLast = last;
-            const bool startsGroup =
-                std::any_of(spec.HeaderGroups.begin(), spec.HeaderGroups.end(),
-                            [&](const THeaderGroup& g) { return g.FirstColumn == first; });
-            EXPECT_TRUE(!event.Caption.empty() || startsGroup)
-                << "no caption and no group over " << event.FirstColumn;
+            EXPECT_NE(event.Caption.empty(), event.RowCaption == nullptr)
+                << "one caption for " << event.FirstColumn;
         }
         const TEclipseRecipe eclipse = recipe.Eclipse.value_or(TEclipseRecipe{});
         for (const auto& [caption, field] : eclipse.Lines) EXPECT_GE(ColumnOf(spec, field), 0) << field;

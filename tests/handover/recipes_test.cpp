@@ -411,6 +411,9 @@ TEST_F(RecipeTest, DialogSetUpByWindowRowAndColumn) {
     EXPECT_EQ(setup.Kind, TSendDialogKind::Full);
     ASSERT_EQ(setup.EventTypeStrings.size(), 4u);
     EXPECT_EQ(setup.EventTypeStrings[0], "Conjunction");
+    // With both kinds of conjunction the grid's group over the second columns has no caption; the
+    // dialog names the passage that follows the row's conjunction.
+    EXPECT_EQ(setup.EventTypeStrings[1], "Nearest to Earth");
     EXPECT_EQ(setup.EventTypeStrings[2], "1st station");
     EXPECT_EQ(setup.EventTypeStrings[3], "2nd station");
     EXPECT_EQ(setup.ReferenceFrame, std::optional<int>(1));
@@ -426,7 +429,7 @@ TEST_F(RecipeTest, DialogSetUpByWindowRowAndColumn) {
     // A superior conjunction has no stations: the station column presets the last type there is.
     ASSERT_TRUE(t0->MoveToRecord(2));
     setup = SendDialogSetup(*t0, 13);
-    EXPECT_EQ(setup.EventTypeStrings.size(), 2u);
+    EXPECT_EQ(setup.EventTypeStrings, (std::vector<std::string>{"Conjunction", "Furthest to Earth"}));
     ApplySendDialogSetup(rules, setup);
     EXPECT_EQ(rules.EventType(), 1);
     EXPECT_EQ(rules.EventTypeColumns(), 1);
@@ -435,6 +438,9 @@ TEST_F(RecipeTest, DialogSetUpByWindowRowAndColumn) {
     t0->SetConjType(2);
     t0->SetBodies({1});
     EXPECT_EQ(SendDialogSetup(*t0, 0).EventTypeStrings[1], "Furthest to Earth");
+    t0->SetConjType(1);
+    t0->SetBodies({1});
+    EXPECT_EQ(SendDialogSetup(*t0, 0).EventTypeStrings[1], "Nearest to Earth");
 
     struct PresetCase {
         int Window;
