@@ -145,14 +145,18 @@ std::vector<TLunarEclipseRow> LunarCanon(const SweSession& swe, double fromTT, d
     const long last = LunarLunaNum(toTT) + 1;
     for (long ln = first; ln <= last; ++ln) {
         if (std::fabs(MeanSyzygyNodeSine(static_cast<double>(ln) + 0.5)) > kEclipseNodeSineLimit) continue;
-        const auto approach = LunarClosestApproach(swe, ln);
-        // The finder's own maxima are kept only inside the penumbra; the margin covers the frames.
+        // A coarse instant serves: at the closest approach the distance changes with the square of
+        // the error, a few millionths of a magnitude for 1e-3 d.
+        const auto approach = LunarClosestApproach(swe, ln, 1e-3);
+        // The finder's own maxima are kept only inside the penumbra; the margin covers the frames
+        // and the coarse instant.
         if (!approach || approach->penumbralMag <= -0.01) continue;
         double foundUT = 0.0;
         if (ahead && ahead->first == ln) {
             foundUT = ahead->second;
         } else {
-            const double startTT = kLunation0 + kSynodicMonth * (static_cast<double>(ln) + 0.5) - kLunarFinderLead;
+            const double startTT =
+                kLunation0 + kSynodicMonth * (static_cast<double>(ln) + 0.5) - kLunarFinderLead;
             foundUT = swe.NextLunarEclipseUT(startTT - swe.DeltaTDaysForTT(startTT));
         }
         const double foundTT = foundUT + swe.DeltaTDaysForUT(foundUT);
@@ -160,8 +164,10 @@ std::vector<TLunarEclipseRow> LunarCanon(const SweSession& swe, double fromTT, d
         if (LunarLunaNum(foundTT) == ln) {
             row = ComputeLunarEclipse(swe, foundTT);
             // A maximum outside the span, or a row whose lunation moved, counts as not found.
-            if (row->LunaNum != ln || row->JD < fromTT || row->JD >= toTT) row.reset();
-            else if (row->penumbralMag <= 0.0) continue;
+            if (row->LunaNum != ln || row->JD < fromTT || row->JD >= toTT)
+                row.reset();
+            else if (row->penumbralMag <= 0.0)
+                continue;
         } else {
             ahead = std::pair{LunarLunaNum(foundTT), foundUT};
         }

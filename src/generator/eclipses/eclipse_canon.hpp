@@ -69,11 +69,13 @@ std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaN
 
 // Closest approach of the Moon to the shadow axis at the Full Moon of a lunation: the instant (TT)
 // and the penumbral magnitude there, negative for a near miss; nothing when the Moon passes far away.
+// The instant is found to within tolerance (days); the magnitude's error grows with its square.
 struct TFullMoonApproach {
     double jd = 0.0;
     double penumbralMag = 0.0;
 };
-std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum);
+std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum,
+                                                      double tolerance = 1e-6);
 
 // Least distance of the shadow axis from the Earth's centre near the New Moon of a lunation, less
 // the penumbra's radius there (Earth radii, the fundamental plane): below about 1 the penumbra

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 #include "generator/eclipses/besselian.hpp"
+#include "generator/eclipses/chebyshev_path.hpp"
 #include "generator/eclipses/eclipse_canon.hpp"
 #include "generator/eclipses/eclipse_rules.hpp"
 #include "generator/eclipses/search.hpp"
@@ -33,11 +36,8 @@ struct ShadowState {
 // decide the contacts are the same in the J2000 frame, which costs half as much.
 enum class Frame { OfDate, J2000 };
 
-ShadowState ShadowAt(const SweSession& swe, double t, Frame frame = Frame::OfDate) {
+ShadowState ShadowFrom(const Vec3& sunAU, const Vec3& moonAU) {
     const double toEr = kAuKm / kEarthRadiusKm;
-    const bool ofDate = frame == Frame::OfDate;
-    const Vec3 sunAU = ofDate ? SunXYZ(swe, t) : swe.EquatorialXYZJ2000(t, generator::kSeSun);
-    const Vec3 moonAU = ofDate ? MoonXYZ(swe, t) : swe.EquatorialXYZJ2000(t, generator::kSeMoon);
     ShadowState s;
     s.moon = {moonAU[0] * toEr, moonAU[1] * toEr, moonAU[2] * toEr};
     const double rs = Norm(sunAU) * toEr;
@@ -53,10 +53,46 @@ ShadowState ShadowAt(const SweSession& swe, double t, Frame frame = Frame::OfDat
     return s;
 }
 
+ShadowState ShadowAt(const SweSession& swe, double t, Frame frame = Frame::OfDate) {
+    if (frame == Frame::OfDate) return ShadowFrom(SunXYZ(swe, t), MoonXYZ(swe, t));
+    return ShadowFrom(swe.EquatorialXYZJ2000(t, generator::kSeSun),
+                      swe.EquatorialXYZJ2000(t, generator::kSeMoon));
+}
+
+// The Sun and the Moon over the reach of the searches around an eclipse, interpolated: the search
+// of greatest eclipse and those of the contacts ask for two hundred or more instants there. The
+// positions are those of the equator of date; angles and distances are the same in the J2000 frame.
+struct LunarPaths {
+    static constexpr double kReach = 0.45;  // days: the golden search's 0.02 and the contacts' 0.4
+    TChebyshevPath<9> sun;
+    TChebyshevPath<9> moon;
+    LunarPaths(const SweSession& swe, double t)
+        : sun([&](double tt) { return SunXYZ(swe, tt); }, t - kReach, t + kReach),
+          moon([&](double tt) { return MoonXYZ(swe, tt); }, t - kReach, t + kReach) {}
+    // The interpolated state, or nothing outside the reach.
+    std::optional<ShadowState> At(double t) const {
+        if (!sun.Covers(t)) return std::nullopt;
+        return ShadowFrom(sun.At(t), moon.At(t));
+    }
+};
+
+// The library's positions scatter by about 4e-9 of their size from one instant to the next, and the
+// interpolated angles stay within about that of theirs (largest over the canon: 3.5e-9 rad for the
+// separation, 5.0e-9 rad for the contact functions). This bound (radians) holds them with room: an
+// interpolated angle decides a step of a search only when it lies farther than twice the bound from
+// the decision (a zero, or the other point of a comparison); closer, the library's positions decide,
+// so that every step goes the way it goes with them.
+constexpr double kInterpolationBound = 2.5e-8;
+
 // Duration (seconds) of the phase during which separation < radius(state); none when it never begins.
 template <class Radius>
-std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& radius) {
+std::optional<double> PhaseSeconds(const SweSession& swe, const LunarPaths& paths, double t,
+                                   Radius&& radius) {
     auto f = [&](double tt) {
+        if (const auto s = paths.At(tt)) {
+            const double approx = s->separation - radius(*s);
+            if (std::fabs(approx) > 2.0 * kInterpolationBound) return approx;
+        }
         const ShadowState s = ShadowAt(swe, tt, Frame::J2000);
         return s.separation - radius(s);
     };
@@ -73,7 +109,8 @@ std::optional<double> PhaseSeconds(const SweSession& swe, double t, Radius&& rad
 
 namespace {
 
-std::optional<TFullMoonApproach> ClosestApproach(const SweSession& swe, long lunaNum, Frame frame) {
+std::optional<TFullMoonApproach> ClosestApproach(const SweSession& swe, long lunaNum, Frame frame,
+                                                 double tolerance = 1e-6) {
     // Over a day or so the Moon moves almost uniformly across the shadow, so the squared separation
     // is a parabola in time: three samples give the closest approach and its distance.
     const double tm = kLunation0 + kSynodicMonth * (static_cast<double>(lunaNum) + 0.5);
@@ -93,15 +130,15 @@ std::optional<TFullMoonApproach> ClosestApproach(const SweSession& swe, long lun
     const double reach = b.penumbra + b.moonRadius + 0.5 * kDeg;
     if (closest2 > reach * reach) return std::nullopt;
     auto separation = [&](double tt) { return ShadowAt(swe, tt, frame).separation; };
-    const double t = GoldenMinimum(separation, tm + offset - 0.15, tm + offset + 0.15, 1e-6);
+    const double t = GoldenMinimum(separation, tm + offset - 0.15, tm + offset + 0.15, tolerance);
     const ShadowState s = ShadowAt(swe, t, frame);
     return TFullMoonApproach{t, (s.penumbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius)};
 }
 
 }  // namespace
 
-std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum) {
-    return ClosestApproach(swe, lunaNum, Frame::J2000);
+std::optional<TFullMoonApproach> LunarClosestApproach(const SweSession& swe, long lunaNum, double tolerance) {
+    return ClosestApproach(swe, lunaNum, Frame::J2000, tolerance);
 }
 
 std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaNum) {
@@ -115,8 +152,14 @@ std::optional<double> LunarGreatestEclipseNear(const SweSession& swe, long lunaN
 }
 
 TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
+    const LunarPaths paths(swe, searchTT);
     auto separation = [&](double tt) { return ShadowAt(swe, tt).separation; };
-    const double t = GoldenMinimum(separation, searchTT - 0.02, searchTT + 0.02, 2e-7);
+    auto estimate = [&](double tt) {
+        const auto s = paths.At(tt);
+        return s ? s->separation : std::numeric_limits<double>::quiet_NaN();
+    };
+    const double t = GoldenMinimumScreened(separation, estimate, kInterpolationBound, searchTT - 0.02,
+                                           searchTT + 0.02, 2e-7);
     const ShadowState s = ShadowAt(swe, t);
     const double dt = swe.DeltaTDaysForTT(t);
 
@@ -138,9 +181,10 @@ TLunarEclipseRow ComputeLunarEclipse(const SweSession& swe, double searchTT) {
     row.penumbralMag = (s.penumbra + s.moonRadius - s.separation) / (2.0 * s.moonRadius);
     row.EclType = LunarTypeCode(row.umbralMag, row.penumbralMag, row.gamma);
 
-    const auto pen = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.penumbra + x.moonRadius; });
-    const auto par = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.umbra + x.moonRadius; });
-    const auto tot = PhaseSeconds(swe, t, [](const ShadowState& x) { return x.umbra - x.moonRadius; });
+    const auto pen =
+        PhaseSeconds(swe, paths, t, [](const ShadowState& x) { return x.penumbra + x.moonRadius; });
+    const auto par = PhaseSeconds(swe, paths, t, [](const ShadowState& x) { return x.umbra + x.moonRadius; });
+    const auto tot = PhaseSeconds(swe, paths, t, [](const ShadowState& x) { return x.umbra - x.moonRadius; });
     if (pen) row.DurationPen = FormatPhaseDuration(*pen);
     if (par) row.DurationPar = FormatPhaseDuration(*par);
     if (tot) row.DurationTot = FormatPhaseDuration(*tot);

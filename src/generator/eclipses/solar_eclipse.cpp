@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "generator/eclipses/besselian.hpp"
+#include "generator/eclipses/chebyshev_path.hpp"
 #include "generator/eclipses/eclipse_canon.hpp"
 #include "generator/eclipses/eclipse_rules.hpp"
 #include "generator/eclipses/search.hpp"
@@ -50,22 +53,63 @@ Vec3 GroundAt(const Vec3& p0, double t0, double t) {
     return RotateZ(p0, (t - t0) * kSiderealRate);
 }
 
+// The Sun and the Moon (equator of date) over the reach of the searches around an eclipse,
+// interpolated: the search of greatest eclipse, the ends of the central line and the central
+// duration ask for a hundred or more instants there. An interpolated value decides a step of a
+// search only when it is farther from the decision than it can be from the library's value; closer,
+// the library's positions decide, so that every step goes the way it goes with them.
+class SolarPaths {
+  public:
+    static constexpr double kReach = 0.32;  // days: the golden search's 0.01 and the ends' 0.3
+    // The library's positions scatter by about 4e-9 of their size from one instant to the next. Over
+    // the canon the interpolated squared axis distances stay within 7.8e-8 Earth radii squared of its
+    // values and the margins within 2.6e-7 Earth radii: this bound holds them with room.
+    static constexpr double kBound = 1e-6;
+
+    SolarPaths(const SweSession& swe, double t)
+        : swe_(swe),
+          sun_([&](double tt) { return SunXYZ(swe, tt); }, t - kReach, t + kReach),
+          moon_([&](double tt) { return MoonXYZ(swe, tt); }, t - kReach, t + kReach) {}
+
+    std::optional<TBesselian> At(double t) const {
+        if (!sun_.Covers(t)) return std::nullopt;
+        return BesselianFromPositions(sun_.At(t), moon_.At(t));
+    }
+
+    // Margin(b) of the Besselian elements at t, from the paths when that is far enough from zero.
+    template <class Margin>
+    double Decide(double t, Margin&& margin) const {
+        if (const auto b = At(t)) {
+            const double approx = margin(*b);
+            if (std::fabs(approx) > 2.0 * kBound) return approx;
+        }
+        return margin(BesselianAt(swe_, t));
+    }
+
+  private:
+    const SweSession& swe_;
+    TChebyshevPath<9> sun_;
+    TChebyshevPath<9> moon_;
+};
+
 // Signed distance of a ground observer from the umbral edge: negative inside the umbra.
-double UmbraMargin(const SweSession& swe, const Vec3& ground0, double t0, double t) {
-    const TBesselian b = BesselianAt(swe, t);
+double UmbraMargin(const SolarPaths& paths, const Vec3& ground0, double t0, double t) {
     const Vec3 p = GroundAt(ground0, t0, t);
-    const double xi = Dot(p, b.i);
-    const double eta = Dot(p, b.j);
-    const double zeta = Dot(p, b.k);
-    const double umbra = b.l2 - zeta * b.tanf2;
-    return std::hypot(b.x - xi, b.y - eta) - std::fabs(umbra);
+    return paths.Decide(t, [&](const TBesselian& b) {
+        const double xi = Dot(p, b.i);
+        const double eta = Dot(p, b.j);
+        const double zeta = Dot(p, b.k);
+        const double umbra = b.l2 - zeta * b.tanf2;
+        return std::hypot(b.x - xi, b.y - eta) - std::fabs(umbra);
+    });
 }
 
 // Scaled distance of the shadow axis from the Earth's centre minus 1: negative while central.
-double AxisMargin(const SweSession& swe, double t) {
-    const TBesselian b = BesselianAt(swe, t);
-    const double y1 = b.y / b.Rho1();
-    return std::sqrt(b.x * b.x + y1 * y1) - 1.0;
+double AxisMargin(const SolarPaths& paths, double t) {
+    return paths.Decide(t, [](const TBesselian& b) {
+        const double y1 = b.y / b.Rho1();
+        return std::sqrt(b.x * b.x + y1 * y1) - 1.0;
+    });
 }
 
 // Width of the central path (km) at the ground point p of the centre line, from the limit lines
@@ -128,7 +172,13 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
         const TBesselian b = BesselianAt(swe, t);
         return b.x * b.x + b.y * b.y;
     };
-    const double t = GoldenMinimum(axisDistance2, searchTT - 0.01, searchTT + 0.01, 2e-7);
+    const SolarPaths paths(swe, searchTT);
+    auto estimate = [&](double tt) {
+        const auto b = paths.At(tt);
+        return b ? b->x * b->x + b->y * b->y : std::numeric_limits<double>::quiet_NaN();
+    };
+    const double t = GoldenMinimumScreened(axisDistance2, estimate, SolarPaths::kBound, searchTT - 0.01,
+                                           searchTT + 0.01, 2e-7);
     const TBesselian b = BesselianAt(swe, t);
     const double dt = swe.DeltaTDaysForTT(t);
     const double sidereal = swe.SiderealDegrees(t - dt);
@@ -158,7 +208,7 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
         row.magnitude = (penumbra - umbra) / (penumbra + umbra);
         if (umbra < 0.0) {
             // The ends of the central line, where the axis grazes the Earth: annular there makes a hybrid.
-            auto margin = [&](double tt) { return AxisMargin(swe, tt); };
+            auto margin = [&](double tt) { return AxisMargin(paths, tt); };
             const auto begin = generator::FindSignChangeFrom(margin, t, -1.0, 0.01, 0.3, 1e-6,
                                                              generator::Refinement::Bisection);
             const auto end = generator::FindSignChangeFrom(margin, t, 1.0, 0.01, 0.3, 1e-6,
@@ -192,7 +242,7 @@ TSolarEclipseRow ComputeSolarEclipse(const SweSession& swe, double searchTT) {
         if (type.central && bothLimits) {
             row.PathWidth = std::to_string(std::lround(PathWidthKm(swe, ground, t, type.umbraAtAxis)));
         }
-        auto margin = [&](double tt) { return UmbraMargin(swe, ground, t, tt); };
+        auto margin = [&](double tt) { return UmbraMargin(paths, ground, t, tt); };
         if (!type.central) {
             // The umbra only grazes the Earth's limb: the canon gives no central duration, only "-".
             row.CentralDur.emplace(1, '-');
