@@ -123,18 +123,48 @@ TChartFieldRule FieldOf(long double degrees) {
     return {{{}, degrees}};
 }
 
+// A window of one body per row: the row's body is the document's body, the star chart's centre and
+// the plotted body.
+TRecipe BodyPerRow(std::int32_t centre, std::int32_t referenceBody, bool nutation, std::int32_t steps,
+                   std::vector<int> quantities) {
+    TRecipe r;
+    r.BodyField = "Body";
+    r.CoordinateCenter = centre;
+    r.ReferenceBody = Fixed(referenceBody);
+    r.Nutation = nutation;
+    r.Bodies = {kRowsBody};
+    r.StarChartCenter = r.PlotBody = kRowsBody;
+    r.Steps = steps;
+    r.Quantities = std::move(quantities);
+    return r;
+}
+
+// The two stations that frame a conjunction or an opposition, in the columns from DateS1 and from
+// DateS2, offered for the rows where `offered` holds; the texts tell the direction of the turn.
+void AddStations(TRecipe& r, TRowTest offered, std::array<TRowText, 2> texts,
+                 const TByBody<std::string_view>& steps, const TChartFieldRule& field, std::int32_t plotQty,
+                 std::int32_t listPlotQty) {
+    static constexpr std::array<std::array<std::string_view, 3>, 2> kColumns{
+        {{"1st station", "DateS1", "bS1_calc"}, {"2nd station", "DateS2", "bS2_calc"}}};
+    for (std::size_t n = 0; n < 2; ++n)
+        r.Events.push_back({.Caption = kColumns[n][0],
+                            .FirstColumn = kColumns[n][1],
+                            .LastColumn = kColumns[n][2],
+                            .Offered = offered,
+                            .Text = texts[n],
+                            .DateColumn = kColumns[n][1],
+                            .StepSize = steps,
+                            .ChartField = field,
+                            .PlotQty = plotQty,
+                            .PlotUnit = unDegree,
+                            .ListPlotQty = listPlotQty});
+}
+
 // Conjunctions of Mercury and Venus with the Sun.
 TRecipe MakeRecipe00() {
     const TByBody<std::string_view> nearSteps{{{bcMercury, "0:30"}, {bcVenus, "2:00"}}, ""};
     const TByBody<std::string_view> stationSteps{{{bcMercury, "6:00"}, {bcVenus, "12:00"}}, ""};
-    TRecipe r;
-    r.BodyField = "Body";
-    r.CoordinateCenter = ccGeocentric;
-    r.ReferenceBody = Fixed(bcSun);
-    r.Bodies = {kRowsBody};
-    r.StarChartCenter = r.PlotBody = kRowsBody;
-    r.Steps = 150;
-    r.Quantities = {qtyR, qtyAngSep, qtyJulianDay};
+    TRecipe r = BodyPerRow(ccGeocentric, bcSun, false, 150, {qtyR, qtyAngSep, qtyJulianDay});
     r.Dialog = TSendDialogKind::Full;
     r.FramePreset = rfEcliptical;
     r.Events = {
@@ -170,29 +200,11 @@ TRecipe MakeRecipe00() {
          .PlotQty = qtyR,
          .PlotUnit = unAU,
          .ListPlotQty = qtyR},
-        {.Caption = "1st station",
-         .FirstColumn = "DateS1",
-         .LastColumn = "bS1_calc",
-         .Offered = Inferior,
-         .Text = [](const TRecipeRow& row) { return row.Body() + " first station (direct -> retrograde)"; },
-         .DateColumn = "DateS1",
-         .StepSize = stationSteps,
-         .ChartField = FieldOf(20),
-         .PlotQty = qtyAngSep,
-         .PlotUnit = unDegree,
-         .ListPlotQty = qtyAngSep},
-        {.Caption = "2nd station",
-         .FirstColumn = "DateS2",
-         .LastColumn = "bS2_calc",
-         .Offered = Inferior,
-         .Text = [](const TRecipeRow& row) { return row.Body() + " second station (retrograde ->direct)"; },
-         .DateColumn = "DateS2",
-         .StepSize = stationSteps,
-         .ChartField = FieldOf(20),
-         .PlotQty = qtyAngSep,
-         .PlotUnit = unDegree,
-         .ListPlotQty = qtyAngSep},
     };
+    AddStations(r, Inferior,
+                {[](const TRecipeRow& row) { return row.Body() + " first station (direct -> retrograde)"; },
+                 [](const TRecipeRow& row) { return row.Body() + " second station (retrograde ->direct)"; }},
+                stationSteps, FieldOf(20), qtyAngSep, qtyAngSep);
     r.List = TListRecipe{.RowLimit = 4096,
                          .SingleSelection = {bcMercury, bcVenus},
                          .Kinds = {1, 2},
@@ -203,15 +215,7 @@ TRecipe MakeRecipe00() {
 
 // Greatest elongations of Mercury and Venus.
 TRecipe MakeRecipe01() {
-    TRecipe r;
-    r.BodyField = "Body";
-    r.CoordinateCenter = ccGeocentric;
-    r.ReferenceBody = Fixed(bcSun);
-    r.Nutation = true;
-    r.Bodies = {kRowsBody};
-    r.StarChartCenter = r.PlotBody = kRowsBody;
-    r.Steps = 150;
-    r.Quantities = {qtyR, qtyAngSep, qtyElong, qtyJulianDay};
+    TRecipe r = BodyPerRow(ccGeocentric, bcSun, true, 150, {qtyR, qtyAngSep, qtyElong, qtyJulianDay});
     r.Dialog = TSendDialogKind::Short;
     r.Events = {{.Text =
                      [](const TRecipeRow& row) {
@@ -238,15 +242,7 @@ TRecipe MakeRecipe01() {
 TRecipe MakeRecipe02() {
     const TByBody<std::string_view> steps{
         {{bcMars, "2:00"}, {bcJupiter, "4:00"}, {bcSaturn, "8:00"}, {bcUranus, "12:00"}}, ""};
-    TRecipe r;
-    r.BodyField = "Body";
-    r.CoordinateCenter = ccGeocentric;
-    r.ReferenceBody = Fixed(bcSun);
-    r.Nutation = true;
-    r.Bodies = {kRowsBody};
-    r.StarChartCenter = r.PlotBody = kRowsBody;
-    r.Steps = 150;
-    r.Quantities = {qtyR, qtyAngSep, qtyJulianDay};
+    TRecipe r = BodyPerRow(ccGeocentric, bcSun, true, 150, {qtyR, qtyAngSep, qtyJulianDay});
     r.Dialog = TSendDialogKind::Full;
     r.Events = {
         {.Caption = "Conjunction",
@@ -283,14 +279,7 @@ TRecipe MakeRecipe03() {
     const TByBody<std::string_view> steps{{{bcMars, "12:00"}}, "1d"};
     const TChartFieldRule field{
         {{{bcMars, 20}, {bcJupiter, 10}, {bcSaturn, 10}, {bcUranus, 10}, {bcNeptune, 7.5L}}, 40}};
-    TRecipe r;
-    r.BodyField = "Body";
-    r.CoordinateCenter = ccGeocentric;
-    r.ReferenceBody = Fixed(bcSun);
-    r.Bodies = {kRowsBody};
-    r.StarChartCenter = r.PlotBody = kRowsBody;
-    r.Steps = 250;
-    r.Quantities = {qtyR, qtyMag, qtyJulianDay};
+    TRecipe r = BodyPerRow(ccGeocentric, bcSun, false, 250, {qtyR, qtyMag, qtyJulianDay});
     r.Dialog = TSendDialogKind::Full;
     r.FramePreset = rfEcliptical;
     r.Events = {
@@ -314,29 +303,11 @@ TRecipe MakeRecipe03() {
          .PlotQty = qtyR,
          .PlotUnit = unAU,
          .ListPlotQty = qtyR},
-        {.Caption = "1st station",
-         .FirstColumn = "DateS1",
-         .LastColumn = "bS1_calc",
-         .Offered = HasStations,
-         .Text = [](const TRecipeRow& row) { return row.Body() + " first station (direct -> retrograde)"; },
-         .DateColumn = "DateS1",
-         .StepSize = steps,
-         .ChartField = field,
-         .PlotQty = kPositionInFrame,
-         .PlotUnit = unDegree,
-         .ListPlotQty = qtyLon},
-        {.Caption = "2nd station",
-         .FirstColumn = "DateS2",
-         .LastColumn = "bS2_calc",
-         .Offered = HasStations,
-         .Text = [](const TRecipeRow& row) { return row.Body() + " second station (retrograde -> direct)"; },
-         .DateColumn = "DateS2",
-         .StepSize = steps,
-         .ChartField = field,
-         .PlotQty = kPositionInFrame,
-         .PlotUnit = unDegree,
-         .ListPlotQty = qtyLon},
     };
+    AddStations(r, HasStations,
+                {[](const TRecipeRow& row) { return row.Body() + " first station (direct -> retrograde)"; },
+                 [](const TRecipeRow& row) { return row.Body() + " second station (retrograde -> direct)"; }},
+                steps, field, kPositionInFrame, qtyLon);
     r.List = TListRecipe{.RowLimit = 4096,
                          .SingleSelection = {bcMars, bcJupiter, bcSaturn, bcUranus},
                          .ChartField = {{}, 18},
@@ -347,14 +318,7 @@ TRecipe MakeRecipe03() {
 
 // Aphelia and perihelia, seen from the Sun with Mercury as reference.
 TRecipe MakeRecipe04() {
-    TRecipe r;
-    r.BodyField = "Body";
-    r.CoordinateCenter = ccHeliocentric;
-    r.ReferenceBody = Fixed(bcMercury);
-    r.Bodies = {kRowsBody};
-    r.StarChartCenter = r.PlotBody = kRowsBody;
-    r.Steps = 100;
-    r.Quantities = {qtyR, qtyJulianDay};
+    TRecipe r = BodyPerRow(ccHeliocentric, bcMercury, false, 100, {qtyR, qtyJulianDay});
     r.Dialog = TSendDialogKind::Short;
     r.Events = {{.Text =
                      [](const TRecipeRow& row) {
