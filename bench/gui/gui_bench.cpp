@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gui/chart_form.hpp"
+#include "gui/dialog_seam.hpp"
 #include "gui/main_form.hpp"
 #include "gui/startup.hpp"
 #include "gui/table_form.hpp"
@@ -89,6 +90,7 @@ void WholeSpan(gui::TTableForm& form) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    corvane::gui::DialogSeam::SetUnattended(true);  // a box of the start-up must not wait for a person
     namespace fs = std::filesystem;
     fs::path database = argc > 1 ? fs::path(argv[1])
                         : std::getenv("QEL_BENCH_DB") ? fs::path(std::getenv("QEL_BENCH_DB"))

@@ -1,8 +1,8 @@
 #include "gui/dialog_seam.hpp"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
-#include <QGuiApplication>
 
 #include <deque>
 
@@ -33,6 +33,26 @@ DialogSeam::FileRequest& LastRequest() {
 void RecordRequest(const QString& caption, const QString& folder, const QString& filters,
                    const QString* selectedFilter, QFileDialog::Options options = {}) {
     LastRequest() = {caption, folder, filters, selectedFilter ? *selectedFilter : QString(), options};
+}
+
+std::deque<DialogSeam::DialogAnswer>& NextDialogs() {
+    static std::deque<DialogSeam::DialogAnswer> answers;
+    return answers;
+}
+
+QStringList& Dialogs() {
+    static QStringList titles;
+    return titles;
+}
+
+QList<QUrl>& Urls() {
+    static QList<QUrl> urls;
+    return urls;
+}
+
+bool& UnattendedMode() {
+    static bool on = false;
+    return on;
 }
 
 bool& RealFileDialogs() {
@@ -85,8 +105,11 @@ QMessageBox::StandardButton ShowBox(QWidget* parent, const QString& text, QMessa
 }  // namespace
 
 bool DialogSeam::Unattended() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    return UnattendedMode();
+}
+
+void DialogSeam::SetUnattended(bool on) {
+    UnattendedMode() = on;
 }
 
 void DialogSeam::Message(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
@@ -137,6 +160,38 @@ void DialogSeam::Report(QDialog& dialog, const QString& text) {
     dialog.exec();
 }
 
+int DialogSeam::Exec(QDialog& dialog) {
+    Dialogs().append(dialog.windowTitle());
+    if (!NextDialogs().empty()) {
+        const DialogAnswer answer = std::move(NextDialogs().front());
+        NextDialogs().pop_front();
+        return answer(dialog);
+    }
+    if (Unattended()) return QDialog::Rejected;
+    return dialog.exec();
+}
+
+void DialogSeam::OpenUrl(const QUrl& url) {
+    Urls().append(url);
+    if (!Unattended()) QDesktopServices::openUrl(url);
+}
+
+void DialogSeam::SetNextDialog(DialogAnswer answer) {
+    NextDialogs().push_back(std::move(answer));
+}
+
+void DialogSeam::ClearNextDialogs() {
+    NextDialogs().clear();
+}
+
+const QStringList& DialogSeam::ShownDialogs() {
+    return Dialogs();
+}
+
+const QList<QUrl>& DialogSeam::OpenedUrls() {
+    return Urls();
+}
+
 void DialogSeam::SetNextAnswer(QMessageBox::StandardButton answer) {
     NextAnswers().push_back(answer);
 }
@@ -161,7 +216,10 @@ void DialogSeam::Reset() {
     RealFileDialogs() = false;
     NextAnswers().clear();
     NextFileNames().clear();
+    NextDialogs().clear();
     Shown().clear();
+    Dialogs().clear();
+    Urls().clear();
     LastRequest() = {};
 }
 

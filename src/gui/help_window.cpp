@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
@@ -20,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "gui/dialog_seam.hpp"
 #include "gui/help_keywords.hpp"
 #include "gui/main_form.hpp"
 
@@ -47,7 +47,7 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
     // Links to the web (the product page, the data sources) open in the user's browser.
     if (name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https") ||
         name.scheme() == QLatin1String("mailto")) {
-        QDesktopServices::openUrl(name);
+        DialogSeam::OpenUrl(name);
         return;
     }
     QTextBrowser::doSetSource(name, type);

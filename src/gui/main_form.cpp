@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -444,7 +443,7 @@ void TMainForm::actYourPlaceExecute() {
 void TMainForm::actZRInstallationExecute() {
     pathToZRDlg_->SetAutoDetectPathToZR(workspace_.FAutoDetectPathToZR());
     pathToZRDlg_->SetZRInstallationPath(objects_.Paths.ZRInstallationDir);
-    if (DialogSeam::Unattended() || pathToZRDlg_->exec() != QDialog::Accepted) return;
+    if (DialogSeam::Exec(*pathToZRDlg_) != QDialog::Accepted) return;
     const bool available = workspace_.ApplyCompanionLocation(pathToZRDlg_->AutoDetectPathToZR(),
                                                              pathToZRDlg_->ZRInstallationPath());
     SetZRAvailable(available);
@@ -455,12 +454,12 @@ void TMainForm::actPrinterSetupExecute() {
 }
 
 void TMainForm::actHelpQELonWebExecute() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProductWebPage)));
+    DialogSeam::OpenUrl(QUrl(QString::fromLatin1(kProductWebPage)));
 }
 
 void TMainForm::actHelpAboutExecute() {
     TAboutBox box(objects_.ProgramFile, this);
-    if (!DialogSeam::Unattended()) box.exec();
+    DialogSeam::Exec(box);
 }
 
 // ---------------------------------------------------------------- documents

@@ -114,7 +114,7 @@ bool ExecPlaceDialog(QWidget* parent, std::optional<sky::UserPlace>& place, cons
     }
     TPlaceDlgRules rules(place, std::move(cities));
     TPlaceDlg dialog(rules, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     place = rules.Result();
     return true;
 }

@@ -1,7 +1,6 @@
 #include "gui/report_preview.hpp"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPageSetupDialog>
@@ -30,11 +29,6 @@ namespace {
 // has said by then that it will take some time).
 constexpr std::size_t kProgressRows = 1000;
 
-std::function<void(TReportPreview&)>& TestHook() {
-    static std::function<void(TReportPreview&)> hook;
-    return hook;
-}
-
 // A file name from the report title: characters that file systems refuse become blanks.
 QString FileNameFromTitle(const QString& title) {
     QString name = title;
@@ -48,8 +42,8 @@ QString WithSuffix(QString path, const QString& suffix) {
     return path;
 }
 
-void OpenWhenSomeoneLooks(const QString& path) {
-    if (!DialogSeam::Unattended()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+void OpenInItsProgram(const QString& path) {
+    DialogSeam::OpenUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace
@@ -181,10 +175,6 @@ void TReportPreview::UpdatePageText() {
     pageLabel_->setText(QStringLiteral("%1 / %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
-void TReportPreview::SetTestHook(std::function<void(TReportPreview&)> hook) {
-    TestHook() = std::move(hook);
-}
-
 bool TReportPreview::Generate() {
     cancelled_ = false;
     std::unique_ptr<TProgressForm> progress;
@@ -206,25 +196,17 @@ bool TReportPreview::Generate() {
 }
 
 void TReportPreview::Exec() {
-    const bool unattended = DialogSeam::Unattended();
     // A cancelled preview is never shown: back to the table.
-    if ((unattended && !TestHook()) || !Generate()) {
+    if (!Generate()) {
         reject();
         return;
     }
-    if (!unattended) {
-        exec();
-        return;
-    }
-    show();  // offscreen: laid out and scrollable, as a person would see it
-    TestHook()(*this);
-    reject();
+    DialogSeam::Exec(*this);
 }
 
 void TReportPreview::PrintReport() {
-    if (DialogSeam::Unattended()) return;  // no printer dialog without a person
     QPrintDialog dialog(printer_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return;
     if (session_) session_->Remember();
     try {
         report_.Render(*printer_, printer_->fromPage(), printer_->toPage());
@@ -234,9 +216,8 @@ void TReportPreview::PrintReport() {
 }
 
 void TReportPreview::PageSetup() {
-    if (DialogSeam::Unattended()) return;
     QPageSetupDialog dialog(printer_, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return;
     report_.SetPageLayout(printer_->pageLayout());
     if (session_) session_->Remember();
     if (!Generate()) reject();  // cancelled: no half-made preview stays open
@@ -258,7 +239,7 @@ void TReportPreview::ExportPdf() {
         DialogSeam::Error(this, QString::fromUtf8(e.what()));
         return;
     }
-    OpenWhenSomeoneLooks(path);
+    OpenInItsProgram(path);
 }
 
 void TReportPreview::ExportHtml() {
@@ -273,7 +254,7 @@ void TReportPreview::ExportHtml() {
         DialogSeam::Error(this, QString::fromUtf8(e.what()));
         return;
     }
-    if (openHtmlAfterExport_) OpenWhenSomeoneLooks(path);
+    if (openHtmlAfterExport_) OpenInItsProgram(path);
 }
 
 }  // namespace corvane::gui

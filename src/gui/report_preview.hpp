@@ -4,8 +4,6 @@
 #include <QPrinter>
 #include <QString>
 
-#include <functional>
-
 class QAction;
 class QLabel;
 class QPrintPreviewWidget;
@@ -38,14 +36,12 @@ class TReportPreview : public QDialog {
     QPrinter& Printer() { return *printer_; }
     QString PageText() const;
 
-    // Makes the pages, then shows the preview modally. A report of more than 1000 rows makes its
-    // pages under the progress window, which can cancel: the preview is then not shown. Where no
-    // person can answer (offscreen), it is not shown either: it is handed to the test hook when one
-    // is set (after its pages were made), then closed.
+    // Makes the pages, then shows the preview modally through the dialog seam. A report of more
+    // than 1000 rows makes its pages under the progress window, which can cancel: the preview is
+    // then not shown.
     void Exec();
     // Makes the pages anew (under the progress window for a long report); false when cancelled.
     bool Generate();
-    static void SetTestHook(std::function<void(TReportPreview&)> hook);
 
     void PrintReport();
     void PageSetup();

@@ -91,7 +91,7 @@ void TSendToZRShortDlg::ShowRules() {
 std::optional<TSendChoice> TSendToZRShortDlg::Choose(const TSendDialogSetup& setup) {
     ApplySendDialogSetup(rules_, setup);
     ShowRules();
-    if (exec() != QDialog::Accepted) return std::nullopt;
+    if (DialogSeam::Exec(*this) != QDialog::Accepted) return std::nullopt;
     return TSendChoice{rules_.EphemerisType(), rules_.ReferenceFrame(), rules_.EventType()};
 }
 

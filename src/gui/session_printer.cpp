@@ -49,13 +49,12 @@ void TSessionPrinter::Remember() {
 }
 
 void TSessionPrinter::Setup(QWidget* parent) {
-    if (DialogSeam::Unattended()) return;
     QPrintDialog dialog(&printer_, parent);
     dialog.setWindowTitle(QStringLiteral("Printer setup"));
     // The dialog sets the printer up: its button says so rather than "Print".
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
         if (QAbstractButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
-    if (dialog.exec() == QDialog::Accepted) Remember();
+    if (DialogSeam::Exec(dialog) == QDialog::Accepted) Remember();
 }
 
 }  // namespace corvane::gui

@@ -101,7 +101,7 @@ bool ExecFormattingDialog(QWidget* parent, TDisplayFormats& formats) {
     rules.SetDateTimeFmt(formats.DateTimeFmt);
     rules.SetAngleFormat(formats.AngleFormat);
     TFormattingDlg dialog(rules, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     formats.DateTimeFmt = rules.DateTimeFmt();
     formats.AngleFormat = rules.AngleFormat();
     return true;
@@ -175,7 +175,7 @@ bool ExecDeltaTDialog(QWidget* parent, TDeltaTState& deltaT, const std::string& 
     TDeltaTDlgRules rules(deltaT, deltaTDir, installedDeltaTDir);
     rules.Show();
     TDeltaTDlg dialog(rules, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return DialogSeam::Exec(dialog) == QDialog::Accepted;
 }
 
 // ---- "Corvane Ephemeris Installation" ----
@@ -224,14 +224,14 @@ TPathToZRDlg::TPathToZRDlg(const TCompanionLookup& lookup, QWidget* parent)
     w_->Status->setFixedHeight(2 * w_->Status->fontMetrics().lineSpacing() + 4);  // two lines
     main->addWidget(w_->Status);
 
-    // Blue and underlined with a hand cursor; the browser opens it through QDesktopServices.
+    // Blue and underlined with a hand cursor; the desktop's browser opens it.
     w_->Link = new QLabel(this);
     w_->Link->setObjectName(QStringLiteral("HomePageLink"));
     w_->Link->setTextFormat(Qt::RichText);
     w_->Link->setText(
         QStringLiteral("<a href=\"%1\" style=\"color:#0000ff; text-decoration:underline\">%2</a>")
             .arg(ToQString(kCompanionWebPage), ToQString(TPathToZRDlgRules::kLinkCaption)));
-    w_->Link->setOpenExternalLinks(true);
+    connect(w_->Link, &QLabel::linkActivated, this, [](const QString& link) { DialogSeam::OpenUrl(QUrl(link)); });
     w_->Link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     w_->Link->setCursor(Qt::PointingHandCursor);
     main->addWidget(w_->Link);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/credits.hpp"
+#include "gui/dialog_seam.hpp"
 #include "gui/program_icons.hpp"
 
 namespace corvane::gui {
@@ -43,7 +44,9 @@ void FillPanel(QWidget* panel, const std::filesystem::path& programFile, QLabel*
     (*credits)->setObjectName(QStringLiteral("Credits"));
     (*credits)->setWordWrap(true);
     (*credits)->setTextFormat(Qt::RichText);
-    (*credits)->setOpenExternalLinks(true);
+    // The links of the credits open in the desktop's browser.
+    QObject::connect(*credits, &QLabel::linkActivated, *credits,
+                     [](const QString& link) { DialogSeam::OpenUrl(QUrl(link)); });
     (*credits)->setFixedWidth(420);
     layout->addWidget(*credits);
 }

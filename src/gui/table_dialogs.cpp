@@ -182,14 +182,14 @@ bool ExecDataSelection(QWidget* parent, EventTable& table) {
     if (table.Definition().Selection == TSelectionKind::TimeRange) {
         TTimeRangeDlgRules rules = MakeTimeRangeDialog(table);
         TTimeRangeDlg dialog(rules, parent);
-        if (dialog.exec() != QDialog::Accepted) return false;
+        if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
         table.ApplyDataSelection(TimeRangeResult(table, rules));
         return true;
     }
     const std::unique_ptr<TDataSelectionRules> rules = MakeDataSelectionDialog(table);
     if (!rules) return false;
     const std::unique_ptr<TDataSelectionDlg> dialog = CreateDataSelectionDlg(*rules, parent);
-    if (!dialog || dialog->exec() != QDialog::Accepted) return false;
+    if (!dialog || DialogSeam::Exec(*dialog) != QDialog::Accepted) return false;
     table.ApplyDataSelection(DataSelectionResult(table, *rules));
     return true;
 }
@@ -197,7 +197,7 @@ bool ExecDataSelection(QWidget* parent, EventTable& table) {
 bool ExecGoto(QWidget* parent, EventTable& table) {
     TGotoDlgRules rules = MakeGotoDialog(table);
     TGotoDlg dialog(rules, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     table.SetPosition(rules.Epoch());
     return true;
 }
@@ -206,7 +206,7 @@ bool ExecSort(QWidget* parent, EventTable& table) {
     std::optional<TSortDlgRules> rules = MakeSortDialog(table);
     if (!rules) return false;
     TSortDlg dialog(*rules, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     // No caption selected leaves no order to apply: the window keeps its own.
     const std::optional<std::string> order = rules->OK();
     if (!order) return false;

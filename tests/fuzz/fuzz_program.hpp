@@ -13,6 +13,7 @@
 
 #include "../documents/event_database_fixture.hpp"
 #include "fuzz_support.hpp"
+#include "gui/dialog_seam.hpp"
 #include "gui/main_form.hpp"
 #include "gui/startup.hpp"
 
@@ -29,6 +30,7 @@ struct Program {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QEL_ZR_OPEN_COMMAND", "");
         app = std::make_unique<QApplication>(argc, argv);
+        gui::DialogSeam::SetUnattended(true);  // boxes are recorded and answered by default
         const std::filesystem::path dir = std::filesystem::path(Folder()) / "install";
         std::filesystem::create_directories(dir / "DeltaT");
         std::ofstream(dir / "DeltaT" / "JPL HORIZONS") << "1900.0 : -2.7\n2000.0 : 63.8\n2020.0 : 69.4\n";

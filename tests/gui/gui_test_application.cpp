@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/dialog_seam.hpp"
+
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -15,6 +17,9 @@ class QtApplicationEnvironment : public ::testing::Environment {
         qputenv("QT_FONT_DPI", "96");
         QLocale::setDefault(QLocale::c());
         application_ = new QApplication(argc_, argv_);
+        // Nobody answers here: a box, file dialog or dialog that a test has not answered through the
+        // dialog seam is recorded and answered by default.
+        corvane::gui::DialogSeam::SetUnattended(true);
     }
     void TearDown() override {
         delete application_;

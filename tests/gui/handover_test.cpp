@@ -24,6 +24,7 @@
 #include "gui/dialog_seam.hpp"
 #include "gui/local_companion_port.hpp"
 #include "gui/send_to_zr_dialogs.hpp"
+#include "modal_dialog.hpp"
 
 namespace corvane::test {
 namespace {
@@ -67,17 +68,10 @@ class GuiHandoverTest : public HandoverTest {
     template <class Exec>
     auto WithModal(Exec exec, std::function<void(QDialog&)> drive) {
         modalShown_ = false;
-        // A timer of this call only: when no dialog comes up it must not fire in a later test.
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                modalShown_ = true;
-                drive(*dialog);
-            }
-        });
-        timer.start(0);
-        return exec();
+        gui::AnswerNextDialogBy(std::move(drive), &modalShown_);
+        const auto result = exec();
+        DialogSeam::ClearNextDialogs();  // when no dialog came up, the answer must not reach a later one
+        return result;
     }
 
     // Starts the fake companion listening for `count` messages.

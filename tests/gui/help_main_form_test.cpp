@@ -10,6 +10,7 @@
 
 #include "gui/help_window.hpp"
 #include "gui_fixture.hpp"
+#include "modal_dialog.hpp"
 #include "tables/table_catalogue.hpp"
 
 namespace corvane::gui {
@@ -64,16 +65,14 @@ TEST_F(HelpMainFormTest, F1InAModalDialogOpensItsTopicInAWindowThatTheDialogDoes
     Form(6).show();
     QString title;
     bool helpVisible = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        auto* f1 = dialog->findChild<QAction*>(QStringLiteral("actHelp"));
+    AnswerNextDialogBy([&](QDialog& dialog) {
+        auto* f1 = dialog.findChild<QAction*>(QStringLiteral("actHelp"));
         if (f1 != nullptr) f1->trigger();
-        if (THelpWindow* help = HelpOf(*dialog)) {
+        if (THelpWindow* help = HelpOf(dialog)) {
             title = help->PageTitle();
             helpVisible = help->isVisible();
         }
-        dialog->reject();
+        dialog.reject();
     });
     Trigger(Form(6), "actGoto");
     EXPECT_EQ(title.toStdString(), "Selecting, sorting and going to a date");

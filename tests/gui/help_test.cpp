@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "gui/credits.hpp"
+#include "gui/dialog_seam.hpp"
 #include "gui/help_keywords.hpp"
 #include "gui/help_window.hpp"
 #include "gui/main_form.hpp"
@@ -116,6 +117,20 @@ TEST_F(HelpTest, AnUnknownKeywordOpensTheOverview) {
     EXPECT_EQ(window_->PageTitle().toStdString(), "Corvane Astronomical Tables");
     EXPECT_TRUE(window_->ShowKeyword(Text(kOverviewHelpKeyword)));
     EXPECT_EQ(window_->PageTitle().toStdString(), "Corvane Astronomical Tables");
+}
+
+// A link to the web or to a mail address opens in the desktop's program for it; the help stays on
+// its page.
+TEST_F(HelpTest, WebLinksOpenInTheDesktopsBrowserAndTheHelpStaysOnItsPage) {
+    DialogSeam::Reset();
+    ASSERT_TRUE(window_->ShowKeyword(Text(kOverviewHelpKeyword)));
+    const QUrl page = window_->Browser().source();
+    const QList<QUrl> links{QUrl("https://corvane.org/tables/"), QUrl("http://example.org/data"),
+                            QUrl("mailto:tables@corvane.org")};
+    for (const QUrl& link : links) window_->Browser().setSource(link);
+    EXPECT_EQ(DialogSeam::OpenedUrls(), links);
+    EXPECT_EQ(window_->Browser().source(), page);
+    DialogSeam::Reset();
 }
 
 TEST_F(HelpTest, LinksBetweenPagesReachTheirAnchors) {

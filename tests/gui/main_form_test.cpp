@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -14,6 +16,8 @@
 #include <set>
 
 #include "../timecore/file_limits.hpp"
+#include "gui/session_printer.hpp"
+#include "gui/splash_about.hpp"
 #include "gui_fixture.hpp"
 
 namespace corvane::gui::test {
@@ -452,6 +456,52 @@ TEST_F(GuiTest, AFileSizeLimitAtClosingIsReportedAndLosesNothing) {
     EXPECT_EQ(ReadText(dir_ / "qel.cf"), cf);
     EXPECT_EQ(ReadText(dir_ / "qel.ini"), ini);
     EXPECT_EQ(corvane::test::TemporaryFilesIn(dir_), std::vector<std::string>{});
+}
+
+// The Help menu's About box shows the program's version; its credits' links and the menu's web page
+// open in the desktop's browser.
+TEST_F(GuiTest, AboutShowsTheVersionAndTheWebPagesOpenInTheBrowser) {
+    ASSERT_NE(Start(), nullptr);
+    DialogSeam::Reset();
+    QString title, version;
+    DialogSeam::SetNextDialog([&](QDialog& box) {
+        title = box.windowTitle();
+        if (const auto* label = box.findChild<QLabel*>(QStringLiteral("Version"))) version = label->text();
+        if (auto* credits = box.findChild<QLabel*>(QStringLiteral("Credits")))
+            emit credits->linkActivated(QStringLiteral("https://www.astro.com/swisseph/"));
+        return int(QDialog::Accepted);
+    });
+    Main().Action(QStringLiteral("actHelpAbout"))->trigger();
+    EXPECT_EQ(title, "About");
+    EXPECT_EQ(version, VersionLabel(programFile_));
+    Main().Action(QStringLiteral("actHelpQELonWeb"))->trigger();
+    EXPECT_EQ(DialogSeam::OpenedUrls(),
+              (QList<QUrl>{QUrl("https://www.astro.com/swisseph/"), QUrl(QString::fromLatin1(kProductWebPage))}));
+    EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty());
+}
+
+// Printer setup...: the paper chosen in the print dialog is the session's and qel.cf keeps it; a
+// cancelled dialog keeps the paper there was.
+TEST_F(GuiTest, PrinterSetupKeepsThePaperChosenInThePrintDialog) {
+    ASSERT_NE(Start(), nullptr);
+    for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(answer);
+        QString title;
+        DialogSeam::SetNextDialog([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            EXPECT_NE(print, nullptr);
+            if (print == nullptr) return int(QDialog::Rejected);
+            EXPECT_EQ(print->printer(), &Main().SessionPrinter().Printer());
+            print->printer()->setPageSize(QPageSize(QPageSize::Letter));
+            return answer;
+        });
+        Main().Action(QStringLiteral("actPrinterSetup"))->trigger();
+        EXPECT_EQ(title, "Printer setup");
+        EXPECT_EQ(Main().workspace().PaperSize(), answer == QDialog::Accepted ? "Letter" : "");
+    }
+    ASSERT_TRUE(Main().close());
+    EXPECT_NE(ReadText(dir_ / "qel.cf").find("<PaperSize>Letter</PaperSize>"), std::string::npos);
 }
 
 }  // namespace

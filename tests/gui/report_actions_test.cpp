@@ -18,6 +18,7 @@
 #include "gui/report.hpp"
 #include "gui/report_actions.hpp"
 #include "gui/report_preview.hpp"
+#include "modal_dialog.hpp"
 #include "report_fixture.hpp"
 #include "tables/export_kinds.hpp"
 #include "tables/export_snapshot.hpp"
@@ -37,7 +38,6 @@ class ReportActions : public ReportTest {
     }
     void TearDown() override {
         DialogSeam::Reset();
-        TReportPreview::SetTestHook(nullptr);
         TProgressForm::SetTestHook(nullptr);
         ReportTest::TearDown();
     }
@@ -437,12 +437,13 @@ TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
         if (c.answer != QMessageBox::NoButton) DialogSeam::SetNextAnswer(c.answer);
         int pages = 0;
         QString page;
-        TReportPreview::SetTestHook([&](TReportPreview& preview) {
+        AnswerNextPreviewBy([&](TReportPreview& preview) {
             pages = preview.Preview()->pageCount();
             preview.Action("actPreviewLast")->trigger();
             page = preview.PageText();
         });
         PrintTable(Target(*t));
+        DialogSeam::ClearNextDialogs();
         if (c.asked) {
             ASSERT_EQ(DialogSeam::ShownTexts().size(), 1) << c.rows;
             EXPECT_EQ(DialogSeam::ShownTexts()[0],
@@ -509,12 +510,13 @@ TEST_F(ReportActions, LongPreviewShowsProgressAndCancelReturnsToTheTable) {
         });
         int pages = -1;
         QString lastPage;
-        TReportPreview::SetTestHook([&](TReportPreview& preview) {
+        AnswerNextPreviewBy([&](TReportPreview& preview) {
             pages = preview.Preview()->pageCount();
             preview.Action("actPreviewLast")->trigger();
             lastPage = preview.PageText();
         });
         PrintTable(Target(*t));
+        DialogSeam::ClearNextDialogs();
 
         EXPECT_EQ(!before.empty(), c.progress);
         if (c.progress) {

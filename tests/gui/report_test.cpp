@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -257,6 +260,95 @@ TEST_F(ReportTest, PdfExportAsksBeforeReplacingAFile) {
     preview.ExportPdf();
     EXPECT_TRUE(std::filesystem::exists(dir_ / "bare.pdf"));
     EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty());
+    DialogSeam::Reset();
+}
+
+// The exported PDF opens in the desktop's viewer; the HTML export opens its page only when the
+// window asks for it.
+TEST_F(ReportTest, ExportsOpenTheirFileInTheDesktopsProgramWhereAsked) {
+    auto t = Open(6);
+    TReport report = ReportOf(*t);
+    for (const bool openHtml : {false, true}) {
+        SCOPED_TRACE(openHtml);
+        TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), openHtml);
+        DialogSeam::Reset();
+        const QString pdf = QString::fromStdString((dir_ / "phases.pdf").string());
+        const QString html = QString::fromStdString((dir_ / "phases.html").string());
+        DialogSeam::SetNextFileName(pdf);
+        preview.ExportPdf();
+        DialogSeam::SetNextFileName(html);
+        preview.ExportHtml();
+        QList<QUrl> expected{QUrl::fromLocalFile(pdf)};
+        if (openHtml) expected.append(QUrl::fromLocalFile(html));
+        EXPECT_EQ(DialogSeam::OpenedUrls(), expected);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "phases.html"));
+        std::filesystem::remove(dir_ / "phases.pdf");
+    }
+    DialogSeam::Reset();
+}
+
+// Print... prints every page on the printer the print dialog leaves (here a PDF file chosen in it);
+// a cancelled dialog prints nothing.
+TEST_F(ReportTest, PrintPrintsThePagesOnThePrinterChosenInThePrintDialog) {
+    AddConjunctions(120);
+    auto t = Open(0);
+    TReport report = ReportOf(*t);
+    const QString title = QString::fromStdString(t->Caption());
+    TReportPreview preview(nullptr, report, title, Folder(), false);
+    const auto pdf = dir_ / "printed.pdf";
+    for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(answer);
+        DialogSeam::Reset();
+        QPrinter* offered = nullptr;
+        DialogSeam::SetNextDialog([&](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            EXPECT_NE(print, nullptr);
+            if (print == nullptr) return int(QDialog::Rejected);
+            offered = print->printer();
+            offered->setOutputFormat(QPrinter::PdfFormat);
+            offered->setOutputFileName(QString::fromStdString(pdf.string()));
+            return answer;
+        });
+        preview.Action(QStringLiteral("actPreviewPrint"))->trigger();
+        EXPECT_EQ(offered, &preview.Printer());
+        EXPECT_EQ(std::filesystem::exists(pdf), answer == QDialog::Accepted);
+    }
+    ASSERT_GT(report.PageCount(), 1);
+    if (!Have("pdfinfo") || !Have("pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+    EXPECT_EQ(InfoField(Run("pdfinfo '" + pdf.string() + "'"), "Pages"), std::to_string(report.PageCount()));
+    const std::string last = Run("pdftotext -f " + std::to_string(report.PageCount()) + " -l " +
+                                 std::to_string(report.PageCount()) + " '" + pdf.string() + "' -");
+    EXPECT_NE(Collapsed(last).find(Collapsed(t->Cell(t->RowCount() - 1, 3))), std::string::npos) << last;
+}
+
+// Page setup...: what the dialog leaves on the printer becomes the report's page; the preview
+// shows it. A cancelled dialog changes nothing.
+TEST_F(ReportTest, PageSetupGivesTheReportThePageLeftInTheDialog) {
+    AddConjunctions(120);
+    auto t = Open(0);
+    TReport report = ReportOf(*t);
+    TReportPreview preview(nullptr, report, "Conjunctions", Folder(), false);
+    preview.Preview()->updatePreview();
+    ASSERT_EQ(report.PageLayout().orientation(), QPageLayout::Landscape);
+    const int landscapePages = preview.Preview()->pageCount();
+    for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(answer);
+        DialogSeam::SetNextDialog([&](QDialog& dialog) {
+            auto* setup = qobject_cast<QPageSetupDialog*>(&dialog);
+            EXPECT_NE(setup, nullptr);
+            if (setup == nullptr) return int(QDialog::Rejected);
+            setup->printer()->setPageOrientation(QPageLayout::Portrait);
+            setup->printer()->setPageSize(QPageSize(QPageSize::Letter));
+            return answer;
+        });
+        preview.Action(QStringLiteral("actPreviewPageSetup"))->trigger();
+        const bool accepted = answer == QDialog::Accepted;
+        EXPECT_EQ(report.PageLayout().orientation(), accepted ? QPageLayout::Portrait : QPageLayout::Landscape);
+        EXPECT_EQ(report.PageLayout().pageSize().id(), accepted ? QPageSize::Letter : QPageSize::A4);
+    }
+    // The portrait pages split the rows otherwise, and the preview shows the new pages.
+    ASSERT_NE(report.PageCount(), landscapePages);
+    EXPECT_EQ(preview.Preview()->pageCount(), report.PageCount());
     DialogSeam::Reset();
 }
 

@@ -259,10 +259,15 @@ TEST_F(SettingsDialogsTest, CompanionLinkOpensTheHomePage) {
     FixedLookup lookup("");
     TPathToZRDlg dialog(lookup);
     QLabel* link = dialog.HomePageLink();
-    EXPECT_TRUE(link->openExternalLinks());
     EXPECT_TRUE(link->text().contains(QStringLiteral("href=\"https://corvane.org/ephemeris/\"")));
     EXPECT_TRUE(link->text().contains(QStringLiteral(">visit Corvane Ephemeris home page</a>")));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    // A click on the caption hands the page to the desktop's browser.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint onCaption(link->contentsRect().left() + 20, link->contentsRect().center().y());
+    QTest::mouseClick(link, Qt::LeftButton, {}, onCaption);
+    EXPECT_EQ(DialogSeam::OpenedUrls(), QList<QUrl>{QUrl("https://corvane.org/ephemeris/")});
 }
 
 }  // namespace

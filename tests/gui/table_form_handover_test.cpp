@@ -1,7 +1,11 @@
 // F9 in the table windows of the running tables program, with the fake companion as the companion
 // program: installed (a "zr.exe" of version 4.0 in a folder with a blank, registered through the
 // open command) and listening, or started after the question.
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
@@ -11,7 +15,9 @@
 
 #include "../documents/pe_builder.hpp"
 #include "gui/local_companion_port.hpp"
+#include "gui/settings_dialogs.hpp"
 #include "gui_fixture.hpp"
+#include "modal_dialog.hpp"
 
 namespace corvane::gui::test {
 namespace {
@@ -60,20 +66,12 @@ class TableFormHandoverTest : public GuiTest {
     // Presses F9 in the window; a hand-over dialog that comes up is confirmed with OK.
     bool PressF9(TTableForm& form) {
         bool dialogShown = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->accept();
-            }
-        });
         form.show();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-        // Started now, the timer fires inside the dialog's own event loop.
-        timer.start(0);
+        AnswerNextDialogBy([](QDialog& dialog) { dialog.accept(); }, &dialogShown);
         QTest::keyClick(form.Grid(), Qt::Key_F9);
+        DialogSeam::ClearNextDialogs();
         return dialogShown;
     }
 
@@ -133,6 +131,40 @@ TEST_F(TableFormHandoverTest, WithoutCompanionTheQuestionAndYesStartsItWithTheFi
         5000));
     // One argument, the hand-over file, whose folder has a blank in its name.
     EXPECT_EQ(ReadText(records_ / "started.txt"), HandoverFile().string() + "\n");
+}
+
+// The companion's folder typed in its dialog (Settings) decides whether the windows can hand over:
+// OK with a folder without the companion turns F9 off everywhere, OK with its folder on again;
+// Cancel changes nothing.
+TEST_F(TableFormHandoverTest, TheCompanionFolderChosenInItsDialogReachesEveryWindow) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Main().Objects().Paths.ZRAvailable);
+    const std::filesystem::path empty = root_ / "empty";
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::filesystem::path folder;
+        bool ok;
+        bool available;
+    };
+    for (const Case& c : {Case{empty, false, true}, Case{empty, true, false}, Case{companionDir_, true, true}}) {
+        SCOPED_TRACE(c.folder.string() + (c.ok ? " OK" : " Cancel"));
+        DialogSeam::SetNextDialog([&](QDialog& dialog) {
+            auto* zr = qobject_cast<TPathToZRDlg*>(&dialog);
+            EXPECT_NE(zr, nullptr);
+            if (zr == nullptr) return int(QDialog::Rejected);
+            if (zr->AutoDetectBox()->isChecked()) zr->AutoDetectBox()->click();
+            zr->FolderEdit()->setText(QString::fromStdString(c.folder.string()));
+            (c.ok ? static_cast<QAbstractButton*>(zr->OkButton()) : zr->findChild<QPushButton*>("CancelBtn"))
+                ->click();
+            return dialog.result();
+        });
+        Main().Action(QStringLiteral("actZRInstallation"))->trigger();
+        EXPECT_EQ(Main().Objects().Paths.ZRAvailable, c.available);
+        for (int n = 0; n < kTableCount; ++n)
+            EXPECT_EQ(Form(n).Action("actRunInZR")->isEnabled(), c.available) << "window " << n;
+    }
+    EXPECT_EQ(Main().Objects().Paths.ZRInstallationDir, companionDir_.string() + "/");
+    EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty()) << DialogSeam::ShownTexts().join('|').toStdString();
 }
 
 // A document may set one window's time scale apart from the main window's: the document's label and

@@ -19,16 +19,13 @@
 #include "gui/report_preview.hpp"
 #include "gui/session_printer.hpp"
 #include "gui_fixture.hpp"
+#include "modal_dialog.hpp"
 
 namespace corvane::gui::test {
 namespace {
 
 class TableFormReport : public GuiTest {
   protected:
-    void TearDown() override {
-        TReportPreview::SetTestHook(nullptr);
-        GuiTest::TearDown();
-    }
     QString Folder() const { return QString::fromStdString(dir_.string() + "/"); }
 };
 
@@ -116,7 +113,7 @@ TEST_F(TableFormReport, PrintShowsThePreviewAndKeepsTheCurrentRow) {
     w.Grid()->setCurrentIndex(w.Grid()->model()->index(2, 0));
     int pages = 0;
     QString title;
-    TReportPreview::SetTestHook([&](TReportPreview& preview) {
+    AnswerNextPreviewBy([&](TReportPreview& preview) {
         pages = preview.Preview()->pageCount();
         title = preview.windowTitle();
         EXPECT_EQ(preview.Printer().pageLayout().orientation(), QPageLayout::Landscape);
@@ -145,7 +142,7 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
     };
     Seen seen;
     bool exportPdf = true;
-    TReportPreview::SetTestHook([&](TReportPreview& preview) {
+    const auto look = [&](TReportPreview& preview) {
         const QPageLayout layout = preview.Printer().pageLayout();
         seen = {&preview.Printer(), layout.pageSize().id(), layout.orientation(),
                 layout.margins(QPageLayout::Millimeter).left(),
@@ -153,7 +150,8 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
         if (!exportPdf) return;
         DialogSeam::SetNextFileName(QString::fromStdString(pdf.string()));
         preview.ExportPdf();
-    });
+    };
+    AnswerNextPreviewBy(look);
     Form(0).Action("actPrint")->trigger();
     EXPECT_EQ(seen.printer, &Main().SessionPrinter().Printer());
     EXPECT_EQ(seen.paper, QPageSize::Letter);
@@ -178,6 +176,7 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
     exportPdf = false;
     Main().SessionPrinter().Printer().setPageSize(QPageSize(QPageSize::Legal));
     Main().SessionPrinter().Remember();
+    AnswerNextPreviewBy(look);
     Form(6).Action("actPrint")->trigger();
     EXPECT_EQ(seen.paper, QPageSize::Legal);
     EXPECT_EQ(seen.orientation, QPageLayout::Portrait);  // window 06's own
