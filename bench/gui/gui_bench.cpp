@@ -2,9 +2,11 @@
 //   gui_bench [DATABASE]     (default: $QEL_BENCH_DB, else build/bin/qel.mdb beside this program)
 // 1. Calculate to the first painted screen of window 06 over -3000..3000, beside the core's own open
 //    of the same rows; 2. scrolling to its last row; 3. switching the time scale of all ten windows,
-//    each over its whole span with everything selected; 4. the resident memory with all ten windows shown at whole span;
+//    each over its whole span with everything selected; 4. the resident memory with all ten windows shown at
+//    whole span;
 //    5. the chart of window 06 at whole span: "Chart..." to its first painted chart, a new result, a zoom
 //    and a pan step, each painted.
+// Each figure is given as wall and CPU time (the process's, all threads): on a busy machine compare CPU.
 // Runs offscreen unless a display is asked for; "painted" is a render of the grid into an image
 // (QWidget::grab), which paints whether or not a window is exposed. Prints one line per figure.
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,10 +38,25 @@ namespace {
 using namespace corvane;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(const std::function<void()>& action) {
+// Wall and CPU time of an action (CPU of the whole process, all its threads), in milliseconds: on a
+// machine busy with other work the CPU figure is the one to compare.
+struct Cost {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double ProcessCpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+Cost Measure(const std::function<void()>& action) {
+    const double cpu0 = ProcessCpuMilliseconds();
     const auto start = Clock::now();
     action();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            ProcessCpuMilliseconds() - cpu0};
 }
 
 double Median(std::vector<double> v) {
@@ -46,13 +64,23 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double MedianOf(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
-    std::vector<double> times;
+// Medians of wall and CPU time over the runs, each taken separately.
+Cost MedianOf(int runs, const std::function<void()>& prepare, const std::function<void()>& action) {
+    std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        times.push_back(Milliseconds(action));
+        const Cost c = Measure(action);
+        wall.push_back(c.wall);
+        cpu.push_back(c.cpu);
     }
-    return Median(times);
+    return {Median(wall), Median(cpu)};
+}
+
+// "  812.3 ms wall,   640.1 ms CPU"
+std::string Text(const Cost& c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%8.1f ms wall, %8.1f ms CPU", c.wall, c.cpu);
+    return buf;
 }
 
 long ResidentKiB() {
@@ -93,8 +121,9 @@ int main(int argc, char** argv) {
     corvane::gui::DialogSeam::SetUnattended(true);  // a box of the start-up must not wait for a person
     namespace fs = std::filesystem;
     fs::path database = argc > 1 ? fs::path(argv[1])
-                        : std::getenv("QEL_BENCH_DB") ? fs::path(std::getenv("QEL_BENCH_DB"))
-                                                      : fs::path(argv[0]).parent_path() / ".." / "bin" / "qel.mdb";
+                        : std::getenv("QEL_BENCH_DB")
+                            ? fs::path(std::getenv("QEL_BENCH_DB"))
+                            : fs::path(argv[0]).parent_path() / ".." / "bin" / "qel.mdb";
     database = fs::absolute(database);
     if (!fs::is_regular_file(database)) {
         std::fprintf(stderr, "gui_bench: no event database at %s (run qel-gen first)\n", database.c_str());
@@ -121,27 +150,37 @@ int main(int argc, char** argv) {
         s.Start = -3000;
         s.Stop = 3000;
         core.AssignState(s);
-        const double coreOpen = MedianOf(5, [] {}, [&] { core.Calculate(); });
-        const double firstScreen = MedianOf(5, [&] { WholeSpan(phases); }, [&] {
-            phases.Table().Calculate();
-            phases.Grid()->viewport()->grab();
-        });
+        const Cost coreOpen = MedianOf(
+            5, [] {}, [&] { core.Calculate(); });
+        const Cost firstScreen = MedianOf(
+            5, [&] { WholeSpan(phases); },
+            [&] {
+                phases.Table().Calculate();
+                phases.Grid()->viewport()->grab();
+            });
         std::printf("window 06 whole span: %d rows\n", phases.Table().RowCount());
-        std::printf("core open (Calculate):            %8.1f ms\n", coreOpen);
-        std::printf("Calculate to first painted screen: %8.1f ms (%.2fx the core's open)\n", firstScreen,
-                    firstScreen / coreOpen);
+        std::printf("core open (Calculate):             %s\n", Text(coreOpen).c_str());
+        std::printf("Calculate to first painted screen: %s (%.2fx the core's open in wall, %.2fx in CPU)\n",
+                    Text(firstScreen).c_str(), firstScreen.wall / coreOpen.wall,
+                    firstScreen.cpu / coreOpen.cpu);
 
         // 2. Scrolling to the last row and painting it.
-        const double toLast = MedianOf(5, [&] { phases.Table().First(); phases.Grid()->viewport()->grab(); }, [&] {
-            phases.Action(QStringLiteral("actLast"))->trigger();
-            phases.Grid()->viewport()->grab();
-        });
-        std::printf("scroll to the last row:            %8.1f ms\n", toLast);
+        const Cost toLast = MedianOf(
+            5,
+            [&] {
+                phases.Table().First();
+                phases.Grid()->viewport()->grab();
+            },
+            [&] {
+                phases.Action(QStringLiteral("actLast"))->trigger();
+                phases.Grid()->viewport()->grab();
+            });
+        std::printf("scroll to the last row:            %s\n", Text(toLast).c_str());
 
         // 5. The chart of the whole span: opened (the first time, as a user meets it), then a new
         // result, one zoom step and one pan step, each up to a painted chart.
         gui::TChartForm* chart = nullptr;
-        const double chartOpen = Milliseconds([&] {
+        const Cost chartOpen = Measure([&] {
             phases.Action(QStringLiteral("actChart"))->trigger();
             chart = phases.ChartWindow();
             QApplication::processEvents();
@@ -151,24 +190,36 @@ int main(int argc, char** argv) {
         for (const auto* line : chart->Lines()) drawn += static_cast<int>(line->count());
         std::printf("chart of window 06: %d points in %zu series, %d drawn\n", chart->Data().PointCount,
                     chart->Data().Series.size(), drawn);
-        std::printf("Chart... to first painted chart:   %8.1f ms\n", chartOpen);
-        const double chartRebuild = MedianOf(5, [] {}, [&] {
-            chart->Rebuild();
-            chart->View()->grab();
-        });
-        std::printf("chart after a new result:          %8.1f ms\n", chartRebuild);
-        const double zoomStep = MedianOf(5, [&] { chart->ResetZoom(); chart->View()->grab(); }, [&] {
-            const double x0 = chart->TimeAxis()->min(), x1 = chart->TimeAxis()->max(), mid = (x0 + x1) / 2;
-            chart->SetTimeRange(mid - (x1 - x0) / 4, mid + (x1 - x0) / 4);
-            chart->View()->grab();
-        });
-        std::printf("chart zoom step (half the span):   %8.1f ms\n", zoomStep);
-        const double panStep = MedianOf(5, [] {}, [&] {
-            const double x0 = chart->TimeAxis()->min(), x1 = chart->TimeAxis()->max(), shift = (x1 - x0) / 10;
-            chart->SetTimeRange(x0 + shift, x1 + shift);
-            chart->View()->grab();
-        });
-        std::printf("chart pan step (a tenth):          %8.1f ms\n", panStep);
+        std::printf("Chart... to first painted chart:   %s\n", Text(chartOpen).c_str());
+        const Cost chartRebuild = MedianOf(
+            5, [] {},
+            [&] {
+                chart->Rebuild();
+                chart->View()->grab();
+            });
+        std::printf("chart after a new result:          %s\n", Text(chartRebuild).c_str());
+        const Cost zoomStep = MedianOf(
+            5,
+            [&] {
+                chart->ResetZoom();
+                chart->View()->grab();
+            },
+            [&] {
+                const double x0 = chart->TimeAxis()->min(), x1 = chart->TimeAxis()->max(),
+                             mid = (x0 + x1) / 2;
+                chart->SetTimeRange(mid - (x1 - x0) / 4, mid + (x1 - x0) / 4);
+                chart->View()->grab();
+            });
+        std::printf("chart zoom step (half the span):   %s\n", Text(zoomStep).c_str());
+        const Cost panStep = MedianOf(
+            5, [] {},
+            [&] {
+                const double x0 = chart->TimeAxis()->min(), x1 = chart->TimeAxis()->max(),
+                             shift = (x1 - x0) / 10;
+                chart->SetTimeRange(x0 + shift, x1 + shift);
+                chart->View()->grab();
+            });
+        std::printf("chart pan step (a tenth):          %s\n", Text(panStep).c_str());
         chart->hide();
 
         // 3. All ten windows at whole span, shown; the time scale of all of them switched.
@@ -180,16 +231,20 @@ int main(int argc, char** argv) {
         int total = 0;
         for (int n = 0; n < kTableCount; ++n) total += main.Form(n)->Table().RowCount();
         bool td = false;
-        const double switchAll = MedianOf(3, [] {}, [&] {
-            td = !td;
-            main.SetUseET(td);
-            for (int n = 0; n < kTableCount; ++n) main.Form(n)->Grid()->viewport()->grab();
-        });
-        std::printf("time-scale switch, ten windows at whole span (%d rows): %8.1f ms\n", total, switchAll);
+        const Cost switchAll = MedianOf(
+            3, [] {},
+            [&] {
+                td = !td;
+                main.SetUseET(td);
+                for (int n = 0; n < kTableCount; ++n) main.Form(n)->Grid()->viewport()->grab();
+            });
+        std::printf("time-scale switch, ten windows at whole span (%d rows): %s\n", total,
+                    Text(switchAll).c_str());
 
         // 4. Memory with all ten windows open at whole span.
         QApplication::processEvents();
-        std::printf("resident memory, ten windows at whole span: %.1f MB\n", static_cast<double>(ResidentKiB()) / 1024.0);
+        std::printf("resident memory, ten windows at whole span: %.1f MB\n",
+                    static_cast<double>(ResidentKiB()) / 1024.0);
         main.workspace().CloseAllTables();
         for (int n = 0; n < kTableCount; ++n) main.Form(n)->hide();
     }
