@@ -144,7 +144,7 @@ generator::JobList EclipseJobs() {
         generator::Task solar;
         solar.table = "Table_08";
         solar.subject = "solar eclipses " + years;
-        solar.weight = 0.0058 * (last - first + 1);  // CPU seconds a year (bench/generator/task_costs)
+        solar.weight = 0.0046 * (last - first + 1);  // CPU seconds a year (bench/generator/task_costs)
         solar.run = [shared, first, last](const generator::SweSession& swe) {
             try {
                 shared->solarDone.set_value(ComputeSolarCanon(swe, first, last));
@@ -159,7 +159,7 @@ generator::JobList EclipseJobs() {
         generator::Task lunar;
         lunar.table = "Table_09";
         lunar.subject = "lunar eclipses " + years;
-        lunar.weight = 0.0032 * (last - first + 1);
+        lunar.weight = 0.0030 * (last - first + 1);
         lunar.waitsForEarlier = true;
         lunar.run = [shared, first, last](const generator::SweSession& swe) {
             auto lunarRows = ComputeLunarCanon(swe, first, last);
