@@ -29,9 +29,8 @@
 #include "gui/event_table_model.hpp"
 #include "gui/grid_font.hpp"
 #include "gui/help_keywords.hpp"
-#include "gui/main_form.hpp"
 #include "gui/report_files.hpp"
-#include "gui/table_form.hpp"
+#include "tables/event_table.hpp"
 #include "timecore/error.hpp"
 
 namespace corvane::gui {
@@ -205,7 +204,8 @@ QIcon ChartIcon(QStyle* style) {
     return DrawnChartIcon();
 }
 
-TChartForm::TChartForm(TTableForm& form) : QMainWindow(nullptr), form_(form) {
+TChartForm::TChartForm(EventTable& table, EventTableModel& model, std::string documentsDir)
+    : QMainWindow(nullptr), table_(table), model_(model), documentsDir_(std::move(documentsDir)) {
     setObjectName(QStringLiteral("TChartForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     chart_ = new QChart();
@@ -240,8 +240,8 @@ TChartForm::TChartForm(TTableForm& form) : QMainWindow(nullptr), form_(form) {
     });
     connect(chart_, &QChart::plotAreaChanged, this, [this] { ScheduleReduce(); });
     // The window's new results and row moves reach the chart through the grid's model.
-    connect(form_.Model(), &QAbstractItemModel::modelReset, this, &TChartForm::Rebuild);
-    connect(form_.Model(), &EventTableModel::currentRowMoved, this, &TChartForm::ShowCurrentRow);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TChartForm::Rebuild);
+    connect(&model_, &EventTableModel::currentRowMoved, this, &TChartForm::ShowCurrentRow);
     Rebuild();
 }
 
@@ -293,15 +293,15 @@ void TChartForm::CreateActions() {
         [this] { ResetZoom(); });
     bar->addSeparator();
     add("actDocumentation", QStringLiteral("Documentation"), QKeySequence(QStringLiteral("F1")), [this] {
-        form_.MainForm().HTMLHelpKeyword(
+        emit HelpRequested(
             QString::fromLatin1(kChartHelpKeyword.data(), static_cast<qsizetype>(kChartHelpKeyword.size())));
     });
     add("actClose", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")), [this] { close(); });
 }
 
 void TChartForm::FillQuantityList() {
-    const std::vector<int> shown = ChartQuantitiesShown(form_.Table());
-    const auto& all = form_.Table().Definition().ChartQuantities;
+    const std::vector<int> shown = ChartQuantitiesShown(table_);
+    const auto& all = table_.Definition().ChartQuantities;
     if (std::find(shown.begin(), shown.end(), quantity_) == shown.end())
         quantity_ = shown.empty() ? -1 : shown.front();
     QSignalBlocker block(list_);
@@ -317,7 +317,7 @@ void TChartForm::FillQuantityList() {
 }
 
 QString TChartForm::TimeAxisTitle() const {
-    return form_.Table().FUseET() ? QStringLiteral("Year (TD)") : QStringLiteral("Year (UT)");
+    return table_.FUseET() ? QStringLiteral("Year (TD)") : QStringLiteral("Year (UT)");
 }
 
 void TChartForm::SetQuantity(int quantity) {
@@ -335,7 +335,7 @@ void TChartForm::Rebuild() {
     // Ten windows switch their time scale together; a chart nobody sees need not follow each time.
     stale_ = !isVisible() && shownOnce_;
     if (stale_) return;
-    const EventTable& table = form_.Table();
+    const EventTable& table = table_;
     setWindowTitle(QStringLiteral("Chart: ") + QString::fromStdString(table.FTitle()));
     FillQuantityList();
     chart_->removeAllSeries();
@@ -425,7 +425,7 @@ void TChartForm::Reduce() {
 
 void TChartForm::ShowCurrentRow() {
     if (current_ == nullptr) return;
-    const EventTable& table = form_.Table();
+    const EventTable& table = table_;
     double y = 0;
     if (quantity_ < 0 || table.RowCount() == 0 || !ChartValue(table, quantity_, table.CurrentRow(), y)) {
         current_->clear();
@@ -461,12 +461,12 @@ bool TChartForm::PositionOfRow(int row, QPoint& at) const {
 }
 
 void TChartForm::SelectRow(int row) {
-    form_.Table().MoveToRecord(row + 1);
+    table_.MoveToRecord(row + 1);
 }
 
 QString TChartForm::ToolTipAt(const QPoint& at) const {
     const int row = RowAt(at);
-    return row < 0 ? QString() : QString::fromStdString(RowSummary(form_.Table(), row));
+    return row < 0 ? QString() : QString::fromStdString(RowSummary(table_, row));
 }
 
 void TChartForm::SaveChart(const QString& path) {
@@ -491,7 +491,7 @@ void TChartForm::SaveChart(const QString& path) {
 }
 
 void TChartForm::SaveAs(const QString& caption, const QString& suffix, const QString& filter) {
-    const QString proposed = QString::fromStdString(form_.MainForm().Objects().Paths.DocumentsDir) +
+    const QString proposed = QString::fromStdString(documentsDir_) +
                              QStringLiteral("chart.") + suffix;
     QString path = DialogSeam::SaveFileName(this, caption, proposed, filter);
     if (path.isEmpty()) return;

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 #include "tables/chart_data.hpp"
@@ -20,10 +21,14 @@ class QScatterSeries;
 class QValueAxis;
 QT_END_NAMESPACE
 
+namespace corvane {
+class EventTable;
+}
+
 namespace corvane::gui {
 
-class TTableForm;
 class ChartView;
+class EventTableModel;
 
 // The icon of "Chart...": the theme's line chart, or a small one drawn here.
 QIcon ChartIcon(QStyle* style);
@@ -37,7 +42,9 @@ class TChartForm : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit TChartForm(TTableForm& form);
+    // The chart of `table`, following it through `model` (the window's grid model); pictures are
+    // proposed in `documentsDir`.
+    TChartForm(EventTable& table, EventTableModel& model, std::string documentsDir);
     ~TChartForm() override;
 
     QChart* Chart() const { return chart_; }
@@ -74,6 +81,10 @@ class TChartForm : public QMainWindow {
     // Writes the chart as it stands: PNG or SVG by the file's suffix. Raises corvane::Error.
     void SaveChart(const QString& path);
 
+  signals:
+    // F1/Documentation: the chart's help topic is asked for.
+    void HelpRequested(const QString& keyword);
+
   protected:
     void showEvent(QShowEvent* event) override;
 
@@ -86,7 +97,9 @@ class TChartForm : public QMainWindow {
     void SaveAs(const QString& caption, const QString& suffix, const QString& filter);
     QString TimeAxisTitle() const;
 
-    TTableForm& form_;
+    EventTable& table_;
+    EventTableModel& model_;
+    std::string documentsDir_;
     QListWidget* list_ = nullptr;
     ChartView* view_ = nullptr;
     QChart* chart_ = nullptr;

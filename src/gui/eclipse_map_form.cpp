@@ -17,8 +17,8 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/help_keywords.hpp"
-#include "gui/main_form.hpp"
 #include "gui/table_form.hpp"
+#include "gui/window_context.hpp"
 #include "sky/map_export.hpp"
 #include "tables/table_catalogue.hpp"
 #include "timecore/error.hpp"
@@ -481,10 +481,8 @@ TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
     make("actExportGeoJson", QStringLiteral("Export GeoJSON..."), QKeySequence(),
          [this] { actExportExecute(sky::MapFormat::GeoJson); });
     make("actDocumentation", QStringLiteral("Documentation"), QKeySequence(QStringLiteral("F1")), [this] {
-        if (auto* form = qobject_cast<TTableForm*>(parentWidget())) {
-            form->MainForm().HTMLHelpKeyword(
-                QString::fromLatin1(kMapHelpKeyword.data(), static_cast<qsizetype>(kMapHelpKeyword.size())));
-        }
+        emit HelpRequested(
+            QString::fromLatin1(kMapHelpKeyword.data(), static_cast<qsizetype>(kMapHelpKeyword.size())));
     });
     make("actCloseMap", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")),
          [this] { close(); });
@@ -589,7 +587,7 @@ void TTableForm::actMapExecute() {
         const long double jd = r.Real(StoredFieldIndex(definition, "JD"), row);
         const std::string type(r.Text(StoredFieldIndex(definition, "EclType"), row));
         const TEclipseMapSubject subject =
-            EclipseMapSubjectOf(definition.Number, catNo, jd, type, MainForm().Objects().DeltaT);
+            EclipseMapSubjectOf(definition.Number, catNo, jd, type, Context().Objects.DeltaT);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TEclipseMapContent content;
         try {
@@ -600,6 +598,7 @@ void TTableForm::actMapExecute() {
         }
         QApplication::restoreOverrideCursor();
         auto* map = new TEclipseMapForm(std::move(content), this);
+        connect(map, &TEclipseMapForm::HelpRequested, this, &TTableForm::HelpRequested);
         map->show();
         map->raise();
         map->activateWindow();

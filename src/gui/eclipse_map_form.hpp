@@ -96,6 +96,10 @@ class TEclipseMapForm : public QMainWindow {
     void SaveImage(const QString& file) const;  // .svg as SVG, anything else as PNG
     void ExportMap(const QString& file, sky::MapFormat format) const;
 
+  signals:
+    // F1/Documentation: the map's help topic is asked for.
+    void HelpRequested(const QString& keyword);
+
   private:
     void actSaveImageExecute();
     void actExportExecute(sky::MapFormat format);

@@ -21,7 +21,6 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/help_keywords.hpp"
-#include "gui/main_form.hpp"
 
 namespace corvane::gui {
 
@@ -184,17 +183,12 @@ QString THelpWindow::PageTitle() const {
     return browser_->documentTitle();
 }
 
-void ShowHelpTopic(const QString& keyword) {
-    // By class name: the dialogs and this file do not need the main window's meta object.
-    for (QWidget* candidate : QApplication::topLevelWidgets()) {
-        if (candidate->inherits("corvane::gui::TMainForm")) {
-            static_cast<TMainForm*>(candidate)->HTMLHelpKeyword(keyword);
-            return;
-        }
-    }
-}
-
 namespace {
+
+HelpHandler& InstalledHelpHandler() {
+    static HelpHandler handler;
+    return handler;
+}
 
 QAction* AddF1Action(QWidget* window) {
     auto* action = new QAction(window);
@@ -206,6 +200,14 @@ QAction* AddF1Action(QWidget* window) {
 }
 
 }  // namespace
+
+void SetHelpHandler(HelpHandler handler) {
+    InstalledHelpHandler() = std::move(handler);
+}
+
+void ShowHelpTopic(const QString& keyword) {
+    if (InstalledHelpHandler()) InstalledHelpHandler()(keyword);
+}
 
 void AddHelpShortcut(QWidget* window, std::string_view keyword) {
     const QString topic = Text(keyword);

@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <functional>
 #include <string_view>
 
 class QHelpEngine;
@@ -70,8 +71,12 @@ class THelpWindow : public QMainWindow {
 inline constexpr std::string_view kHelpCollectionFile = "qel.qhc";
 inline constexpr std::string_view kHelpFile = "qel.qch";
 
-// Opens the topic of `keyword` through the tables program's main window (in a help window over the
-// active modal dialog, if any). Without a main window, as in the dialog tests, nothing happens.
+// What opens the topic of a keyword: installed once by the tables program's start-up (the main
+// window's help, in a help window over the active modal dialog, if any). An empty handler removes it.
+using HelpHandler = std::function<void(const QString& keyword)>;
+void SetHelpHandler(HelpHandler handler);
+// Opens the topic of `keyword` through the installed handler. Without one, as in the dialog tests,
+// nothing happens.
 void ShowHelpTopic(const QString& keyword);
 
 // Gives `window` (a dialog) an F1 shortcut (action "actHelp") that opens the topic of `keyword`.

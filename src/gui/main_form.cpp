@@ -23,6 +23,7 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/grid_font.hpp"
+#include "gui/screens.hpp"
 #include "gui/local_companion_port.hpp"
 #include "gui/progress_form.hpp"
 #include "gui/send_to_zr_dialogs.hpp"
@@ -40,9 +41,6 @@ constexpr int kClientHeight = 211;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonPitch = 21;  // neighbours overlap by 3 pixels
 constexpr int kFirstButtonTop = -2;
-// Room for the window manager's title bar and borders while the main window is not yet shown.
-constexpr int kFrameAllowanceWidth = 8;
-constexpr int kFrameAllowanceHeight = 32;
 
 QString FromPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -128,6 +126,13 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std
         if (auto notice = workspace_.ReadProgramSettings()) notices.push_back(*notice);
     });
     printer_ = std::make_unique<TSessionPrinter>(workspace_);
+    pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
+    sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
+    sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);
+    companionPort_ = std::make_unique<TLocalCompanionPort>(this);
+    context_ = std::make_unique<TWindowContext>(TWindowContext{objects_, workspace_, *printer_, *companionPort_,
+                                                               *sendToZRDlg_, *sendToZRShortDlg_,
+                                                               [this] { return FrameRect(); }});
     // A place from qel.cf that lies off every screen would hide the window, and be saved again: the
     // small main window stands whole on a screen.
     const TScreenRect wanted = FrameRect();
@@ -153,10 +158,6 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std
         for (const std::string& notice : notices) text += (text.empty() ? "" : "\r\n\r\n") + notice;
         DialogSeam::Message(this, QString::fromUtf8(text), QMessageBox::Warning);
     }
-    pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
-    sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
-    sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);
-    companionPort_ = std::make_unique<TLocalCompanionPort>(this);
 }
 
 QString DatabaseErrorText(const std::string& path, const Workspace::TDatabaseFailure& failure,
@@ -273,8 +274,14 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateTableForms() {
-    for (int n = 0; n < kTableCount; ++n)
-        forms_[static_cast<std::size_t>(n)] = std::make_unique<TTableForm>(workspace_.Window(n), *this);
+    for (int n = 0; n < kTableCount; ++n) {
+        auto form = std::make_unique<TTableForm>(workspace_.Window(n), *context_);
+        TTableForm* w = form.get();
+        connect(w, &TTableForm::HelpRequested, this, &TMainForm::HTMLHelpKeyword);
+        connect(w, &TTableForm::TimeScaleToggled, this, [this] { SetUseET(!UseET()); });
+        connect(w, &TTableForm::Hidden, this, [this, w] { NotifyWindowClose(w); });
+        forms_[static_cast<std::size_t>(n)] = std::move(form);
+    }
     for (int i = 0; i < kTableCount; ++i) {
         const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
         const QString title = QString::fromStdString(w->Table().FTitle());
@@ -313,20 +320,6 @@ TScreenRect TMainForm::FrameRect() const {
     }
     const QSize frame = sizeHint() + WindowFrameExtra(*this);
     return {x(), y(), frame.width(), frame.height()};
-}
-
-QSize WindowFrameExtra(const QWidget& window) {
-    if (window.isVisible()) return window.frameGeometry().size() - window.size();
-    return {kFrameAllowanceWidth, kFrameAllowanceHeight};
-}
-
-std::vector<TScreenRect> AvailableScreens() {
-    std::vector<TScreenRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect r = screen->availableGeometry();
-        screens.push_back({r.x(), r.y(), r.width(), r.height()});
-    }
-    return screens;
 }
 
 template <class F>

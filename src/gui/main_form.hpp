@@ -10,6 +10,7 @@
 
 #include "documents/window_placement.hpp"
 #include "documents/workspace.hpp"
+#include "gui/window_context.hpp"
 #include "handover/companion_port.hpp"
 
 class QAction;
@@ -23,15 +24,6 @@ class TPathToZRDlg;
 class TSendToZRDlg;
 class TSendToZRShortDlg;
 class TSessionPrinter;
-
-// The application objects the main window presents: installation folders, Delta T data and the
-// companion lookup, owned by the program and shared by reference.
-struct TApplicationObjects {
-    TInstallationPaths& Paths;
-    TDeltaTState& DeltaT;
-    const TCompanionLookup& Lookup;
-    std::filesystem::path ProgramFile;
-};
 
 // The main window of the tables program: a small tool window with ten table buttons and the
 // menus that act on all tables. Its state lives in the workspace it owns; it only presents it.
@@ -60,7 +52,7 @@ class TMainForm : public QMainWindow {
     // room for the window manager's frame), which no table window opens over.
     TScreenRect FrameRect() const;
 
-    // --- What the table windows use ---
+    // --- What the table windows say (connected to their signals) ---
     void NotifyWindowClose(TTableForm* form);
     // Shows the help topic of a keyword (main_form_help.cpp).
     void HTMLHelpKeyword(const QString& keyword);
@@ -119,6 +111,8 @@ class TMainForm : public QMainWindow {
 
     TApplicationObjects objects_;
     Workspace workspace_;
+    // What the table windows read; it outlives them.
+    std::unique_ptr<TWindowContext> context_;
     std::array<std::unique_ptr<TTableForm>, kTableCount> forms_;
     std::array<QPushButton*, kTableCount> buttons_{};
     std::array<QAction*, kTableCount> tableActions_{};
@@ -136,12 +130,6 @@ class TMainForm : public QMainWindow {
 // and for a missing file the command that computes it.
 QString DatabaseErrorText(const std::string& path, const Workspace::TDatabaseFailure& failure,
                           const std::filesystem::path& programFile);
-
-// The available geometry of every screen (without panels and docks).
-std::vector<TScreenRect> AvailableScreens();
-// What the window manager's frame adds to a window's size: measured on a shown window, assumed
-// (a title bar and thin borders) on one not yet shown.
-QSize WindowFrameExtra(const QWidget& window);
 
 // The web page of the product, opened by "Corvane Astronomical Tables on the &web".
 inline constexpr const char* kProductWebPage = "https://corvane.org/tables/";

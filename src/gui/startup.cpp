@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 #include <QSettings>
 
 #include <cerrno>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/help_window.hpp"
 #include "gui/main_form.hpp"
 #include "gui/program_icons.hpp"
 #include "gui/splash_about.hpp"
@@ -92,6 +94,10 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     program->MainForm = std::make_unique<TMainForm>(
         TApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
     if (!program->MainForm->DatabaseOpen()) return nullptr;
+    // F1 in any window or dialog opens its topic through the main window; once it is gone, nothing.
+    SetHelpHandler([main = QPointer<TMainForm>(program->MainForm.get())](const QString& keyword) {
+        if (main) main->HTMLHelpKeyword(keyword);
+    });
     return program;
 }
 

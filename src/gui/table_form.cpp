@@ -18,14 +18,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "documents/workspace.hpp"
 #include "gui/chart_form.hpp"
 #include "gui/dialog_seam.hpp"
 #include "gui/event_table_model.hpp"
 #include "gui/grid_font.hpp"
-#include "gui/main_form.hpp"
 #include "gui/program_icons.hpp"
+#include "gui/screens.hpp"
 #include "gui/table_dialogs.hpp"
 #include "gui/two_row_header.hpp"
+#include "gui/window_context.hpp"
 #include "timecore/error.hpp"
 
 namespace corvane::gui {
@@ -56,8 +58,8 @@ constexpr int kWidthSampleRows = 200;
 
 }  // namespace
 
-TTableForm::TTableForm(TTableWindow& window, TMainForm& mainForm)
-    : QMainWindow(nullptr), window_(window), mainForm_(mainForm) {
+TTableForm::TTableForm(TTableWindow& window, const TWindowContext& context)
+    : QMainWindow(nullptr), window_(window), context_(context) {
     setObjectName(QString::fromLatin1(std::string(Table().Definition().FormName).c_str()));
     setWindowTitle(QString::fromStdString(Table().Caption()));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -68,7 +70,7 @@ TTableForm::TTableForm(TTableWindow& window, TMainForm& mainForm)
     CreateContextMenu();
     resize(window_.Placement.Width, window_.Placement.Height);
     move(window_.Placement.Left, window_.Placement.Top);
-    SetZRAvailable(mainForm_.Objects().Paths.ZRAvailable);
+    SetZRAvailable(context_.Objects.Paths.ZRAvailable);
     RefreshFromTable();
 }
 
@@ -352,7 +354,7 @@ void TTableForm::PlaceClearOfMainWindow(const TScreenRect& wanted) {
     };
     const TScreenRect frame{wanted.Left, wanted.Top, frameExtent(wanted.Width, least.width(), extra.width()),
                             frameExtent(wanted.Height, least.height(), extra.height())};
-    const TScreenRect r = OpeningRect(frame, mainForm_.FrameRect(), ListPosition(), AvailableScreens());
+    const TScreenRect r = OpeningRect(frame, context_.MainWindowFrame(), ListPosition(), AvailableScreens());
     move(r.Left, r.Top);
     resize(r.Width - extra.width(), r.Height - extra.height());
 }
@@ -411,7 +413,7 @@ void TTableForm::actDataSelectionExecute() {
 }
 
 void TTableForm::actDocumentationExecute() {
-    mainForm_.HTMLHelpKeyword(QString::fromStdString(std::string(Table().Definition().HelpKeyword)));
+    emit HelpRequested(QString::fromStdString(std::string(Table().Definition().HelpKeyword)));
 }
 
 void TTableForm::actCloseExecute() {
@@ -419,7 +421,10 @@ void TTableForm::actCloseExecute() {
 }
 
 void TTableForm::actChartExecute() {
-    if (!chart_) chart_ = std::make_unique<TChartForm>(*this);
+    if (!chart_) {
+        chart_ = std::make_unique<TChartForm>(Table(), *Model(), context_.Objects.Paths.DocumentsDir);
+        connect(chart_.get(), &TChartForm::HelpRequested, this, &TTableForm::HelpRequested);
+    }
     chart_->show();
     chart_->raise();
     chart_->activateWindow();
@@ -440,7 +445,7 @@ void TTableForm::StatusBarPressed(int x) {
                 if (Action(QStringLiteral("actSort")) != nullptr) actSortExecute();
                 break;
             case 3:
-                mainForm_.SetUseET(!mainForm_.UseET());
+                emit TimeScaleToggled();
                 break;
             default:
                 break;
@@ -457,7 +462,7 @@ void TTableForm::closeEvent(QCloseEvent* event) {
 
 void TTableForm::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous()) mainForm_.NotifyWindowClose(this);
+    if (!event->spontaneous()) emit Hidden();
 }
 
 }  // namespace corvane::gui

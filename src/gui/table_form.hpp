@@ -19,24 +19,25 @@ namespace corvane::gui {
 
 class EventTableModel;
 class TChartForm;
-class TMainForm;
 class TwoRowHeaderView;
+struct TWindowContext;
 
 // The frame of the ten table windows TForm_00 .. TForm_09: one class, the per-table differences
 // (columns, headers, captions, panel widths, dialogs) read from the table's catalogue entry.
-// The window binds its grid to the core's event table; closing only hides it.
+// The window binds its grid to the core's event table; closing only hides it. What it reads from
+// the program comes with its context; what it asks of the program it says with its signals.
 class TTableForm : public QMainWindow {
     Q_OBJECT
 
   public:
-    TTableForm(TTableWindow& window, TMainForm& mainForm);
+    TTableForm(TTableWindow& window, const TWindowContext& context);
     ~TTableForm() override;
 
     int Number() const { return window_.Table.Number(); }
     EventTable& Table() { return window_.Table; }
     const EventTable& Table() const { return window_.Table; }
     TTableWindow& TableWindow() { return window_; }
-    TMainForm& MainForm() { return mainForm_; }
+    const TWindowContext& Context() const { return context_; }
     QTableView* Grid() const { return grid_; }
     EventTableModel* Model() const { return model_; }
     // The window's actions by object name ("actGoto", "actRunInZR", ...); nullptr for none.
@@ -87,6 +88,14 @@ class TTableForm : public QMainWindow {
     // A press on the status bar at x (window coordinates of the status bar): panel actions.
     void StatusBarPressed(int x);
 
+  signals:
+    // The help topic of `keyword` is asked for (Documentation here, or in its chart or map window).
+    void HelpRequested(const QString& keyword);
+    // A click on the time scale's panel: every window to the other time scale.
+    void TimeScaleToggled();
+    // The window was hidden (closed) by the user or the program.
+    void Hidden();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -108,7 +117,7 @@ class TTableForm : public QMainWindow {
     void ReportError(const std::exception& e);
 
     TTableWindow& window_;
-    TMainForm& mainForm_;
+    const TWindowContext& context_;
     EventTableModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     TwoRowHeaderView* header_ = nullptr;

@@ -4,9 +4,10 @@
 #include <QTableView>
 #include <QVariant>
 
-#include "gui/main_form.hpp"
+#include "documents/workspace.hpp"
 #include "gui/report_actions.hpp"
 #include "gui/table_form.hpp"
+#include "gui/window_context.hpp"
 
 namespace corvane::gui {
 
@@ -16,14 +17,14 @@ namespace {
 constexpr const char* kExportFilterProperty = "qelExportFilter";
 
 TReportTarget Target(TTableForm& form) {
-    Workspace& workspace = form.MainForm().workspace();
+    Workspace& workspace = form.Context().Tables;
     const int number = form.Number();
     return TReportTarget{&form, form.Table(),
                          [&workspace, number](TExportFormat format, const std::filesystem::path& path) {
                              return workspace.ExportTableWindow(number, format, path);
                          },
                          QString::fromStdString(workspace.Paths().InstallationDir),
-                         &form.MainForm().SessionPrinter()};
+                         &form.Context().Printer};
 }
 
 }  // namespace

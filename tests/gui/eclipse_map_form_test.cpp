@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "gui/eclipse_map_form.hpp"
+#include "gui/help_keywords.hpp"
+#include "gui/help_window.hpp"
 #include "gui_fixture.hpp"
 
 namespace corvane::gui::test {
@@ -187,6 +189,23 @@ TEST_F(MapTest, TheLunarMapShowsWhereTheMoonIsUp) {
 }
 
 // An eclipse whose instant has none (the fixture's invented rows) is reported, not drawn.
+// The map window opens its own topic in the main window's help window.
+TEST_F(MapTest, DocumentationOfTheMapOpensItsPageInTheMainWindowsHelp) {
+    AddRealEclipses();
+    for (const char* name : {"qel.qch", "qel.qhc"})
+        std::filesystem::copy_file(std::filesystem::path(QEL_INSTALL_DIR) / name, dir_ / name);
+    ASSERT_NE(Start(), nullptr);
+    TEclipseMapForm* map = OpenMap(8, 9563);
+    ASSERT_NE(map, nullptr);
+    map->Action(QStringLiteral("actDocumentation"))->trigger();
+    auto* help = Main().findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const QUrl topic = help->TopicUrl(QString::fromLatin1(kMapHelpKeyword.data(), kMapHelpKeyword.size()));
+    ASSERT_FALSE(topic.isEmpty());
+    EXPECT_EQ(help->Browser().source(), topic);
+}
+
 TEST_F(MapTest, ARowWithoutAnEclipseIsReported) {
     ASSERT_NE(Start(), nullptr);
     TTableForm& form = Form(9);

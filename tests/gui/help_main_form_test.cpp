@@ -8,6 +8,8 @@
 
 #include <set>
 
+#include "gui/chart_form.hpp"
+#include "gui/help_keywords.hpp"
 #include "gui/help_window.hpp"
 #include "gui_fixture.hpp"
 #include "modal_dialog.hpp"
@@ -56,6 +58,22 @@ TEST_F(HelpMainFormTest, DocumentationOfEachTableWindowOpensItsPageInTheSameHelp
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->PageTitle().toStdString(), std::string(TableSpec(n).Title));
     }
+    EXPECT_EQ(Main().findChildren<THelpWindow*>().size(), 1);
+}
+
+// The chart window of a table window opens its own topic in the main window's help window.
+TEST_F(HelpMainFormTest, DocumentationOfTheChartWindowOpensItsPageInTheSameHelpWindow) {
+    InstallHelp();
+    ASSERT_NE(Start(), nullptr);
+    Trigger(Form(3), "actChart");
+    ASSERT_NE(Form(3).ChartWindow(), nullptr);
+    Trigger(*Form(3).ChartWindow(), "actDocumentation");
+    THelpWindow* help = HelpOf(Main());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const QUrl topic = help->TopicUrl(QString::fromLatin1(kChartHelpKeyword.data(), kChartHelpKeyword.size()));
+    ASSERT_FALSE(topic.isEmpty());
+    EXPECT_EQ(help->Browser().source(), topic);
     EXPECT_EQ(Main().findChildren<THelpWindow*>().size(), 1);
 }
 
