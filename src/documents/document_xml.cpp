@@ -205,6 +205,9 @@ void WriteIniFile(const TTableWindow& window, pugi::xml_node node) {
         default:
             break;
     }
+    // Only the events seen from the user's place: last, and only when chosen, so that a document
+    // without it stays as older programs write it.
+    if (s.SeenOnly) WriteBoolNode(node, "SeenOnly", true);
 }
 
 TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
@@ -222,6 +225,7 @@ TTableState ReadWindowState(const EventTable& t, pugi::xml_node node) {
     s.UseET = ReadBoolNode(node, "UseET", false);
     if (n == 4) s.AP = ReadIntegerNode(node, "AP", 3);
     if (n == 8 || n == 9) s.Saros = ReadIntegerNode(node, "Saros", -100);
+    s.SeenOnly = ReadBoolNode(node, "SeenOnly", false);
 
     switch (n) {
         case 0:

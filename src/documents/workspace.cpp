@@ -174,6 +174,23 @@ void Workspace::UseET(bool value) {
     }
 }
 
+void Workspace::ApplyPlaceToTables() {
+    if (place_.has_value() == (localSky_ != nullptr) && (!place_ || localSky_->Place() == *place_)) return;
+    AllTablesUpdate update(*this);
+    for (auto& w : forms_) w->Table.SetLocalSky(nullptr);
+    localSky_.reset();
+    if (place_) localSky_ = std::make_unique<TLocalSky>(*place_);
+    for (auto& w : forms_) w->Table.SetLocalSky(localSky_.get());
+}
+
+void Workspace::SetUserPlace(std::optional<sky::UserPlace> place) {
+    place_ = std::move(place);
+    ApplyPlaceToTables();
+    AllTablesUpdate update(*this);
+    for (auto& w : forms_)
+        if (w->Table.State().SeenOnly && DatabaseOpen()) w->Table.CalculateKeepingRow();
+}
+
 void Workspace::RecalculateAllTables() {
     AllTablesUpdate update(*this);
     ProgressScope progress(progress_, kCalculating);
@@ -278,6 +295,7 @@ TDocumentHeader Workspace::DocumentHeader() const {
 void Workspace::ApplyDocumentHeader(const TDocumentHeader& h, std::string* deltaTFailure) {
     AllTablesUpdate update(*this);
     if (h.Place) place_ = h.Place;
+    ApplyPlaceToTables();
     // The formats are applied before the Delta T file is loaded, whose error ends the applying.
     formats_ = h.Formats;
     try {
@@ -456,6 +474,7 @@ void Workspace::ReadProgramSettingValues(const pugi::xml_node& root) {
     autoDetectPathToZR_ = ReadBoolNode(root, "AutoDetectPathToZR", true);
     paths_.ZRInstallationDir = ReadStringNode(root, "PathToZR", paths_.ZRInstallationDir);
     place_ = ReadPlaceNode(root);
+    ApplyPlaceToTables();
     printerName_ = ReadStringNode(root, "Printer", "");
     paperSize_ = ReadStringNode(root, "PaperSize", "");
     if (autoDetectPathToZR_) {

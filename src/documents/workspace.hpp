@@ -162,9 +162,12 @@ class Workspace {
     std::optional<std::string> ReadProgramSettings();
     void WriteProgramSettings() const;
     // The user's place (none until one is set): kept in the program settings and in documents; a
-    // document without one leaves the place as it is.
+    // document without one leaves the place as it is. The ten tables show their local columns for
+    // it; a new place re-runs the queries of the tables that list only the events seen from it.
     const std::optional<sky::UserPlace>& UserPlace() const { return place_; }
-    void SetUserPlace(std::optional<sky::UserPlace> place) { place_ = std::move(place); }
+    void SetUserPlace(std::optional<sky::UserPlace> place);
+    // The place's sky that the tables' local columns read (nullptr without a place).
+    TLocalSky* LocalSky() const { return localSky_.get(); }
     // False when the file of the settings or of the arrangement could not be read at start nor be
     // kept under another name: closing then leaves it as it is rather than destroy it.
     bool CfgFileReplaceable() const { return cfgReplaceable_; }
@@ -190,6 +193,8 @@ class Workspace {
     std::vector<std::string> OpenIniFileAtStart();
     void ReadProgramSettingValues(const pugi::xml_node& root);
     class AllTablesUpdate;
+    // Gives the tables the sky of the place in force (a new one when the place changed).
+    void ApplyPlaceToTables();
 
     TInstallationPaths& paths_;
     TDeltaTState& deltaT_;
@@ -200,6 +205,7 @@ class Workspace {
     bool timeScaleChosen_ = false;
     std::string databaseName_;
     std::unique_ptr<EventDatabase> database_;
+    std::unique_ptr<TLocalSky> localSky_;  // before the tables, which keep a pointer to it
     std::array<std::unique_ptr<TTableWindow>, kTableCount> forms_;
     std::string activeFileName_;
     int mainLeft_ = 1;

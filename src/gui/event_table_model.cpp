@@ -46,11 +46,32 @@ int EventTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int EventTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.ColumnCount();
+    return parent.isValid() ? 0 : table_.GridColumnCount();
+}
+
+QColor EventTableModel::LocalColumnColour() {
+    return QColor(128, 0, 0);
+}
+
+QVariant EventTableModel::LocalData(int row, int local, int role) const {
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(table_.LocalCell(row, local));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(ToQt(table_.LocalColumn(local).Alignment));
+        case Qt::ForegroundRole:
+            return LocalColumnColour();
+        case Qt::BackgroundRole:
+            if (row == table_.CurrentRow()) return CurrentRowColour();
+            return {};
+        default:
+            return {};
+    }
 }
 
 QVariant EventTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (index.column() >= table_.ColumnCount()) return LocalData(index.row(), index.column() - table_.ColumnCount(), role);
     const auto& column = table_.Definition().Columns[static_cast<std::size_t>(index.column())];
     switch (role) {
         case Qt::DisplayRole:
@@ -72,7 +93,14 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
         if (role == Qt::DisplayRole) return section + 1;
         return {};
     }
-    if (section < 0 || section >= table_.ColumnCount()) return {};
+    if (section < 0 || section >= table_.GridColumnCount()) return {};
+    if (section >= table_.ColumnCount()) {
+        const int local = section - table_.ColumnCount();
+        if (role == Qt::DisplayRole) return QString::fromStdString(std::string(table_.LocalHeaderText(local)));
+        if (role == HeaderGroupRole) return QString::fromStdString(table_.LocalGroupCaption());
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
     if (role == Qt::DisplayRole) return QString::fromStdString(std::string(table_.HeaderText(section)));
     if (role == HeaderGroupRole) {
         for (const THeaderGroup& g : table_.HeaderGroups())

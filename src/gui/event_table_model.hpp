@@ -30,12 +30,15 @@ class EventTableModel : public QAbstractTableModel, private TEventTableListener 
 
     // The colour of the current row's cells: RGB (255, 240, 202).
     static QColor CurrentRowColour() { return QColor(255, 240, 202); }
+    // The colour of the columns seen from the user's place, which follow the table's own.
+    static QColor LocalColumnColour();
 
   signals:
     // The table's current row moved without a new result.
     void currentRowMoved(int row);
 
   private:
+    QVariant LocalData(int row, int local, int role) const;
     void ResultAboutToChange(const EventTable& table) override;
     void ResultChanged(const EventTable& table) override;
     void CurrentRowChanged(const EventTable& table) override;

@@ -1,5 +1,6 @@
 #include "gui/table_dialogs.hpp"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "gui/dialog_parts.hpp"
 #include "gui/dialog_seam.hpp"
@@ -178,6 +181,18 @@ TSortDlg::TSortDlg(TSortDlgRules& rules, QWidget* parent) : QDialog(parent), rul
 
 // ---- what a table window does with them ----
 
+QCheckBox* AddSeenFilterCheck(QDialog& dialog, const EventTable& table) {
+    const std::string caption = table.SeenFilterCaption();
+    auto* layout = qobject_cast<QBoxLayout*>(dialog.layout());
+    if (caption.empty() || layout == nullptr) return nullptr;
+    auto* check = new QCheckBox(ToQString(caption), &dialog);
+    check->setObjectName(QStringLiteral("SeenOnlyCheck"));
+    check->setChecked(table.State().SeenOnly);
+    // Above the row of buttons, which comes last.
+    layout->insertWidget(std::max(0, layout->count() - 1), check);
+    return check;
+}
+
 bool ExecDataSelection(QWidget* parent, EventTable& table) {
     if (table.Definition().Selection == TSelectionKind::TimeRange) {
         TTimeRangeDlgRules rules = MakeTimeRangeDialog(table);
@@ -189,8 +204,12 @@ bool ExecDataSelection(QWidget* parent, EventTable& table) {
     const std::unique_ptr<TDataSelectionRules> rules = MakeDataSelectionDialog(table);
     if (!rules) return false;
     const std::unique_ptr<TDataSelectionDlg> dialog = CreateDataSelectionDlg(*rules, parent);
-    if (!dialog || DialogSeam::Exec(*dialog) != QDialog::Accepted) return false;
-    table.ApplyDataSelection(DataSelectionResult(table, *rules));
+    if (!dialog) return false;
+    QCheckBox* seen = AddSeenFilterCheck(*dialog, table);
+    if (DialogSeam::Exec(*dialog) != QDialog::Accepted) return false;
+    TTableState result = DataSelectionResult(table, *rules);
+    if (seen != nullptr) result.SeenOnly = seen->isChecked();
+    table.ApplyDataSelection(result);
     return true;
 }
 

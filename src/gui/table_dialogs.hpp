@@ -1,5 +1,7 @@
 #pragma once
 
+class QCheckBox;
+class QDialog;
 class QWidget;
 
 namespace corvane {
@@ -17,6 +19,9 @@ namespace corvane::gui {
 
 // The data selection dialog of the table, or in window 05 the time-range dialog.
 bool ExecDataSelection(QWidget* parent, EventTable& table);
+// Where the table offers it (a place is set, not window 05): a check "Only events seen from ..."
+// above the dialog's buttons, checked as the table's selection stands; nullptr where not offered.
+QCheckBox* AddSeenFilterCheck(QDialog& dialog, const EventTable& table);
 bool ExecGoto(QWidget* parent, EventTable& table);
 // Window 05 has no sort dialog: false without showing anything. OK with no caption selected keeps
 // the table's order and returns false.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -71,10 +72,13 @@ TTableForm::TTableForm(TTableWindow& window, const TWindowContext& context)
     resize(window_.Placement.Width, window_.Placement.Height);
     move(window_.Placement.Left, window_.Placement.Top);
     SetZRAvailable(context_.Objects.Paths.ZRAvailable);
+    Table().SetLocalProgress([this](int done, int total) { return LocalProgress(done, total); });
     RefreshFromTable();
 }
 
-TTableForm::~TTableForm() = default;
+TTableForm::~TTableForm() {
+    Table().SetLocalProgress({});
+}
 
 // ---------------------------------------------------------------- construction
 
@@ -192,9 +196,10 @@ void TTableForm::CreateGrid() {
     layout->addWidget(grid_, 1);
 
     connect(header_, &TwoRowHeaderView::headerCellPressed, this, [this](int column, int row) {
-        if (row == 0 && Table().Definition().HeaderRows == 2) return;  // the upper row does not sort
+        if (row == 0 && header_->HeaderRows() == 2) return;  // the upper row does not sort
         try {
             Table().HeaderClick(column);
+            ShowLocalNotice();
         } catch (const std::exception& e) {
             ReportError(e);
         }
@@ -266,7 +271,8 @@ void TTableForm::Calculate() {
 
 void TTableForm::RefreshFromTable() {
     setWindowTitle(QString::fromStdString(Table().Caption()));
-    for (int c = 0; c < Table().ColumnCount(); ++c) grid_->setColumnHidden(c, !Table().ColumnVisible(c));
+    for (int c = 0; c < Table().GridColumnCount(); ++c)
+        grid_->setColumnHidden(c, c < Table().ColumnCount() && !Table().ColumnVisible(c));
     header_->setFixedHeight(header_->sizeHint().height());
     FitColumnWidths();
     header_->viewport()->update();
@@ -289,6 +295,14 @@ void TTableForm::FitColumnWidths() {
     }
     const std::vector<THeaderGroup> groups = t.HeaderGroups();
     const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 8;
+    // The columns seen from the user's place are sized by the widest text they can show: sampling
+    // them would compute their events.
+    for (int i = 0; i < t.LocalColumnCount(); ++i) {
+        const int width =
+            std::max(heads.horizontalAdvance(QString::fromStdString(std::string(t.LocalHeaderText(i)))) + 12,
+                     cells.horizontalAdvance(QString::fromStdString(t.LocalColumn(i).Widest)) + padding);
+        grid_->setColumnWidth(t.ColumnCount() + i, width);
+    }
     for (int c = 0; c < t.ColumnCount(); ++c) {
         int width = heads.horizontalAdvance(QString::fromStdString(std::string(t.HeaderText(c)))) + 12;
         for (const THeaderGroup& g : groups)
@@ -386,6 +400,39 @@ void TTableForm::StorePlacement() {
     p.Visible = isVisible();
 }
 
+void TTableForm::ShowLocalNotice() {
+    const std::string notice = Table().TakeLocalNotice();
+    if (!notice.empty()) DialogSeam::Message(this, QString::fromStdString(notice), QMessageBox::Information);
+}
+
+bool TTableForm::LocalProgress(int done, int total) {
+    if (done <= 1 || !localClock_.isValid()) {  // a new pass over the rows
+        localClock_.start();
+        localShown_ = -1000;
+    }
+    // Shown only once the pass lasts: most rows are quick or already computed.
+    if (!localProgress_ && localClock_.elapsed() >= 300 && done < total) {
+        localProgress_ = std::make_unique<QProgressDialog>(
+            QStringLiteral("Computing what is seen %1. Please wait.")
+                .arg(QString::fromStdString(Table().LocalGroupCaption().substr(5))),
+            QStringLiteral("Cancel"), 0, total, this);
+        localProgress_->setObjectName(QStringLiteral("LocalProgress"));
+        localProgress_->setWindowModality(Qt::WindowModal);
+        localProgress_->setMinimumDuration(0);
+        localProgress_->setAutoReset(false);
+    }
+    if (!localProgress_) return true;
+    // A modal progress dialog handles its events (Cancel) whenever it takes a value.
+    if (localClock_.elapsed() - localShown_ >= 50 || done >= total) {
+        localShown_ = localClock_.elapsed();
+        localProgress_->setMaximum(total);
+        localProgress_->setValue(done);
+    }
+    const bool go = !localProgress_->wasCanceled();
+    if (!go || done >= total) localProgress_.reset();
+    return go;
+}
+
 void TTableForm::ReportError(const std::exception& e) {
     DialogSeam::Error(this, QString::fromUtf8(e.what()));
 }
@@ -410,6 +457,7 @@ void TTableForm::actSortExecute() {
 
 void TTableForm::actDataSelectionExecute() {
     ExecDataSelection(this, Table());
+    ShowLocalNotice();
 }
 
 void TTableForm::actDocumentationExecute() {

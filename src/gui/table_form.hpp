@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
@@ -13,6 +14,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTableView;
 
 namespace corvane::gui {
@@ -115,6 +117,10 @@ class TTableForm : public QMainWindow {
     void CreateContextMenu();
     void FitColumnWidths();
     void ReportError(const std::exception& e);
+    // What the table could not do as asked (a cancelled search or order), in a message box.
+    void ShowLocalNotice();
+    // The progress of a local computation over all rows, with Cancel (false).
+    bool LocalProgress(int done, int total);
 
     TTableWindow& window_;
     const TWindowContext& context_;
@@ -125,6 +131,9 @@ class TTableForm : public QMainWindow {
     std::array<QLabel*, 5> panels_{};
     bool syncingRow_ = false;
     std::unique_ptr<TChartForm> chart_;
+    std::unique_ptr<QProgressDialog> localProgress_;
+    QElapsedTimer localClock_;
+    qint64 localShown_ = 0;
 };
 
 }  // namespace corvane::gui

@@ -14,7 +14,12 @@ TwoRowHeaderView::TwoRowHeaderView(const EventTable& table, QWidget* parent)
 }
 
 int TwoRowHeaderView::HeaderRows() const {
-    return table_.Definition().HeaderRows;
+    // The columns seen from the user's place stand under their own caption in an upper row.
+    return table_.LocalColumnCount() > 0 ? 2 : table_.Definition().HeaderRows;
+}
+
+bool TwoRowHeaderView::OwnColumnsOneRow() const {
+    return table_.Definition().HeaderRows == 1;
 }
 
 int TwoRowHeaderView::RowHeight() const {
@@ -63,7 +68,8 @@ void TwoRowHeaderView::PaintCell(QPainter* painter, const QRect& rect, const QSt
 void TwoRowHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const QString text = model()->headerData(logicalIndex, Qt::Horizontal).toString();
     const THeaderGroup* group = GroupOf(groups_, logicalIndex);
-    if (HeaderRows() == 2) {
+    const bool own = logicalIndex < table_.ColumnCount();
+    if (HeaderRows() == 2 && !(own && OwnColumnsOneRow())) {
         // Cells spanning both rows ("Body", "T/O") are drawn whole here; the others only their
         // lower half, the upper row follows in paintEvent across the merged columns.
         if (group != nullptr && group->SpansBothRows) {
@@ -81,12 +87,16 @@ void TwoRowHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
 
 void TwoRowHeaderView::paintEvent(QPaintEvent* event) {
     groups_ = table_.HeaderGroups();
+    localCaption_ = table_.LocalGroupCaption();
+    if (table_.LocalColumnCount() > 0)
+        groups_.push_back({table_.ColumnCount(), table_.GridColumnCount() - 1, localCaption_, false});
     QHeaderView::paintEvent(event);
     QPainter painter(viewport());
     const int h = RowHeight();
     for (const THeaderGroup& g : groups_) {
         if (g.SpansBothRows) continue;
-        if (HeaderRows() == 2) {
+        const bool own = g.FirstColumn < table_.ColumnCount();
+        if (HeaderRows() == 2 && !(own && OwnColumnsOneRow())) {
             const QRect r = SpanRect(g.FirstColumn, g.LastColumn, 0, h);
             if (r.isValid())
                 PaintCell(&painter, r, QString::fromStdString(std::string(g.Caption)), g.FirstColumn);
@@ -102,8 +112,9 @@ void TwoRowHeaderView::mousePressEvent(QMouseEvent* event) {
     const int column = logicalIndexAt(event->position().toPoint());
     if (column >= 0 && event->button() == Qt::LeftButton) {
         int row = 1;
-        if (HeaderRows() == 2) {
-            const THeaderGroup* g = GroupOf(table_.HeaderGroups(), column);
+        const bool own = column < table_.ColumnCount();
+        if (HeaderRows() == 2 && !(own && OwnColumnsOneRow())) {
+            const THeaderGroup* g = own ? GroupOf(table_.HeaderGroups(), column) : nullptr;
             const bool upper = event->position().y() < RowHeight();
             row = (upper || (g != nullptr && g->SpansBothRows)) ? 0 : 1;
         }

@@ -16,6 +16,7 @@ class TwoRowHeaderView : public QHeaderView {
   public:
     explicit TwoRowHeaderView(const EventTable& table, QWidget* parent = nullptr);
 
+    // 2 also for a one-row grid while it shows the columns seen from the user's place.
     int HeaderRows() const;
     // Height of one header row in pixels.
     int RowHeight() const;
@@ -39,8 +40,12 @@ class TwoRowHeaderView : public QHeaderView {
     QRect SpanRect(int first, int last, int top, int height) const;
     void PaintCell(QPainter* painter, const QRect& rect, const QString& text, int logicalIndex) const;
 
+    // The table's own columns have a one-row header (their cells then span both rows).
+    bool OwnColumnsOneRow() const;
+
     const EventTable& table_;
     mutable std::vector<THeaderGroup> groups_;  // as read at the start of the current paint
+    std::string localCaption_;                  // the caption over the local columns, for groups_
 };
 
 }  // namespace corvane::gui

@@ -64,6 +64,36 @@ void TEventResult::Clear() {
     }
 }
 
+TEventResult TEventResult::Rows(std::span<const int> rows) const {
+    TEventResult out;
+    out.rows_ = static_cast<int>(rows.size());
+    out.columns_.resize(columns_.size());
+    for (std::size_t f = 0; f < columns_.size(); ++f) {
+        const Column& from = columns_[f];
+        Column& to = out.columns_[f];
+        to.type = from.type;
+        to.nulls.reserve(rows.size());
+        if (from.type == TFieldType::Text) to.offsets.assign(1, 0);
+        for (const int r : rows) {
+            const std::size_t i = Index(r);
+            to.nulls.push_back(from.nulls[i]);
+            switch (from.type) {
+                case TFieldType::Real:
+                    to.reals.push_back(from.reals[i]);
+                    break;
+                case TFieldType::Integer:
+                    to.ints.push_back(from.ints[i]);
+                    break;
+                case TFieldType::Text:
+                    to.text.append(from.text, from.offsets[i], from.offsets[i + 1] - from.offsets[i]);
+                    to.offsets.push_back(static_cast<std::uint32_t>(to.text.size()));
+                    break;
+            }
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // A prepared statement with the result column of each requested field.

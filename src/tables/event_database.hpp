@@ -34,6 +34,9 @@ class TEventResult {
     }
     bool IsNull(int field, int row) const { return At(field, row).nulls[Index(row)]; }
 
+    // A result of the same fields holding the given rows of this one, in the given order.
+    TEventResult Rows(std::span<const int> rows) const;
+
   private:
     friend class EventDatabase;
     // Empties the result, keeping its fields and the room it has.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "timecore/calendar.hpp"
@@ -71,6 +72,7 @@ void EventTable::SetStop(long double year) {
 }
 
 void EventTable::SetOrder(std::string_view order) {
+    localOrder_ = -1;
     state_.Order = SanitisedOrder(order);
     Calculate();
 }
@@ -285,30 +287,35 @@ void EventTable::ForEachRowBatch(const std::function<void()>& each, int batchRow
     db_->QueryBatches(sql_, spec_->StoredFields, batchRows, [&](const TEventResult& batch) {
         // The batch is the database's; its columns are copied into the result's place, whose
         // room is kept from batch to batch.
-        result_ = batch;
+        result_ = ApplyLocal(batch, false);
         each();
     });
 }
 
 void EventTable::Calculate() {
     sql_ = BuildStatement();
+    // The rows are read, filtered and ordered before the listeners hear of it: a view keeps its
+    // old rows while a long local computation shows its progress.
+    TEventResult fresh;
+    std::exception_ptr failure;
+    if (db_ != nullptr) {
+        try {
+            fresh = ApplyLocal(db_->Query(sql_, spec_->StoredFields), true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     NotifyAboutToChange();
-    result_ = TEventResult{};
     current_ = 0;
     holdsRows_ = true;
-    try {
-        // A rejected statement raises; the result then stays empty and the listeners still hear
-        // that it changed.
-        if (db_ != nullptr) {
-            result_ = db_->Query(sql_, spec_->StoredFields);
-            if (result_.RowCount() > 0) position_ = RowYear(0);
-        }
+    // A rejected statement leaves the result empty; the listeners still hear that it changed.
+    result_ = failure ? TEventResult{} : std::move(fresh);
+    if (!failure) {
+        if (result_.RowCount() > 0) position_ = RowYear(0);
         shown_ = state_;
-    } catch (...) {
-        NotifyChanged();
-        throw;
     }
     NotifyChanged();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // ---------------------------------------------------------------- rows
@@ -449,7 +456,9 @@ std::array<std::string, 4> EventTable::StatusTexts() const {
         panels[0] = "rec. " + std::to_string(RecNo()) + " of " + std::to_string(RowCount());
     panels[1] = FormatFixed(state_.Start, 2) + " - " + FormatFixed(state_.Stop, 2);
     const auto blank = state_.Order.find(' ');
-    if (blank != std::string::npos) {
+    if (localOrder_ >= 0 && localOrder_ < LocalColumnCount()) {
+        panels[2] = std::string(LocalColumn(localOrder_).Header) + (localDescending_ ? " (desc)" : " (asc)");
+    } else if (blank != std::string::npos) {
         const std::string_view order = state_.Order;
         panels[2] = std::string(StatusCaption(*spec_, order.substr(0, blank))) + " (" +
                     std::string(order.substr(blank + 1, 4)) + ")";
@@ -484,6 +493,11 @@ std::array<std::vector<std::string>, 5> StatusPanelCaptions(const TTableSpec& de
 // ---------------------------------------------------------------- interaction
 
 bool EventTable::HeaderClick(int column) {
+    if (column >= ColumnCount() && column < GridColumnCount()) {
+        const int i = column - ColumnCount();
+        SetLocalOrder(i, localOrder_ == i && !localDescending_);
+        return true;
+    }
     const std::string_view field = HeaderSortField(*spec_, column);
     if (field.empty()) return false;
     if (spec_->HeaderClickTogglesOrder) {
@@ -518,6 +532,7 @@ void EventTable::LocatePosition(double year) {
     const double target =
         spec_->TimeField == TTimeField::Year ? year : static_cast<double>(DecimalYearToJD(year));
     state_.Order = std::string(spec_->InitialOrder);
+    localOrder_ = -1;
     Calculate();
 
     const int rows = RowCount();
@@ -561,6 +576,7 @@ void EventTable::CopySelection(const TTableState& selection) {
             state_.Bodies = selection.Bodies;
             break;
     }
+    state_.SeenOnly = selection.SeenOnly;
 }
 
 void EventTable::ApplyDataSelection(const TTableState& selection) {
@@ -586,6 +602,7 @@ void EventTable::SetLocalSky(TLocalSky* sky) {
     NotifyAboutToChange();
     localSky_ = sky;
     localError_.clear();
+    if (sky == nullptr) localOrder_ = -1;
     NotifyChanged();
 }
 
@@ -607,38 +624,102 @@ std::string EventTable::LocalGroupCaption() const {
     return localSky_ == nullptr ? std::string() : localSky_->GroupCaption();
 }
 
-TLocalEvent EventTable::EventOf(int row, int instantAt, int bodyAt, int bodyCode) const {
+TLocalEvent EventTable::EventOf(const TEventResult& result, int row, int instantAt, int bodyAt,
+                                int bodyCode) const {
     TLocalEvent e;
-    e.JdTT = result_.Real(instantAt, row);
+    e.JdTT = result.Real(instantAt, row);
     e.DeltaTDays = static_cast<double>(static_cast<long double>(e.JdTT) - deltaT_.TDToUT(e.JdTT));
-    e.Body = bodyAt >= 0 ? static_cast<int>(result_.Integer(bodyAt, row)) : bodyCode;
+    e.Body = bodyAt >= 0 ? static_cast<int>(result.Integer(bodyAt, row)) : bodyCode;
     e.UseET = state_.UseET;
     return e;
 }
 
-TLocalValue EventTable::LocalValue(int row, int i) const {
-    if (row < 0 || row >= RowCount() || i < 0 || i >= LocalColumnCount()) return {};
+TLocalValue EventTable::ValueIn(const TEventResult& result, int row, int i) const {
     const TLocalColumn& c = LocalColumn(i);
     try {
-        return c.Value(*localSky_, EventOf(row, c.InstantAt, c.BodyAt, c.BodyCode), c);
+        return c.Value(*localSky_, EventOf(result, row, c.InstantAt, c.BodyAt, c.BodyCode), c);
     } catch (const Error& e) {
         localError_ = e.what();
         return {};
     }
 }
 
-bool EventTable::RowSeen(int row) const {
-    if (localSky_ == nullptr || row < 0 || row >= RowCount()) return false;
+TLocalValue EventTable::LocalValue(int row, int i) const {
+    if (row < 0 || row >= RowCount() || i < 0 || i >= LocalColumnCount()) return {};
+    return ValueIn(result_, row, i);
+}
+
+bool EventTable::SeenIn(const TEventResult& result, int row) const {
     const TSeenRule& rule = LocalSeenRule(Number());
     if (rule.Kind == TSeenKind::None) return false;
-    TLocalEvent e = EventOf(row, rule.InstantAt, rule.BodyAt, rule.BodyCode);
-    if (rule.Body2At >= 0) e.Body2 = static_cast<int>(result_.Integer(rule.Body2At, row));
+    TLocalEvent e = EventOf(result, row, rule.InstantAt, rule.BodyAt, rule.BodyCode);
+    if (rule.Body2At >= 0) e.Body2 = static_cast<int>(result.Integer(rule.Body2At, row));
     try {
         return LocalEventSeen(rule.Kind, *localSky_, e);
     } catch (const Error& err) {
         localError_ = err.what();
         return false;
     }
+}
+
+std::string EventTable::SeenFilterCaption() const {
+    if (localSky_ == nullptr || LocalSeenRule(Number()).Kind == TSeenKind::None) return {};
+    return "Only events seen " + localSky_->GroupCaption().substr(5);
+}
+
+bool EventTable::RowSeen(int row) const {
+    if (localSky_ == nullptr || row < 0 || row >= RowCount()) return false;
+    return SeenIn(result_, row);
+}
+
+void EventTable::SetLocalOrder(int i, bool descending) {
+    localOrder_ = i >= 0 && i < LocalColumnCount() ? i : -1;
+    localDescending_ = descending;
+    Calculate();
+}
+
+TEventResult EventTable::ApplyLocal(TEventResult fresh, bool order) {
+    if (localSky_ == nullptr) return fresh;
+    const int rows = fresh.RowCount();
+    const auto step = [&](int done) { return !localProgress_ || localProgress_(done, rows); };
+    if (state_.SeenOnly && LocalSeenRule(Number()).Kind != TSeenKind::None) {
+        std::vector<int> kept;
+        bool cancelled = false;
+        for (int r = 0; r < rows && !cancelled; ++r) {
+            if (SeenIn(fresh, r)) kept.push_back(r);
+            cancelled = !step(r + 1);
+        }
+        if (cancelled) {
+            state_.SeenOnly = false;
+            localNotice_ = "The search for the events seen " + localSky_->GroupCaption().substr(5) +
+                           " was cancelled: the table lists all events of the selection.";
+        } else {
+            fresh = fresh.Rows(kept);
+        }
+    }
+    if (!order || localOrder_ < 0 || localOrder_ >= LocalColumnCount()) return fresh;
+    const int n = fresh.RowCount();
+    std::vector<double> values(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        values[static_cast<std::size_t>(r)] = ValueIn(fresh, r, localOrder_).Number;
+        if (!(localProgress_ ? localProgress_(r + 1, n) : true)) {
+            const std::string_view field = std::string_view(state_.Order).substr(0, state_.Order.find(' '));
+            localNotice_ = "Sorting by " + std::string(LocalColumn(localOrder_).Caption) +
+                           " was cancelled: the table is ordered by " + std::string(StatusCaption(*spec_, field)) +
+                           ".";
+            localOrder_ = -1;
+            return fresh;
+        }
+    }
+    std::vector<int> rowsInOrder(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) rowsInOrder[static_cast<std::size_t>(r)] = r;
+    const bool down = localDescending_;
+    std::stable_sort(rowsInOrder.begin(), rowsInOrder.end(), [&](int a, int b) {
+        const double va = values[static_cast<std::size_t>(a)], vb = values[static_cast<std::size_t>(b)];
+        if (std::isnan(va) || std::isnan(vb)) return !std::isnan(va) && std::isnan(vb);
+        return down ? va > vb : va < vb;
+    });
+    return fresh.Rows(rowsInOrder);
 }
 
 std::string EventTable::GridCell(int row, int column) const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/event_database.hpp"
@@ -30,6 +31,8 @@ struct TTableState {
     TBodyCombinations Pairs;      // FBodies of window 07 (pair codes)
     TEclTypes EclTypes;           // FEclTypes (08, 09)
     int Saros = -100;             // FSaros (08, 09); below -13: all series
+    // Only the events seen from the user's place (LocalSeenRule); nothing changes without a place.
+    bool SeenOnly = false;
 
     friend bool operator==(const TTableState&, const TTableState&) = default;
 };
@@ -205,8 +208,26 @@ class EventTable {
     std::string LocalCell(int row, int i) const { return LocalValue(row, i).Text; }
     double LocalNumber(int row, int i) const { return LocalValue(row, i).Number; }
     const std::string& LocalError() const { return localError_; }
+    // The caption of the data selection's check for only the events seen from the place ("Only
+    // events seen from Berlin"); empty where the table offers none (no place, window 05).
+    std::string SeenFilterCaption() const;
     // Whether the row's event is seen from the place (LocalSeenRule); false without a place.
     bool RowSeen(int row) const;
+    // Told the rows done and the total while a local column or the filter is computed over all
+    // rows of a result; returning false cancels: the filter is then left off, or the local order
+    // given up, and LocalNotice() says so. Empty: no progress is told and nothing cancels.
+    using TLocalProgress = std::function<bool(int done, int total)>;
+    void SetLocalProgress(TLocalProgress progress) { localProgress_ = std::move(progress); }
+    // Orders the rows by local column i (-1: the statement's order again) and runs the query; equal
+    // values keep the statement's order, empty cells come last either way. An order of the
+    // statement (SetOrder, a header click on an own column, locate) ends it.
+    void SetLocalOrder(int i, bool descending);
+    int LocalOrderColumn() const { return localOrder_; }
+    bool LocalOrderDescending() const { return localDescending_; }
+    // What a query could not do as asked since this was last called (a cancelled filter or
+    // order), for the user; empty when all went as asked.
+    std::string TakeLocalNotice() { return std::exchange(localNotice_, std::string()); }
+
     // The table's own columns followed by the local ones, as the grid shows them.
     int GridColumnCount() const { return ColumnCount() + LocalColumnCount(); }
     std::string GridCell(int row, int column) const;
@@ -241,7 +262,11 @@ class EventTable {
     void NotifyAboutToChange();
     void NotifyChanged();
     std::string SanitisedOrder(std::string_view order) const;
-    TLocalEvent EventOf(int row, int instantAt, int bodyAt, int bodyCode) const;
+    TLocalEvent EventOf(const TEventResult& result, int row, int instantAt, int bodyAt, int bodyCode) const;
+    TLocalValue ValueIn(const TEventResult& result, int row, int i) const;
+    bool SeenIn(const TEventResult& result, int row) const;
+    // The filter and the local order applied to a fresh result of the statement.
+    TEventResult ApplyLocal(TEventResult fresh, bool order);
 
     const TTableSpec* spec_;
     const TDisplayFormats& formats_;
@@ -264,6 +289,10 @@ class EventTable {
     bool rowMovedInUpdate_ = false;
     TLocalSky* localSky_ = nullptr;
     mutable std::string localError_;
+    TLocalProgress localProgress_;
+    int localOrder_ = -1;
+    bool localDescending_ = false;
+    std::string localNotice_;
 };
 
 // BeginUpdate on construction, EndUpdate on destruction (also when an exception leaves the scope).

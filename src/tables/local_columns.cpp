@@ -220,6 +220,17 @@ std::vector<TLocalColumn> MakeLocalColumns(int number) {
     }
 }
 
+std::string WidestText(const TLocalColumn& c) {
+    if (c.Value == EventLocalTime || c.Value == SolarMaximumLocal || c.Value == LunarGreatestLocal)
+        return "-2000-12-31  23:59:59 +0530";  // zone abbreviations have up to five letters ("+0530")
+    if (c.Value == SolarMaximumShown) return "-2000-12-31  23:59:59";
+    if (c.Value == SolarType || c.Value == LunarSeenText) return "not seen";
+    if (c.Value == SolarCentral) return "00m00s";  // central phases last under 13 minutes
+    // Altitudes down to -90, azimuths up to 360, magnitudes and obscurations below 10.
+    const std::string whole = c.Unit == kDeg ? "-000" : "0";
+    return c.Decimals > 0 ? whole + "." + std::string(static_cast<std::size_t>(c.Decimals), '0') : whole;
+}
+
 int FieldAt(const TTableSpec& spec, std::string_view field) {
     if (field.empty()) return -1;
     const int at = StoredFieldIndex(spec, field);
@@ -233,6 +244,7 @@ std::vector<TLocalColumn> ResolvedColumns(int number) {
     for (TLocalColumn& c : columns) {
         c.InstantAt = FieldAt(spec, c.InstantField);
         c.BodyAt = FieldAt(spec, c.BodyField);
+        c.Widest = WidestText(c);
     }
     return columns;
 }

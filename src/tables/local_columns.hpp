@@ -84,6 +84,9 @@ struct TLocalColumn {
     int BodyCode = -1;               // the body when no field names it (Sun 10, Moon 9); -1: none
     int InstantAt = -1;              // positions of the fields (filled in when the list is built)
     int BodyAt = -1;
+    // The widest text a cell can show (filled in when the list is built): columns and pages are
+    // sized by it without computing every row.
+    std::string Widest = {};
 };
 
 // The local columns of table `number` (0 .. 9), in the order they follow the table's own columns.

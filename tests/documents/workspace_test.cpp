@@ -200,6 +200,22 @@ TEST_F(WorkspaceTest, ThePlaceTravelsWithTheDocumentAndADocumentWithoutOneKeepsI
     EXPECT_EQ(*other->UserPlace(), sydney);
 }
 
+// "Only events seen from my place" is kept per window, written only where chosen.
+TEST_F(WorkspaceTest, TheFilterOfEventsSeenTravelsWithTheDocumentWhereChosen) {
+    TTableState s = ws_->Window(8).Table.State();
+    s.SeenOnly = true;
+    ws_->Window(8).Table.AssignState(s);
+    const std::string file = Path("seen.qlx");
+    ws_->SaveDocument(file);
+    const auto doc = xmlio::XmlDocument::Load(file);
+    for (int n = 0; n < kTableCount; ++n)
+        EXPECT_EQ(static_cast<bool>(doc.Root().child(WindowElementName(n).c_str()).child("SeenOnly")), n == 8) << n;
+    auto other = MakeWorkspace();
+    other->LoadDocument(file);
+    EXPECT_TRUE(other->Window(8).Table.State().SeenOnly);
+    EXPECT_FALSE(other->Window(9).Table.State().SeenOnly);
+}
+
 TEST_F(WorkspaceTest, NoDeltaTFileLoadedIsWrittenEmptyAndReadAsTheDefault) {
     const std::string file = Path("fresh.qlx");
     ws_->SaveDocument(file);

@@ -246,5 +246,110 @@ TEST_F(LocalColumnsTest, MissingEphemerisFilesLeaveEmptyCellsAndAMessage) {
     TLocalSky fine(berlin_);  // the library's folder back for the tests that follow
 }
 
+// The filter keeps exactly the rows whose events the place's own computation says are seen.
+TEST_F(LocalColumnsTest, OnlyEventsSeenKeepsTheRowsSeenByADirectComputation) {
+    const sky::SkyEphemeris eph;
+    const auto seenDirectly = [&](int table, double jd) {
+        const double ut = jd - 69 * kSecond;
+        switch (table) {
+            case 8:
+                return sky::ComputeLocalSolar(eph, jd, 69 * kSecond, berlin_.where, false).type !=
+                       sky::LocalSolarType::NotSeen;
+            case 9:
+                return sky::ComputeLocalLunar(eph, jd, 69 * kSecond, berlin_.where).penumbralSeen;
+            default:
+                return sky::ApparentAltitude(bcSun, ut, berlin_.where) < -6 &&
+                       sky::ApparentAltitude(bcMoon, ut, berlin_.where) > 0;
+        }
+    };
+    const struct {
+        int table;
+        int jdField;
+        std::size_t expectedSeen;
+    } cases[] = {{6, 0, 1}, {8, 1, 1}, {9, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        TLocalSky sky(berlin_);
+        auto t = OpenSeen(c.table, sky);
+        std::vector<double> expected;
+        for (int r = 0; r < t->RowCount(); ++r)
+            if (seenDirectly(c.table, t->Result().Real(c.jdField, r))) expected.push_back(t->Result().Real(c.jdField, r));
+        EXPECT_EQ(expected.size(), c.expectedSeen);
+        TTableState s = t->State();
+        s.SeenOnly = true;
+        t->ApplyDataSelection(s);
+        std::vector<double> kept;
+        for (int r = 0; r < t->RowCount(); ++r) kept.push_back(t->Result().Real(c.jdField, r));
+        EXPECT_EQ(kept, expected);
+        EXPECT_TRUE(t->State().SeenOnly);
+        // Rows read in batches, as an export reads them, are filtered the same way.
+        t->CalculateWithoutRows();
+        std::vector<double> streamed;
+        t->ForEachRowBatch([&] {
+            for (int r = 0; r < t->RowCount(); ++r) streamed.push_back(t->Result().Real(c.jdField, r));
+        });
+        EXPECT_EQ(streamed, expected);
+    }
+}
+
+// A header click on a local column sorts by it (a second click reverses), empty cells last either
+// way and equal values in the statement's order; the status bar names the column; a click on an
+// own column returns to the statement's order.
+TEST_F(LocalColumnsTest, HeaderClickSortsByALocalColumn) {
+    TLocalSky sky(berlin_);
+    auto t = OpenSeen(8, sky);
+    const auto catNos = [&] {
+        std::vector<std::string> v;
+        for (int r = 0; r < t->RowCount(); ++r) v.push_back(t->Cell(r, 0));
+        return v;
+    };
+    const int mag = t->ColumnCount() + ColumnOf(*t, "LocalMag");
+    const int type = t->ColumnCount() + ColumnOf(*t, "LocalType");
+    ASSERT_TRUE(t->HeaderClick(mag));
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9560", "9548", "9563"}));
+    EXPECT_EQ(t->StatusTexts()[2], "Local mag. (asc)");
+    ASSERT_TRUE(t->HeaderClick(mag));
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9560", "9548", "9563"}));
+    EXPECT_EQ(t->StatusTexts()[2], "Local mag. (desc)");
+    ASSERT_TRUE(t->HeaderClick(type));
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9548", "9563", "9560"}));
+    ASSERT_TRUE(t->HeaderClick(type));
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9560", "9548", "9563"}));
+    // A new time scale keeps the local order.
+    t->SetUseET(true);
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9560", "9548", "9563"}));
+    // The statement's order was JD ascending: a click on JD now reverses it.
+    ASSERT_TRUE(t->HeaderClick(1));
+    EXPECT_EQ(t->LocalOrderColumn(), -1);
+    EXPECT_EQ(catNos(), (std::vector<std::string>{"9563", "9560", "9548"}));
+}
+
+// Cancelling leaves nothing half done: the filter off with every row listed, or the statement's
+// order, and a notice that says so.
+TEST_F(LocalColumnsTest, CancelLeavesTheFilterOffOrTheStatementsOrder) {
+    TLocalSky sky(berlin_);
+    auto t = OpenSeen(9, sky);
+    std::vector<std::pair<int, int>> told;
+    t->SetLocalProgress([&](int done, int total) {
+        told.emplace_back(done, total);
+        return done < 2;
+    });
+    TTableState s = t->State();
+    s.SeenOnly = true;
+    t->ApplyDataSelection(s);
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(t->RowCount(), 3);
+    EXPECT_FALSE(t->State().SeenOnly);
+    const std::string notice = t->TakeLocalNotice();
+    EXPECT_NE(notice.find("seen from Berlin was cancelled"), std::string::npos) << notice;
+    EXPECT_EQ(t->TakeLocalNotice(), "");
+
+    const int alt = t->ColumnCount() + ColumnOf(*t, "MoonAltGreatest");
+    t->HeaderClick(alt);
+    EXPECT_EQ(t->LocalOrderColumn(), -1);
+    EXPECT_EQ(t->StatusTexts()[2], "Date/time (asc)");
+    EXPECT_NE(t->TakeLocalNotice().find("ordered by Date/time"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace corvane::test
