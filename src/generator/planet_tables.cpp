@@ -64,7 +64,7 @@ Station FindStation(const SweSession& swe, const BodyInfo& body, double anchor, 
     const auto t = FindSignChangeFromVia(rate, meanRate, anchor, direction, step, 200.0, kStationTolerance,
                                          0.5 * body.minStationGap);
     if (!t) return {};
-    const Position p = swe.Apparent(*t, se);
+    const Position p = swe.ApparentPlace(*t, se);
     return {*t, p.lon, p.lat};
 }
 
@@ -88,7 +88,7 @@ void SetExtremeDistance(const SweSession& swe, int se, double jd, double step, d
     // Refined with the rate of date, which differs from the J2000 one by rounding in the library.
     const ScalarFunction rate = [&](double t) { return swe.Geometric(t, se).ddist; };
     const double t1 = RefineNear(rate, cheapRate, *approximate, 0.1, 1.0, kDistanceTolerance);
-    const Position p = swe.Apparent(t1, se);
+    const Position p = swe.ApparentPlace(t1, se);
     const Position g = swe.GeometricJ2000Rates(t1, se);
     row.Set("JD1", t1)
         .Set("l1", EncodeLongitude(p.lon))
@@ -206,8 +206,8 @@ void ComputeInnerPlanet(const SweSession& swe, int code, double jdFrom, double j
         for (std::size_t i = 0; i + 1 < conjunctions.size(); ++i) {
             const auto t = GreatestElongation(swe, body.se, conjunctions[i].jd, conjunctions[i + 1].jd);
             if (!t || !InRange(*t, jdFrom, jdTo)) continue;
-            const Position p = swe.Apparent(*t, body.se);
-            const Position s = swe.Apparent(*t, kSeSun);
+            const Position p = swe.ApparentPlace(*t, body.se);
+            const Position s = swe.ApparentPlace(*t, kSeSun);
             const Position g = swe.GeometricJ2000Rates(*t, body.se);
             RowBuilder row(1);
             row.Set("Body", std::int64_t{code}).Set("JD", *t).Set("l", EncodeLongitude(p.lon));
@@ -354,9 +354,9 @@ void ComputePairConjunctions(const SweSession& swe, int code1, int code2, double
     auto& rows = out.RowsOf(7);
     for (double t : roots) {
         if (!InRange(t, jdFrom, jdTo)) continue;
-        const Position p1 = swe.Apparent(t, b1.se), p2 = swe.Apparent(t, b2.se);
+        const Position p1 = swe.ApparentPlace(t, b1.se), p2 = swe.ApparentPlace(t, b2.se);
         const Position g1 = swe.GeometricJ2000Rates(t, b1.se), g2 = swe.GeometricJ2000Rates(t, b2.se);
-        const Position sun = swe.Apparent(t, kSeSun);
+        const Position sun = swe.ApparentPlace(t, kSeSun);
         RowBuilder row(7);
         row.Set("JD", t).Set("Body1", std::int64_t{code1}).Set("Body2", std::int64_t{code2});
         row.Set("l", EncodeLongitude(p1.lon)).Set("b1", EncodeAngle(p1.lat)).Set("b2", EncodeAngle(p2.lat));

@@ -104,7 +104,7 @@ void ComputeMoonPhases(const SweSession& swe, double jdFrom, double jdTo, TaskOu
             const double jd =
                 SolvePhase(swe, phase, ApproximatePhase(static_cast<double>(k) + 0.25 * phase, phase));
             if (jd < jdFrom || jd >= jdTo) continue;
-            const Position m = swe.Apparent(jd, kSeMoon);
+            const Position m = swe.ApparentPlace(jd, kSeMoon);
             const Position g = swe.GeometricJ2000Rates(jd, kSeMoon);
             RowBuilder row(6);
             row.Set("JD", jd).Set("Type", std::int64_t{phase}).Set("l", EncodeLongitude(m.lon));

@@ -56,6 +56,10 @@ Position SweSession::Apparent(double tjd, int ipl) const {
     return Calc(tjd, ipl, SEFLG_SPEED);
 }
 
+Position SweSession::ApparentPlace(double tjd, int ipl) const {
+    return Calc(tjd, ipl, 0);
+}
+
 Position SweSession::Geometric(double tjd, int ipl) const {
     return Calc(tjd, ipl, SEFLG_SPEED | SEFLG_TRUEPOS);
 }

@@ -48,6 +48,10 @@ class SweSession {
     Position Calc(double tjd, int ipl, int flags) const;
     // Apparent geocentric position, true ecliptic and equinox of date, with speeds.
     Position Apparent(double tjd, int ipl) const;
+    // The same place without the speeds (they are left 0), for stored longitudes and latitudes: the
+    // speeds cost the library a third of the call, and the place differs from Apparent()'s by about
+    // 1e-13 degrees.
+    Position ApparentPlace(double tjd, int ipl) const;
     // Geometric geocentric position (no light time, aberration or deflection), with speeds.
     Position Geometric(double tjd, int ipl) const;
     // Geometric heliocentric position, ecliptic of date, with speeds.
