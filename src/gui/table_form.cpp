@@ -411,7 +411,7 @@ bool TTableForm::LocalProgress(int done, int total) {
         localShown_ = -1000;
     }
     // Shown only once the pass lasts: most rows are quick or already computed.
-    if (!localProgress_ && localClock_.elapsed() >= 300 && done < total) {
+    if (!localProgress_ && localClock_.elapsed() >= localProgressDelay_ && done < total) {
         localProgress_ = std::make_unique<QProgressDialog>(
             QStringLiteral("Computing what is seen %1. Please wait.")
                 .arg(QString::fromStdString(Table().LocalGroupCaption().substr(5))),

@@ -87,6 +87,10 @@ class TTableForm : public QMainWindow {
     // The chart window; nullptr until "Chart..." first opened it.
     TChartForm* ChartWindow() const { return chart_.get(); }
 
+    // How long a computation of the local columns over all rows runs before its progress dialog
+    // (with Cancel) appears; tests shorten it.
+    void SetLocalProgressDelay(int milliseconds) { localProgressDelay_ = milliseconds; }
+
     // A press on the status bar at x (window coordinates of the status bar): panel actions.
     void StatusBarPressed(int x);
 
@@ -134,6 +138,7 @@ class TTableForm : public QMainWindow {
     std::unique_ptr<QProgressDialog> localProgress_;
     QElapsedTimer localClock_;
     qint64 localShown_ = 0;
+    int localProgressDelay_ = 300;
 };
 
 }  // namespace corvane::gui

@@ -2,7 +2,9 @@
 // model tester over them, the check of the data selection, and the grid as before without a place.
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 
 #include "gui/event_table_model.hpp"
@@ -102,6 +104,31 @@ TEST_F(GuiTest, DataSelectionOffersTheEventsSeenFromThePlace) {
     // The equinoxes and solstices are no events one sees: their time range dialog has no check.
     DriveModal([&] { return ExecDataSelection(nullptr, Form(5).Table()); },
                [&](QDialog& d) { EXPECT_EQ(seenCheck(d), nullptr); });
+}
+
+// A long search shows a progress dialog whose Cancel leaves every event of the selection listed.
+TEST_F(GuiTest, CancelInTheProgressDialogLeavesTheFilterOff) {
+    ASSERT_NE(Start(), nullptr);
+    Main().workspace().SetUserPlace(kBerlin);
+    TTableForm& w = Form(8);
+    EventTable& t = w.Table();
+    const int rows = t.RowCount();
+    ASSERT_GE(rows, 2);
+    w.SetLocalProgressDelay(0);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* progress = w.findChild<QProgressDialog*>(QStringLiteral("LocalProgress"));
+        shown = progress != nullptr && progress->isVisible();
+        if (progress != nullptr) progress->cancel();
+    });
+    TTableState s = t.State();
+    s.SeenOnly = true;
+    t.ApplyDataSelection(s);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(t.State().SeenOnly);
+    EXPECT_EQ(t.RowCount(), rows);
+    EXPECT_NE(t.TakeLocalNotice().find("was cancelled"), std::string::npos);
+    EXPECT_EQ(w.findChild<QProgressDialog*>(QStringLiteral("LocalProgress")), nullptr);
 }
 
 }  // namespace
