@@ -55,8 +55,20 @@ QColor EventTableModel::LocalColumnColour() {
 
 QVariant EventTableModel::LocalData(int row, int local, int role) const {
     switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromStdString(table_.LocalCell(row, local));
+        case Qt::DisplayRole: {
+            const QString text = QString::fromStdString(table_.LocalCell(row, local));
+            if (!table_.LocalError().empty() && !failureReported_) {
+                failureReported_ = true;
+                // Told once the view has painted: no message box opens in the middle of a paint.
+                QMetaObject::invokeMethod(
+                    const_cast<EventTableModel*>(this),
+                    [model = const_cast<EventTableModel*>(this), message = QString::fromStdString(table_.LocalError())] {
+                        emit model->localColumnsFailed(message);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return text;
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(ToQt(table_.LocalColumn(local).Alignment));
         case Qt::ForegroundRole:
@@ -124,6 +136,7 @@ void EventTableModel::ResultAboutToChange(const EventTable&) {
 void EventTableModel::ResultChanged(const EventTable&) {
     if (resetDepth_ == 0) return;
     if (--resetDepth_ == 0) {
+        failureReported_ = false;
         shownCurrent_ = table_.RowCount() > 0 ? table_.CurrentRow() : -1;
         endResetModel();
     }

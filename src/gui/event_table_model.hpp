@@ -36,6 +36,9 @@ class EventTableModel : public QAbstractTableModel, private TEventTableListener 
   signals:
     // The table's current row moved without a new result.
     void currentRowMoved(int row);
+    // A column seen from the user's place could not be computed (no ephemeris files): once per
+    // result, after the paint that asked for the cell.
+    void localColumnsFailed(const QString& message);
 
   private:
     QVariant LocalData(int row, int local, int role) const;
@@ -46,6 +49,7 @@ class EventTableModel : public QAbstractTableModel, private TEventTableListener 
     EventTable& table_;
     int resetDepth_ = 0;
     int shownCurrent_ = -1;  // the row painted in the current-row colour
+    mutable bool failureReported_ = false;
 };
 
 }  // namespace corvane::gui

@@ -131,5 +131,23 @@ TEST_F(GuiTest, CancelInTheProgressDialogLeavesTheFilterOff) {
     EXPECT_EQ(w.findChild<QProgressDialog*>(QStringLiteral("LocalProgress")), nullptr);
 }
 
+// Ephemeris files that are not there: the local cells stay empty and the window says why, once.
+TEST_F(GuiTest, LocalColumnsThatCannotBeComputedAreSaidOnce) {
+    ASSERT_NE(Start(), nullptr);
+    TLocalSky missing(kBerlin, (root_ / "no ephemeris").string());
+    TTableForm& w = Form(6);
+    w.Table().SetLocalSky(&missing);
+    ASSERT_GT(w.Table().RowCount(), 1);
+    const int local = w.Table().ColumnCount() + 1;
+    DialogSeam::Reset();
+    EXPECT_EQ(w.Model()->index(0, local).data().toString(), "");
+    EXPECT_EQ(w.Model()->index(1, local).data().toString(), "");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
+    EXPECT_TRUE(DialogSeam::ShownTexts().front().contains("Swiss Ephemeris")) << DialogSeam::ShownTexts().front().toStdString();
+    w.Table().SetLocalSky(nullptr);
+    TLocalSky fine(kBerlin);  // the library's folder back for the tests that follow
+}
+
 }  // namespace
 }  // namespace corvane::gui::test
