@@ -243,6 +243,13 @@ TEST_F(SettingsTest, ThePlaceIsKeptAsANewElementAndReadBack) {
     ASSERT_TRUE(next.UserPlace().has_value());
     EXPECT_EQ(*next.UserPlace(), berlin);
     EXPECT_EQ(next.MainLeft(), 9);
+    // The place read gives every table its local columns, and taking it away takes them away.
+    ASSERT_NE(next.LocalSky(), nullptr);
+    EXPECT_EQ(next.LocalSky()->Place(), berlin);
+    for (int n = 0; n < kTableCount; ++n) EXPECT_EQ(next.Window(n).Table.LocalSky(), next.LocalSky()) << n;
+    next.SetUserPlace(std::nullopt);
+    EXPECT_EQ(next.LocalSky(), nullptr);
+    for (int n = 0; n < kTableCount; ++n) EXPECT_EQ(next.Window(n).Table.LocalColumnCount(), 0) << n;
 }
 
 TEST_F(SettingsTest, APlaceThatCannotBeReadIsNoneAndFaultyPartsTakeTheirDefaults) {

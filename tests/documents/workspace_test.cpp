@@ -216,6 +216,28 @@ TEST_F(WorkspaceTest, TheFilterOfEventsSeenTravelsWithTheDocumentWhereChosen) {
     EXPECT_FALSE(other->Window(9).Table.State().SeenOnly);
 }
 
+// A window that lists only the events seen from the place follows a new place at once.
+TEST_F(WorkspaceTest, ANewPlaceReRunsTheWindowsThatListOnlyEventsSeen) {
+    EventTable& t = ws_->Window(6).Table;
+    TTableState s = t.State();
+    s.SeenOnly = true;
+    t.AssignState(s);
+    t.Calculate();
+    const int all = t.RowCount();  // without a place the filter changes nothing
+    ASSERT_GT(all, 1);
+    ws_->SetUserPlace(sky::UserPlace{"Berlin", {52.52, 13.4, 35}, "Europe/Berlin"});
+    const int seen = t.RowCount();
+    for (int r = 0; r < seen; ++r) EXPECT_TRUE(t.RowSeen(r)) << r;
+    s.SeenOnly = false;
+    t.AssignState(s);
+    t.Calculate();
+    ASSERT_EQ(t.RowCount(), all);
+    int expected = 0;
+    for (int r = 0; r < all; ++r) expected += t.RowSeen(r) ? 1 : 0;
+    EXPECT_EQ(seen, expected);
+    EXPECT_LT(seen, all);
+}
+
 TEST_F(WorkspaceTest, NoDeltaTFileLoadedIsWrittenEmptyAndReadAsTheDefault) {
     const std::string file = Path("fresh.qlx");
     ws_->SaveDocument(file);
