@@ -40,17 +40,22 @@ QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName) {
     return edit;
 }
 
-void BindYearEdit(QLineEdit* widget, TYearEdit& edit) {
-    ShowYearEdit(widget, edit);
+void EditBindings::Bind(QLineEdit* widget, LineEditRules& edit) {
+    edits_.emplace_back(widget, &edit);
+    widget->setText(ToQString(edit.Text()));
     QObject::connect(widget, &QLineEdit::editingFinished, widget, [widget, &edit] {
         edit.SetText(widget->text().toStdString());
         edit.Read();
-        ShowYearEdit(widget, edit);
+        widget->setText(ToQString(edit.Text()));
     });
 }
 
-void ShowYearEdit(QLineEdit* widget, const TYearEdit& edit) {
-    widget->setText(ToQString(edit.Text()));
+void EditBindings::Hand() const {
+    for (const auto& [widget, edit] : edits_) edit->SetText(widget->text().toStdString());
+}
+
+void EditBindings::Show() const {
+    for (const auto& [widget, edit] : edits_) widget->setText(ToQString(edit->Text()));
 }
 
 void FocusAndSelect(QLineEdit* edit) {

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QBoxLayout;
 class QDialog;
@@ -11,7 +13,7 @@ class QPushButton;
 class QWidget;
 
 namespace corvane {
-class TYearEdit;
+class LineEditRules;
 }
 
 namespace corvane::gui {
@@ -30,12 +32,22 @@ QBoxLayout* MakeOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& can
 // An edit for a year or a number, wide enough for "-3000.00" and a little more.
 QLineEdit* MakeNumberEdit(QWidget* parent, const char* objectName);
 
-// Binds a year edit to its rules: shows the rules' text now, and on leaving the edit (or Return)
-// hands the typed text to the rules and shows what they hold then: the year read, or the previous
-// one when the text was no year of the span. Every dialog with year edits uses this one binding.
-void BindYearEdit(QLineEdit* widget, TYearEdit& edit);
-// Shows the text of a year edit's rules (after OK read it or swapped start and stop).
-void ShowYearEdit(QLineEdit* widget, const TYearEdit& edit);
+// The edits of a dialog bound to their rules (years, the Saros number); every dialog with edits
+// uses this one binding.
+class EditBindings {
+  public:
+    // Shows the rules' text now, and on leaving the edit (or Return) hands the typed text to the
+    // rules, which read it, and shows what they hold then (the previous year for a text that is no
+    // year of the span).
+    void Bind(QLineEdit* widget, LineEditRules& edit);
+    // Before OK: every typed text to its rules (Return does not leave the edit first).
+    void Hand() const;
+    // After OK: every edit shows what its rules hold (values read, start and stop swapped).
+    void Show() const;
+
+  private:
+    std::vector<std::pair<QLineEdit*, LineEditRules*>> edits_;
+};
 
 // Gives the focus to an edit with its whole text selected, as the dialogs do when they open and
 // when a refusal sends the user back to it.

@@ -74,17 +74,15 @@ TTimeRangeDlg::TTimeRangeDlg(TTimeRangeDlgRules& rules, QWidget* parent) : QDial
     QPushButton* cancel = nullptr;
     main->addLayout(MakeOkCancelRow(this, ok_, cancel, false));
 
-    BindYearEdit(start_, rules_.StartEdit());
-    BindYearEdit(stop_, rules_.StopEdit());
+    edits_.Bind(start_, rules_.StartEdit());
+    edits_.Bind(stop_, rules_.StopEdit());
     FocusAndSelect(start_);
 }
 
 void TTimeRangeDlg::accept() {
-    rules_.StartEdit().SetText(start_->text().toStdString());
-    rules_.StopEdit().SetText(stop_->text().toStdString());
+    edits_.Hand();
     rules_.OK();  // never refuses
-    ShowYearEdit(start_, rules_.StartEdit());
-    ShowYearEdit(stop_, rules_.StopEdit());
+    edits_.Show();
     QDialog::accept();
 }
 
@@ -100,14 +98,14 @@ TGotoDlg::TGotoDlg(TGotoDlgRules& rules, QWidget* parent) : QDialog(parent), rul
     main->addWidget(epoch_);
     QPushButton* cancel = nullptr;
     main->addLayout(MakeOkCancelRow(this, ok_, cancel, false));
-    BindYearEdit(epoch_, rules_.EpochEdit());
+    edits_.Bind(epoch_, rules_.EpochEdit());
     FocusAndSelect(epoch_);
 }
 
 void TGotoDlg::accept() {
-    rules_.EpochEdit().SetText(epoch_->text().toStdString());
+    edits_.Hand();
     rules_.OK();  // never refuses
-    ShowYearEdit(epoch_, rules_.EpochEdit());
+    edits_.Show();
     QDialog::accept();
 }
 
@@ -201,12 +199,11 @@ bool ExecDataSelection(QWidget* parent, EventTable& table) {
         table.ApplyDataSelection(TimeRangeResult(table, rules));
         return true;
     }
-    const std::unique_ptr<TDataSelectionRules> rules = MakeDataSelectionDialog(table);
+    const std::unique_ptr<DataSelectionRules> rules = MakeDataSelectionDialog(table);
     if (!rules) return false;
-    const std::unique_ptr<TDataSelectionDlg> dialog = CreateDataSelectionDlg(*rules, parent);
-    if (!dialog) return false;
-    QCheckBox* seen = AddSeenFilterCheck(*dialog, table);
-    if (DialogSeam::Exec(*dialog) != QDialog::Accepted) return false;
+    TDataSelectionDlg dialog(*rules, parent);
+    QCheckBox* seen = AddSeenFilterCheck(dialog, table);
+    if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     TTableState result = DataSelectionResult(table, *rules);
     if (seen != nullptr) result.SeenOnly = seen->isChecked();
     table.ApplyDataSelection(result);

@@ -39,24 +39,33 @@ struct TCheckItem {
     friend bool operator==(const TCheckItem&, const TCheckItem&) = default;
 };
 
-// An edit that holds a decimal year. The text is what the user sees and types; leaving the edit
-// (Read) converts it with "." as separator: a text that is no number keeps the previous value, a
-// year outside -3000 .. 3000 is ignored (the edit keeps the typed text, the value stays).
-class TYearEdit {
+// The rules of a one-line edit: the text is what the user sees and types; leaving the edit (or OK)
+// hands the typed text over and calls Read, which takes it or keeps the value before.
+class LineEditRules {
+  public:
+    virtual ~LineEditRules() = default;
+    const std::string& Text() const { return text_; }
+    // What the user typed; takes effect on Read.
+    void SetText(std::string_view text) { text_ = text; }
+    virtual void Read() = 0;
+
+  protected:
+    std::string text_;
+};
+
+// An edit that holds a decimal year. Read converts the text with "." as separator: a text that is
+// no number keeps the previous value, a year outside -3000 .. 3000 is ignored.
+class TYearEdit : public LineEditRules {
   public:
     // Accepts x within -3000 .. 3000 inclusive and shows it with two decimals; ignores any other x.
     void SetValue(double x);
     double Value() const { return value_; }
-    const std::string& Text() const { return text_; }
-    // What the user typed; takes effect on Read.
-    void SetText(std::string_view text) { text_ = text; }
     // Takes the typed text when it is a year of the span; then the text shows the value in effect,
     // so a rejected text ("abc", "3500") gives way to the previous value with two decimals.
-    void Read();
+    void Read() override;
 
   private:
     double value_ = 0.0;
-    std::string text_;
 };
 
 // The time-range dialog TTimeRangeDlg ("Time Range") of the equinox window.

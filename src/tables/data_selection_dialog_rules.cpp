@@ -4,6 +4,8 @@
 #include <climits>
 #include <utility>
 
+#include "tables/event_table.hpp"
+#include "tables/table_catalogue.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/body_names.hpp"
 #include "timecore/number_text.hpp"
@@ -20,6 +22,34 @@ TDialogRefusal Refuse(std::string_view message, TDialogFocus focus) {
     return TDialogRefusal{std::string(message), focus};
 }
 
+// A criterion that picks none of the window's choices leaves the statement without a condition, so
+// the window lists every event; the dialog then shows every choice checked.
+int ListedKind(int kind) {
+    return kind == 1 || kind == 2 ? kind : 3;  // 0 and anything else list both kinds
+}
+
+TBodies ListedBodies(const TTableSpec& definition, const TBodies& bodies) {
+    for (int code = definition.BodyCodeLow; code >= 0 && code <= definition.BodyCodeHigh; ++code)
+        if (bodies.Contains(code)) return bodies;
+    return definition.ValidBodies;
+}
+
+// Pairs are different: none listed means no rows at all, and the dialog cannot keep that (its OK
+// wants a pair). It proposes the window's starting pairs instead, so that it opens ready for OK.
+TBodyCombinations ListedPairs(const TTableSpec& definition, const TBodyCombinations& pairs) {
+    for (const TBodyPair& pair : kBodyPairs)
+        if (pairs.Contains(pair.Code)) return pairs;
+    return definition.InitialPairs;
+}
+
+TEclTypes ListedEclTypes(const TTableSpec& definition, const TEclTypes& types) {
+    for (TEclTypeItems item : definition.EclTypeItems)
+        if (types.Contains(item)) return types;
+    TEclTypes all;
+    for (TEclTypeItems item : definition.EclTypeItems) all.Include(item);
+    return all;
+}
+
 }  // namespace
 
 std::string TimeRangeExceedsMessage(double span) {
@@ -28,10 +58,22 @@ std::string TimeRangeExceedsMessage(double span) {
 
 // ---- common part ----
 
-TDialogOutcome TDataSelectionRules::OK() {
+void DataSelectionRules::Fill(const TTableState& state, const TTableSpec& definition) {
+    FillCriteria(state, definition);
+    SetStart(static_cast<double>(state.Start));
+    SetStop(static_cast<double>(state.Stop));
+}
+
+void DataSelectionRules::Apply(TTableState& state) const {
+    state.Start = Start();
+    state.Stop = Stop();
+    ApplyCriteria(state);
+}
+
+TDialogOutcome DataSelectionRules::OK() {
     start_.Read();
     stop_.Read();
-    ReadOtherEdits();
+    for (const SelectionEdit& edit : Edits()) edit.Edit->Read();
     if (start_.Value() > stop_.Value()) std::swap(start_, stop_);
     if (TDialogOutcome refusal = CheckCriteria()) return refusal;
     // Years typed exactly `span` apart may differ by a little more in binary (2900.01 - 1900.01);
@@ -43,128 +85,153 @@ TDialogOutcome TDataSelectionRules::OK() {
     return std::nullopt;
 }
 
-// ---- check lists ----
+// ---- check lists and the Saros edit ----
 
-void TBodyCheckList::SetValidBodies(const TBodies& bodies) {
-    valid_ = bodies;
-    items_.clear();
-    codes_.clear();
-    for (int code : kBodyListOrder)
-        if (bodies.Contains(code)) {
-            items_.push_back({BodyName(code), false});
-            codes_.push_back(code);
-        }
-}
-
-void TBodyCheckList::SetBodies(const TBodies& bodies) {
-    bodies_ = bodies;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].Checked = bodies.Contains(codes_[i]);
-}
-
-void TBodyCheckList::Click(std::size_t index, bool checked) {
+void CheckList::Click(std::size_t index, bool checked) {
     if (index >= items_.size()) return;
     items_[index].Checked = checked;
-    bodies_.Clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Checked) bodies_.Include(codes_[i]);
+    Rebuild();
 }
 
-TTwoBoxCheckList::TTwoBoxCheckList(std::string_view first, std::string_view second)
-    : items_{{std::string(first), false}, {std::string(second), false}} {}
+void BodyCheckList::SetValidBodies(const TBodies& bodies) {
+    valid_ = bodies;
+    std::vector<std::pair<std::string, int>> boxes;
+    for (int code : kBodyListOrder)
+        if (bodies.Contains(code)) boxes.emplace_back(BodyName(code), code);
+    SetBoxes(boxes);
+}
 
-void TTwoBoxCheckList::SetValue(int value) {
+TwoBoxCheckList::TwoBoxCheckList(std::string_view first, std::string_view second) {
+    items_ = {{std::string(first), false}, {std::string(second), false}};
+}
+
+void TwoBoxCheckList::SetValue(int value) {
     items_[0].Checked = value == 1 || value == 3;
     items_[1].Checked = value == 2 || value == 3;
     Rebuild();
 }
 
-void TTwoBoxCheckList::Click(std::size_t index, bool checked) {
-    if (index >= items_.size()) return;
-    items_[index].Checked = checked;
-    Rebuild();
-}
-
-void TTwoBoxCheckList::Rebuild() {
+void TwoBoxCheckList::Rebuild() {
     value_ = (items_[0].Checked ? 1 : 0) + (items_[1].Checked ? 2 : 0);
 }
 
-// ---- dialogs 1, 2, 4, 5 ----
+void SarosEditRules::SetValue(int n) {
+    value_ = n;
+    text_ = n < -13 ? std::string() : std::to_string(n);
+}
 
-TDialogOutcome TDataSelectionDlg1Rules::CheckCriteria() const {
-    if (Bodies().Empty()) return Refuse(kMsgNoBody, TDialogFocus::dfUnchanged);
+void SarosEditRules::Read() {
+    if (TrimControlsAndBlanks(text_).empty()) {
+        SetValue(-100);
+        return;
+    }
+    long long n = 0;
+    if (ParseInteger(text_, n) && n >= INT_MIN && n <= INT_MAX) SetValue(static_cast<int>(n));
+}
+
+// ---- windows 00 to 04 ----
+
+std::vector<SelectionList> BodySelection::CheckLists() {
+    return {{"Bodies", &BodyList, TDialogFocus::dfBodyList}};
+}
+
+void BodySelection::FillCriteria(const TTableState& state, const TTableSpec& definition) {
+    SetValidBodies(definition.ValidBodies);
+    SetBodies(ListedBodies(definition, state.Bodies));
+    SetMaxTimeRange(definition.MaxTimeRange);
+}
+
+void BodySelection::ApplyCriteria(TTableState& state) const {
+    state.Bodies = Bodies();
+}
+
+TDialogOutcome BodySelection::CheckCriteria() const {
+    if (Bodies().Empty()) return Refuse(kMsgNoBody, noBodyFocus_);
     return std::nullopt;
 }
 
-double TDataSelectionDlg1Rules::ApplicableSpan() {
-    return Bodies().Contains(bcMercury) ? MaxTimeRange() : 0.0;
+double BodySelection::ApplicableSpan() {
+    return !onlyWithMercury_ || Bodies().Contains(bcMercury) ? MaxTimeRange() : 0.0;
 }
 
-TDialogOutcome TDataSelectionDlg2Rules::CheckCriteria() const {
-    if (Bodies().Empty()) return Refuse(kMsgNoBody, TDialogFocus::dfBodyList);
-    if (Elongation() == 0) return Refuse(kMsgNoElongation, TDialogFocus::dfKindList);
+std::vector<SelectionList> BodyKindSelection::CheckLists() {
+    std::vector<SelectionList> lists = BodySelection::CheckLists();
+    lists.push_back({"", &KindList, TDialogFocus::dfKindList});
+    return lists;
+}
+
+void BodyKindSelection::FillCriteria(const TTableState& state, const TTableSpec& definition) {
+    BodySelection::FillCriteria(state, definition);
+    KindList.SetValue(ListedKind(state.*kind_.Field));
+}
+
+void BodyKindSelection::ApplyCriteria(TTableState& state) const {
+    BodySelection::ApplyCriteria(state);
+    state.*kind_.Field = KindList.Value();
+}
+
+TDialogOutcome BodyKindSelection::CheckCriteria() const {
+    if (TDialogOutcome refusal = BodySelection::CheckCriteria()) return refusal;
+    if (KindList.Value() == 0) return Refuse(kind_.NoneMessage, TDialogFocus::dfKindList);
     return std::nullopt;
 }
 
-TDialogOutcome TDataSelectionDlg4Rules::CheckCriteria() const {
-    if (Bodies().Empty()) return Refuse(kMsgNoBody, TDialogFocus::dfBodyList);
-    if (ConjType() == 0) return Refuse(kMsgNoConjType, TDialogFocus::dfKindList);
+ElongationSelection::ElongationSelection()
+    : BodyKindSelection("TDataSelectionDlg2", 1000.0, TDialogFocus::dfBodyList, false,
+                        {"Eastern", "Western", kMsgNoElongation, &TTableState::Elongation}) {}
+
+InferiorPlanetSelection::InferiorPlanetSelection()
+    : BodyKindSelection("TDataSelectionDlg4", 1000.0, TDialogFocus::dfBodyList, false,
+                        {"Inferior", "Superior", kMsgNoConjType, &TTableState::ConjType}) {}
+
+ApsidesSelection::ApsidesSelection()
+    : BodyKindSelection("TDataSelectionDlg5", 2000.0, TDialogFocus::dfUnchanged, true,
+                        {"Aphelia", "Perihelia", kMsgNoAP, &TTableState::AP}) {}
+
+// ---- window 06 ----
+
+MoonPhaseSelection::MoonPhaseSelection() : DataSelectionRules("TDataSelectionDlg3", 500.0) {
+    PhaseList.SetBoxes({{"New Moon", 0}, {"First Quarter", 1}, {"Full Moon", 2}, {"Last Quarter", 3}});
+}
+
+std::vector<SelectionList> MoonPhaseSelection::CheckLists() {
+    return {{"Phases", &PhaseList, TDialogFocus::dfPhaseList}};
+}
+
+void MoonPhaseSelection::FillCriteria(const TTableState& state, const TTableSpec& /*definition*/) {
+    SetPhases(state.Phases.Empty() ? TPhases{0, 1, 2, 3} : state.Phases);
+}
+
+void MoonPhaseSelection::ApplyCriteria(TTableState& state) const {
+    state.Phases = Phases();
+}
+
+TDialogOutcome MoonPhaseSelection::CheckCriteria() const {
+    if (Phases().Empty()) return Refuse(kMsgNoPhase, TDialogFocus::dfPhaseList);
     return std::nullopt;
 }
 
-TDialogOutcome TDataSelectionDlg5Rules::CheckCriteria() const {
-    if (Bodies().Empty()) return Refuse(kMsgNoBody, TDialogFocus::dfUnchanged);
-    if (AP() == 0) return Refuse(kMsgNoAP, TDialogFocus::dfKindList);
-    return std::nullopt;
+// ---- window 07 ----
+
+PlanetPairSelection::PlanetPairSelection() : DataSelectionRules("TDataSelectionDlg6", 6000.0) {
+    std::vector<std::pair<std::string, int>> boxes;
+    for (const TBodyPair& pair : kBodyPairs) boxes.emplace_back(pair.Caption, pair.Code);
+    PairList.SetBoxes(boxes);
 }
 
-double TDataSelectionDlg5Rules::ApplicableSpan() {
-    return Bodies().Contains(bcMercury) ? MaxTimeRange() : 0.0;
+std::vector<SelectionList> PlanetPairSelection::CheckLists() {
+    return {{"Conjunctions", &PairList, TDialogFocus::dfPairList}};
 }
 
-// ---- dialog 3 ----
-
-TDataSelectionDlg3Rules::TDataSelectionDlg3Rules()
-    : TDataSelectionRules(500.0),
-      items_{{"New Moon", false}, {"First Quarter", false}, {"Full Moon", false}, {"Last Quarter", false}} {}
-
-void TDataSelectionDlg3Rules::SetPhases(const TPhases& phases) {
-    phases_ = phases;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].Checked = phases.Contains(static_cast<int>(i));
+void PlanetPairSelection::FillCriteria(const TTableState& state, const TTableSpec& definition) {
+    SetBodies(ListedPairs(definition, state.Pairs));
 }
 
-void TDataSelectionDlg3Rules::ClickPhase(std::size_t index, bool checked) {
-    if (index >= items_.size()) return;
-    items_[index].Checked = checked;
-    phases_.Clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Checked) phases_.Include(static_cast<int>(i));
+void PlanetPairSelection::ApplyCriteria(TTableState& state) const {
+    state.Pairs = Bodies();
 }
 
-TDialogOutcome TDataSelectionDlg3Rules::CheckCriteria() const {
-    if (phases_.Empty()) return Refuse(kMsgNoPhase, TDialogFocus::dfPhaseList);
-    return std::nullopt;
-}
-
-// ---- dialog 6 ----
-
-TDataSelectionDlg6Rules::TDataSelectionDlg6Rules() : TDataSelectionRules(6000.0) {
-    for (const TBodyPair& pair : kBodyPairs) items_.push_back({std::string(pair.Caption), false});
-}
-
-void TDataSelectionDlg6Rules::SetBodies(const TBodyCombinations& pairs) {
-    pairs_ = pairs;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].Checked = pairs.Contains(kBodyPairs[i].Code);
-}
-
-void TDataSelectionDlg6Rules::ClickPair(std::size_t index, bool checked) {
-    if (index >= items_.size()) return;
-    items_[index].Checked = checked;
-    pairs_.Clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Checked) pairs_.Include(kBodyPairs[i].Code);
-}
-
-double TDataSelectionDlg6Rules::SpanForPairs(const TBodyCombinations& pairs) {
+double PlanetPairSelection::SpanForPairs(const TBodyCombinations& pairs) {
     auto any = [&](int body) {
         return std::any_of(kBodyPairs.begin(), kBodyPairs.end(), [&](const TBodyPair& p) {
             return pairs.Contains(p.Code) && (p.Body1 == body || p.Body2 == body);
@@ -175,61 +242,60 @@ double TDataSelectionDlg6Rules::SpanForPairs(const TBodyCombinations& pairs) {
     return 6000.0;
 }
 
-double TDataSelectionDlg6Rules::ApplicableSpan() {
-    SetMaxTimeRange(SpanForPairs(pairs_));
+double PlanetPairSelection::ApplicableSpan() {
+    SetMaxTimeRange(SpanForPairs(Bodies()));
     return MaxTimeRange();
 }
 
-TDialogOutcome TDataSelectionDlg6Rules::CheckCriteria() const {
-    if (pairs_.Empty()) return Refuse(kMsgNoPair, TDialogFocus::dfPairList);
+TDialogOutcome PlanetPairSelection::CheckCriteria() const {
+    if (Bodies().Empty()) return Refuse(kMsgNoPair, TDialogFocus::dfPairList);
     return std::nullopt;
 }
 
-// ---- dialogs 8 and 9 ----
+// ---- windows 08 and 09 ----
 
-TEclipseSelectionRules::TEclipseSelectionRules(std::vector<TEclTypeItems> boxes,
-                                               std::vector<std::string_view> captions)
-    : TDataSelectionRules(6000.0), boxes_(std::move(boxes)) {
-    for (std::string_view caption : captions) items_.push_back({std::string(caption), false});
+EclipseSelection::EclipseSelection(std::string_view dialogClass,
+                                   const std::vector<std::pair<std::string, TEclTypeItems>>& boxes,
+                                   std::string_view timeRangeTitle, std::string_view typesTitle,
+                                   std::string_view sarosTitle)
+    : DataSelectionRules(dialogClass, 6000.0, timeRangeTitle),
+      typesTitle_(typesTitle),
+      sarosTitle_(sarosTitle) {
+    TypeList.SetBoxes(boxes);
 }
 
-void TEclipseSelectionRules::SetEclTypes(const TEclTypes& types) {
-    types_ = types;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].Checked = types.Contains(boxes_[i]);
+std::vector<SelectionList> EclipseSelection::CheckLists() {
+    return {{typesTitle_, &TypeList, TDialogFocus::dfTypeList}};
 }
 
-void TEclipseSelectionRules::ClickType(std::size_t index, bool checked) {
-    if (index >= items_.size()) return;
-    items_[index].Checked = checked;
-    types_ = TEclTypes{};
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Checked) types_.Include(boxes_[i]);
+std::vector<SelectionEdit> EclipseSelection::Edits() {
+    return {{sarosTitle_, "Saros number", "SarosEdit", &saros_}};
 }
 
-void TEclipseSelectionRules::SetSaros(int n) {
-    saros_ = n;
-    sarosText_ = n < -13 ? std::string() : std::to_string(n);
+void EclipseSelection::FillCriteria(const TTableState& state, const TTableSpec& definition) {
+    SetEclTypes(ListedEclTypes(definition, state.EclTypes));
+    SetSaros(state.Saros);
 }
 
-void TEclipseSelectionRules::ReadSarosEdit() {
-    if (TrimControlsAndBlanks(sarosText_).empty()) {
-        SetSaros(-100);
-        return;
-    }
-    long long n = 0;
-    if (ParseInteger(sarosText_, n) && n >= INT_MIN && n <= INT_MAX) SetSaros(static_cast<int>(n));
+void EclipseSelection::ApplyCriteria(TTableState& state) const {
+    state.EclTypes = EclTypes();
+    state.Saros = Saros();
 }
 
-TDialogOutcome TEclipseSelectionRules::CheckCriteria() const {
-    if (types_.Empty()) return Refuse(kMsgNoEclType, TDialogFocus::dfTypeList);
+TDialogOutcome EclipseSelection::CheckCriteria() const {
+    if (EclTypes().Empty()) return Refuse(kMsgNoEclType, TDialogFocus::dfTypeList);
     return std::nullopt;
 }
 
-TDataSelectionDlg8Rules::TDataSelectionDlg8Rules()
-    : TEclipseSelectionRules({etTotal, etAnnular, etHybrid, etPartial},
-                             {"Total", "Annular", "Hybrid", "Partial"}) {}
+SolarEclipseSelection::SolarEclipseSelection()
+    : EclipseSelection(
+          "TDataSelectionDlg8",
+          {{"Total", etTotal}, {"Annular", etAnnular}, {"Hybrid", etHybrid}, {"Partial", etPartial}},
+          "Time range", "Eclipse Types", "Saros") {}
 
-TDataSelectionDlg9Rules::TDataSelectionDlg9Rules()
-    : TEclipseSelectionRules({etTotal, etPartial, etPenumbral}, {"Total", "Partial", "Penumbral"}) {}
+LunarEclipseSelection::LunarEclipseSelection()
+    : EclipseSelection("TDataSelectionDlg9",
+                       {{"Total", etTotal}, {"Partial", etPartial}, {"Penumbral", etPenumbral}},
+                       " Time range ", " Eclipse Types ", " Saros ") {}
 
 }  // namespace corvane

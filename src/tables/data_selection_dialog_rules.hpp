@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tables/common_dialog_rules.hpp"
@@ -10,17 +12,126 @@
 
 namespace corvane {
 
-// The rules of the eight data selection dialogs ("Data Selection"), without widgets: the window
-// fills a dialog through the setters, a Qt dialog shows Items()/edit texts and reports clicks and
-// typed texts, and OK() says whether the dialog closes or which message it shows and where the
-// focus goes. Afterwards the window reads Start(), Stop() and the criteria.
+struct TTableState;
+struct TTableSpec;
 
-// Common part: the "Start" and "Stop" edits, the largest span and the order of the checks.
-class TDataSelectionRules {
+// The rules of the data selection dialogs ("Data Selection"), without widgets. Each window's rules
+// fill themselves from the window's state, describe their check lists and edits for the Qt dialog
+// (which shows them and reports clicks and typed texts), decide at OK whether the dialog closes or
+// which message it shows and where the focus goes, and apply themselves to the window's state.
+
+// A check list of a data selection dialog: its boxes and what a click on one does.
+class CheckList {
+  public:
+    virtual ~CheckList() = default;
+    const std::vector<TCheckItem>& Items() const { return items_; }
+    // A click on box `index`: the criterion is rebuilt from all boxes at once.
+    void Click(std::size_t index, bool checked);
+
+  protected:
+    virtual void Rebuild() = 0;
+    std::vector<TCheckItem> items_;
+};
+
+// A check list whose boxes stand for members of a set.
+template <class Set, class Member>
+class SetCheckList : public CheckList {
+  public:
+    // The boxes, all unchecked, with the member each stands for.
+    void SetBoxes(const std::vector<std::pair<std::string, Member>>& boxes) {
+        items_.clear();
+        members_.clear();
+        for (const auto& [caption, member] : boxes) {
+            items_.push_back({caption, false});
+            members_.push_back(member);
+        }
+    }
+    // Stores the set as given and checks each box whose member it holds.
+    void SetValue(const Set& set) {
+        value_ = set;
+        for (std::size_t i = 0; i < items_.size(); ++i) items_[i].Checked = set.Contains(members_[i]);
+    }
+    const Set& Value() const { return value_; }
+
+  protected:
+    void Rebuild() override {
+        value_ = Set{};
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].Checked) value_.Include(members_[i]);
+    }
+
+  private:
+    std::vector<Member> members_;
+    Set value_;
+};
+
+// The "Bodies" check list of windows 00 to 04.
+class BodyCheckList : public SetCheckList<TBodies, int> {
+  public:
+    // Fills the list with the names of the valid bodies in the fixed order Sun, Mercury, Venus, Earth,
+    // Moon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto.
+    void SetValidBodies(const TBodies& bodies);
+    const TBodies& ValidBodies() const { return valid_; }
+
+  private:
+    TBodies valid_;
+};
+
+// A check list of two boxes whose value is 1 for the first plus 2 for the second.
+class TwoBoxCheckList : public CheckList {
+  public:
+    TwoBoxCheckList(std::string_view first, std::string_view second);
+    // Checks the first box for 1 or 3 and the second for 2 or 3 (any other value checks none).
+    void SetValue(int value);
+    int Value() const { return value_; }
+
+  protected:
+    void Rebuild() override;
+
+  private:
+    int value_ = 0;
+};
+
+// The "Saros number" edit: blank selects all series (-100); a text that is no integer keeps the
+// previous number (and stays as typed).
+class SarosEditRules : public LineEditRules {
+  public:
+    // Stores n; the edit shows n, or stays empty when n is below -13 (all series).
+    void SetValue(int n);
+    int Value() const { return value_; }
+    void Read() override;
+
+  private:
+    int value_ = -100;
+};
+
+// A check list as the dialog shows it: in a group box (an empty title: untitled), and the control
+// that a refusal about it focuses.
+struct SelectionList {
+    std::string_view Title;
+    CheckList* List;
+    TDialogFocus Focus;
+};
+
+// An edit beside the time range, in a group box of its own with a label to its left.
+struct SelectionEdit {
+    std::string_view Title;
+    std::string_view Label;
+    std::string_view Name;  // object name of the edit
+    LineEditRules* Edit;
+};
+
+// What every data selection dialog has: the "Start" and "Stop" edits, the largest span, the order
+// of the checks at OK, and the window's state in and out.
+class DataSelectionRules {
   public:
     static constexpr std::string_view kCaption = "Data Selection";
 
-    virtual ~TDataSelectionRules() = default;
+    virtual ~DataSelectionRules() = default;
+
+    // The dialog class this window opens ("TDataSelectionDlg4"): the dialog's object name and help topic.
+    std::string_view DialogClass() const { return dialogClass_; }
+    std::string_view TimeRangeTitle() const { return timeRangeTitle_; }
 
     void SetStart(double x) { start_.SetValue(x); }
     void SetStop(double x) { stop_.SetValue(x); }
@@ -29,20 +140,33 @@ class TDataSelectionRules {
     TYearEdit& StartEdit() { return start_; }
     TYearEdit& StopEdit() { return stop_; }
 
-    // FMaxTimeRange in years; the window sets it for dialogs 1, 2, 4 and 5.
+    // FMaxTimeRange in years; the window sets it in windows 00 to 04.
     void SetMaxTimeRange(double years) { maxTimeRange_ = years; }
     double MaxTimeRange() const { return maxTimeRange_; }
 
     static constexpr TDialogFocus InitialFocus() { return TDialogFocus::dfStartEdit; }
+
+    // The check lists from top to bottom, and the edits below them.
+    virtual std::vector<SelectionList> CheckLists() = 0;
+    virtual std::vector<SelectionEdit> Edits() { return {}; }
+
+    // Fills the dialog as the window does before showing it: its criteria, then start and stop. A
+    // criterion that picks none of the window's choices lists every event, so the dialog then shows
+    // every choice checked (shown as stored, it would refuse its own unchanged OK).
+    void Fill(const TTableState& state, const TTableSpec& definition);
+    // After OK: the window's state with the dialog's years and criteria.
+    void Apply(TTableState& state) const;
 
     // OK pressed: reads the edits, swaps start and stop when start is later, then runs the checks in
     // order; the first failure is returned (the dialog stays open), no failure closes it.
     TDialogOutcome OK();
 
   protected:
-    explicit TDataSelectionRules(double maxTimeRange) : maxTimeRange_(maxTimeRange) {}
-    // Reads edits other than start and stop (the Saros number).
-    virtual void ReadOtherEdits() {}
+    DataSelectionRules(std::string_view dialogClass, double maxTimeRange,
+                       std::string_view timeRangeTitle = "Time range")
+        : dialogClass_(dialogClass), timeRangeTitle_(timeRangeTitle), maxTimeRange_(maxTimeRange) {}
+    virtual void FillCriteria(const TTableState& state, const TTableSpec& definition) = 0;
+    virtual void ApplyCriteria(TTableState& state) const = 0;
     // The dialog's own checks, before the span check.
     virtual TDialogOutcome CheckCriteria() const = 0;
     // The span that limits stop minus start at OK, or 0 when none applies. Runs once per OK, after
@@ -50,188 +174,173 @@ class TDataSelectionRules {
     virtual double ApplicableSpan() { return maxTimeRange_; }
 
   private:
+    std::string_view dialogClass_, timeRangeTitle_;
     TYearEdit start_, stop_;
     double maxTimeRange_;
 };
 
-// The "Bodies" check list of dialogs 1, 2, 4 and 5.
-class TBodyCheckList {
+// A new, empty rules object of one kind; the catalogue names each window's kind this way.
+template <class Rules>
+std::unique_ptr<DataSelectionRules> NewSelectionRules() {
+    return std::make_unique<Rules>();
+}
+
+// The dialogs over the "Bodies" list (windows 00 to 04); the window sets the largest span.
+class BodySelection : public DataSelectionRules {
   public:
-    // Fills the list with the names of the valid bodies in the fixed order Sun, Mercury, Venus, Earth,
-    // Moon, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto.
-    void SetValidBodies(const TBodies& bodies);
-    // Stores the set and checks each listed body that it holds.
-    void SetBodies(const TBodies& bodies);
-    // A click on item `index`: the set is rebuilt from all checked items.
-    void Click(std::size_t index, bool checked);
-    const TBodies& Bodies() const { return bodies_; }
-    const TBodies& ValidBodies() const { return valid_; }
-    const std::vector<TCheckItem>& Items() const { return items_; }
-
-  private:
-    TBodies valid_, bodies_;
-    std::vector<TCheckItem> items_;
-    std::vector<int> codes_;  // body code of each item
-};
-
-// A check list of two boxes whose value is 1 for the first plus 2 for the second.
-class TTwoBoxCheckList {
-  public:
-    TTwoBoxCheckList(std::string_view first, std::string_view second);
-    // Checks the first box for 1 or 3 and the second for 2 or 3 (any other value checks none).
-    void SetValue(int value);
-    void Click(std::size_t index, bool checked);
-    int Value() const { return value_; }
-    const std::vector<TCheckItem>& Items() const { return items_; }
-
-  private:
-    void Rebuild();
-    std::vector<TCheckItem> items_;
-    int value_ = 0;
-};
-
-// Dialog 1 (windows 02, 03): bodies; its span applies only when Mercury is selected.
-class TDataSelectionDlg1Rules : public TDataSelectionRules {
-  public:
-    TDataSelectionDlg1Rules() : TDataSelectionRules(6000.0) {}
-    TBodyCheckList BodyList;
+    BodyCheckList BodyList;
     void SetValidBodies(const TBodies& b) { BodyList.SetValidBodies(b); }
-    void SetBodies(const TBodies& b) { BodyList.SetBodies(b); }
-    const TBodies& Bodies() const { return BodyList.Bodies(); }
+    void SetBodies(const TBodies& b) { BodyList.SetValue(b); }
+    const TBodies& Bodies() const { return BodyList.Value(); }
+    std::vector<SelectionList> CheckLists() override;
 
   protected:
+    // `noBodyFocus`: where an empty body set sends the focus; `onlyWithMercury`: the span applies
+    // only when Mercury is selected.
+    BodySelection(std::string_view dialogClass, double maxTimeRange, TDialogFocus noBodyFocus,
+                  bool onlyWithMercury)
+        : DataSelectionRules(dialogClass, maxTimeRange),
+          noBodyFocus_(noBodyFocus),
+          onlyWithMercury_(onlyWithMercury) {}
+    void FillCriteria(const TTableState& state, const TTableSpec& definition) override;
+    void ApplyCriteria(TTableState& state) const override;
     TDialogOutcome CheckCriteria() const override;
     double ApplicableSpan() override;
+
+  private:
+    TDialogFocus noBodyFocus_;
+    bool onlyWithMercury_;
 };
 
-// Dialog 2 (window 01): bodies and the elongation side ("Eastern", "Western").
-class TDataSelectionDlg2Rules : public TDataSelectionRules {
+// Windows 02 and 03 (dialog TDataSelectionDlg1): bodies; the span applies only with Mercury.
+class SuperiorPlanetSelection : public BodySelection {
   public:
-    TDataSelectionDlg2Rules() : TDataSelectionRules(1000.0), SideList("Eastern", "Western") {}
-    TBodyCheckList BodyList;
-    TTwoBoxCheckList SideList;
-    void SetValidBodies(const TBodies& b) { BodyList.SetValidBodies(b); }
-    void SetBodies(const TBodies& b) { BodyList.SetBodies(b); }
-    void SetElongation(int value) { SideList.SetValue(value); }
-    const TBodies& Bodies() const { return BodyList.Bodies(); }
-    int Elongation() const { return SideList.Value(); }
-
-  protected:
-    TDialogOutcome CheckCriteria() const override;
+    SuperiorPlanetSelection()
+        : BodySelection("TDataSelectionDlg1", 6000.0, TDialogFocus::dfUnchanged, true) {}
 };
 
-// Dialog 3 (window 06): the four phases; largest span 500 years.
-class TDataSelectionDlg3Rules : public TDataSelectionRules {
+// Bodies and a kind of two boxes below them, an untitled list, kept in one int of the state.
+class BodyKindSelection : public BodySelection {
   public:
-    TDataSelectionDlg3Rules();
-    void SetPhases(const TPhases& phases);
-    void ClickPhase(std::size_t index, bool checked);
-    const TPhases& Phases() const { return phases_; }
-    const std::vector<TCheckItem>& PhaseItems() const { return items_; }
+    TwoBoxCheckList KindList;
+    std::vector<SelectionList> CheckLists() override;
 
   protected:
+    struct Kind {
+        std::string_view First, Second;  // the two boxes
+        std::string_view NoneMessage;    // OK with neither checked
+        int TTableState::*Field;         // FConjType, FElongation or FAP
+    };
+    BodyKindSelection(std::string_view dialogClass, double maxTimeRange, TDialogFocus noBodyFocus,
+                      bool onlyWithMercury, const Kind& kind)
+        : BodySelection(dialogClass, maxTimeRange, noBodyFocus, onlyWithMercury),
+          KindList(kind.First, kind.Second),
+          kind_(kind) {}
+    void FillCriteria(const TTableState& state, const TTableSpec& definition) override;
+    void ApplyCriteria(TTableState& state) const override;
     TDialogOutcome CheckCriteria() const override;
 
   private:
-    TPhases phases_;
-    std::vector<TCheckItem> items_;
+    Kind kind_;
 };
 
-// Dialog 4 (window 00): bodies and the conjunction kind ("Inferior", "Superior").
-class TDataSelectionDlg4Rules : public TDataSelectionRules {
+// Window 01 (dialog TDataSelectionDlg2): bodies and the elongation side ("Eastern", "Western").
+class ElongationSelection : public BodyKindSelection {
   public:
-    TDataSelectionDlg4Rules() : TDataSelectionRules(1000.0), KindList("Inferior", "Superior") {}
-    TBodyCheckList BodyList;
-    TTwoBoxCheckList KindList;
-    void SetValidBodies(const TBodies& b) { BodyList.SetValidBodies(b); }
-    void SetBodies(const TBodies& b) { BodyList.SetBodies(b); }
+    ElongationSelection();
+    void SetElongation(int value) { KindList.SetValue(value); }
+    int Elongation() const { return KindList.Value(); }
+};
+
+// Window 00 (dialog TDataSelectionDlg4): bodies and the conjunction kind ("Inferior", "Superior").
+class InferiorPlanetSelection : public BodyKindSelection {
+  public:
+    InferiorPlanetSelection();
     void SetConjType(int value) { KindList.SetValue(value); }
-    const TBodies& Bodies() const { return BodyList.Bodies(); }
     int ConjType() const { return KindList.Value(); }
-
-  protected:
-    TDialogOutcome CheckCriteria() const override;
 };
 
-// Dialog 5 (window 04): bodies and the passage kind ("Aphelia", "Perihelia"); its span applies
-// only when Mercury is selected.
-class TDataSelectionDlg5Rules : public TDataSelectionRules {
+// Window 04 (dialog TDataSelectionDlg5): bodies and the passage kind ("Aphelia", "Perihelia"); the
+// span applies only when Mercury is selected.
+class ApsidesSelection : public BodyKindSelection {
   public:
-    TDataSelectionDlg5Rules() : TDataSelectionRules(2000.0), KindList("Aphelia", "Perihelia") {}
-    TBodyCheckList BodyList;
-    TTwoBoxCheckList KindList;
-    void SetValidBodies(const TBodies& b) { BodyList.SetValidBodies(b); }
-    void SetBodies(const TBodies& b) { BodyList.SetBodies(b); }
+    ApsidesSelection();
     void SetAP(int value) { KindList.SetValue(value); }
-    const TBodies& Bodies() const { return BodyList.Bodies(); }
     int AP() const { return KindList.Value(); }
-
-  protected:
-    TDialogOutcome CheckCriteria() const override;
-    double ApplicableSpan() override;
 };
 
-// Dialog 6 (window 07): the ten pairs; the span follows the checked pairs.
-class TDataSelectionDlg6Rules : public TDataSelectionRules {
+// Window 06 (dialog TDataSelectionDlg3): the four phases; largest span 500 years.
+class MoonPhaseSelection : public DataSelectionRules {
   public:
-    TDataSelectionDlg6Rules();
-    void SetBodies(const TBodyCombinations& pairs);
-    void ClickPair(std::size_t index, bool checked);
-    const TBodyCombinations& Bodies() const { return pairs_; }
-    const std::vector<TCheckItem>& PairItems() const { return items_; }
+    MoonPhaseSelection();
+    SetCheckList<TPhases, int> PhaseList;
+    void SetPhases(const TPhases& phases) { PhaseList.SetValue(phases); }
+    const TPhases& Phases() const { return PhaseList.Value(); }
+    std::vector<SelectionList> CheckLists() override;
+
+  protected:
+    void FillCriteria(const TTableState& state, const TTableSpec& definition) override;
+    void ApplyCriteria(TTableState& state) const override;
+    TDialogOutcome CheckCriteria() const override;
+};
+
+// Window 07 (dialog TDataSelectionDlg6): the ten pairs; the span follows the checked pairs.
+class PlanetPairSelection : public DataSelectionRules {
+  public:
+    PlanetPairSelection();
+    SetCheckList<TBodyCombinations, int> PairList;
+    void SetBodies(const TBodyCombinations& pairs) { PairList.SetValue(pairs); }
+    const TBodyCombinations& Bodies() const { return PairList.Value(); }
+    std::vector<SelectionList> CheckLists() override;
     // 2000 with a Mercury pair checked, else 3000 with a Venus pair, else 6000.
     static double SpanForPairs(const TBodyCombinations& pairs);
 
   protected:
+    void FillCriteria(const TTableState& state, const TTableSpec& definition) override;
+    void ApplyCriteria(TTableState& state) const override;
     TDialogOutcome CheckCriteria() const override;
     // The span follows the pairs checked at OK and is kept as FMaxTimeRange.
     double ApplicableSpan() override;
-
-  private:
-    TBodyCombinations pairs_;
-    std::vector<TCheckItem> items_;
 };
 
-// Dialogs 8 and 9 (windows 08, 09): eclipse types and the Saros number; largest span 6000 years.
-class TEclipseSelectionRules : public TDataSelectionRules {
+// Windows 08 and 09: eclipse types and the Saros number; largest span 6000 years.
+class EclipseSelection : public DataSelectionRules {
   public:
-    void SetEclTypes(const TEclTypes& types);
-    void ClickType(std::size_t index, bool checked);
-    const TEclTypes& EclTypes() const { return types_; }
-    const std::vector<TCheckItem>& TypeItems() const { return items_; }
-
-    // Stores n; the edit shows n, or stays empty when n is below -13 (all series).
-    void SetSaros(int n);
-    int Saros() const { return saros_; }
-    const std::string& SarosText() const { return sarosText_; }
-    void SetSarosText(std::string_view text) { sarosText_ = text; }
-    // Leaving "Saros number": blank selects all series (-100); a text that is no integer keeps the
-    // previous number.
-    void ReadSarosEdit();
+    SetCheckList<TEclTypes, TEclTypeItems> TypeList;
+    void SetEclTypes(const TEclTypes& types) { TypeList.SetValue(types); }
+    const TEclTypes& EclTypes() const { return TypeList.Value(); }
+    void SetSaros(int n) { saros_.SetValue(n); }
+    int Saros() const { return saros_.Value(); }
+    SarosEditRules& SarosEdit() { return saros_; }
+    std::vector<SelectionList> CheckLists() override;
+    std::vector<SelectionEdit> Edits() override;
 
   protected:
-    TEclipseSelectionRules(std::vector<TEclTypeItems> boxes, std::vector<std::string_view> captions);
-    void ReadOtherEdits() override { ReadSarosEdit(); }
+    // The boxes with their types, and the titles, which the lunar dialog sets off with blanks.
+    EclipseSelection(std::string_view dialogClass,
+                     const std::vector<std::pair<std::string, TEclTypeItems>>& boxes,
+                     std::string_view timeRangeTitle, std::string_view typesTitle,
+                     std::string_view sarosTitle);
+    void FillCriteria(const TTableState& state, const TTableSpec& definition) override;
+    void ApplyCriteria(TTableState& state) const override;
     TDialogOutcome CheckCriteria() const override;
 
   private:
-    std::vector<TEclTypeItems> boxes_;  // type of each box
-    std::vector<TCheckItem> items_;
-    TEclTypes types_;
-    int saros_ = -100;
-    std::string sarosText_;
+    std::string_view typesTitle_, sarosTitle_;
+    SarosEditRules saros_;
 };
 
-// Dialog 8: "Total", "Annular", "Hybrid", "Partial".
-class TDataSelectionDlg8Rules : public TEclipseSelectionRules {
+// Window 08 (dialog TDataSelectionDlg8): "Total", "Annular", "Hybrid", "Partial".
+class SolarEclipseSelection : public EclipseSelection {
   public:
-    TDataSelectionDlg8Rules();
+    SolarEclipseSelection();
 };
 
-// Dialog 9: "Total", "Partial", "Penumbral"; a click keeps only these lunar members.
-class TDataSelectionDlg9Rules : public TEclipseSelectionRules {
+// Window 09 (dialog TDataSelectionDlg9): "Total", "Partial", "Penumbral"; a click keeps only these
+// lunar members.
+class LunarEclipseSelection : public EclipseSelection {
   public:
-    TDataSelectionDlg9Rules();
+    LunarEclipseSelection();
 };
 
 // The messages of the checks.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tables/data_selection_dialog_rules.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/error.hpp"
 #include "timecore/stored_scalings.hpp"
@@ -90,7 +91,7 @@ TTableSpec MakeTable00() {
                         {"b", "Lat (con)"},  {"r", "Dist (con)"},  {"dJD", "dT"},
                         {"l1", "Lon (ext)"}, {"b1", "Lat (ext)"},  {"r1", "Dist (ext)"}};
     s.Selection = TSelectionKind::BodiesConjType;
-    s.SelectionDialog = "TDataSelectionDlg4";
+    s.SelectionRules = &NewSelectionRules<InferiorPlanetSelection>;
     s.ValidBodies = {0, 1};
     s.BodyCodeLow = 0;
     s.BodyCodeHigh = 1;
@@ -150,7 +151,7 @@ TTableSpec MakeTable01() {
                         {"r", "Distance"},           {"dJD", "dT"},      {"mag", "Magnitude"},
                         {"Elongation", "Elongation"}};
     s.Selection = TSelectionKind::BodiesSide;
-    s.SelectionDialog = "TDataSelectionDlg2";
+    s.SelectionRules = &NewSelectionRules<ElongationSelection>;
     s.ValidBodies = {0, 1};
     s.BodyCodeLow = 0;
     s.BodyCodeHigh = 13;
@@ -214,7 +215,7 @@ TTableSpec MakeTable02() {
                         {"b", "Lat (con)"},       {"r", "Dist (con)"},      {"dJD", "dT"},
                         {"l1", "Lon (furthest)"}, {"b1", "Lat (furthest)"}, {"r1", "Dist (furthest)"}};
     s.Selection = TSelectionKind::Bodies;
-    s.SelectionDialog = "TDataSelectionDlg1";
+    s.SelectionRules = &NewSelectionRules<SuperiorPlanetSelection>;
     s.ValidBodies = {3, 4, 5, 6, 7};
     s.BodyCodeLow = 3;
     s.BodyCodeHigh = 8;
@@ -291,7 +292,7 @@ TTableSpec MakeTable03() {
                         {"mag", "Magnitude"},    {"l1", "Lon (nearest)"}, {"b1", "Lat (nearest)"},
                         {"r1", "Dist (nearest)"}};
     s.Selection = TSelectionKind::Bodies;
-    s.SelectionDialog = "TDataSelectionDlg1";
+    s.SelectionRules = &NewSelectionRules<SuperiorPlanetSelection>;
     s.ValidBodies = {3, 4, 5, 6, 7};
     s.BodyCodeLow = 3;
     s.BodyCodeHigh = 8;
@@ -349,7 +350,7 @@ TTableSpec MakeTable04() {
                         {"r", "Distance"},         {"dJD", "dT"},      {"l_J2000", "Lon (J2000)"},
                         {"b_J2000", "Lat (J2000)"}};
     s.Selection = TSelectionKind::BodiesAP;
-    s.SelectionDialog = "TDataSelectionDlg5";
+    s.SelectionRules = &NewSelectionRules<ApsidesSelection>;
     s.ValidBodies = {0, 1, 3, 4, 5, 6, 7, 13};
     s.BodyCodeLow = 0;
     s.BodyCodeHigh = 13;
@@ -396,7 +397,6 @@ TTableSpec MakeTable05() {
     s.HeaderSorts = {{0, "Year"}};
     s.StatusCaptions = {{"Year", "Year"}};
     s.Selection = TSelectionKind::TimeRange;
-    s.SelectionDialog = "TTimeRangeDlg";
     s.BodyCodeLow = -1;
     s.BodyCodeHigh = -1;
     s.MaxTimeRange = 0;
@@ -443,7 +443,7 @@ TTableSpec MakeTable06() {
     s.StatusCaptions = {{"Type", "Phase"}, {"JD", "Date/time"}, {"l", "Longitude"},
                         {"b", "Latitude"}, {"r", "Distance"},   {"dJD", "dT"}};
     s.Selection = TSelectionKind::Phases;
-    s.SelectionDialog = "TDataSelectionDlg3";
+    s.SelectionRules = &NewSelectionRules<MoonPhaseSelection>;
     s.BodyCodeLow = -1;
     s.BodyCodeHigh = -1;
     s.InitialPhases = {0, 1, 2, 3};
@@ -511,7 +511,7 @@ TTableSpec MakeTable07() {
                         {"r2", "Dist (2)"},           {"mag2", "Mag (2)"}, {"Separation", "Separation"},
                         {"Elongation", "Elongation"}, {"dJD", "dT"}};
     s.Selection = TSelectionKind::Pairs;
-    s.SelectionDialog = "TDataSelectionDlg6";
+    s.SelectionRules = &NewSelectionRules<PlanetPairSelection>;
     s.BodyCodeLow = -1;
     s.BodyCodeHigh = -1;
     s.InitialPairs = {45};
@@ -587,7 +587,7 @@ TTableSpec MakeTable08() {
                         {"PathWidth", "Path width"},
                         {"CentralDur", "Central dur."}};
     s.Selection = TSelectionKind::SolarEclipses;
-    s.SelectionDialog = "TDataSelectionDlg8";
+    s.SelectionRules = &NewSelectionRules<SolarEclipseSelection>;
     s.BodyCodeLow = -1;
     s.BodyCodeHigh = -1;
     s.InitialEclTypes = TEclTypes::FromValue(15);
@@ -663,7 +663,7 @@ TTableSpec MakeTable09() {
                         {"DurationPar", "Duration (par)"},
                         {"DurationTot", "Duration (tot)"}};
     s.Selection = TSelectionKind::LunarEclipses;
-    s.SelectionDialog = "TDataSelectionDlg9";
+    s.SelectionRules = &NewSelectionRules<LunarEclipseSelection>;
     s.BodyCodeLow = -1;
     s.BodyCodeHigh = -1;
     s.InitialEclTypes = TEclTypes::FromValue(15);

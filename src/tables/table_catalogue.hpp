@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,10 @@ enum class TColourGroup { Navy, Green, Black };
 
 // Type of a stored field as the window reads it.
 enum class TFieldType { Real, Integer, Text };
+
+class DataSelectionRules;
+// Makes the empty rules of a data selection dialog (NewSelectionRules<...>).
+using SelectionRulesFactory = std::unique_ptr<DataSelectionRules> (*)();
 
 struct TStoredField {
     std::string_view Name;  // as stored (matched without regard to case)
@@ -208,9 +213,10 @@ struct TTableSpec {
 
     // Selection.
     TSelectionKind Selection;
-    std::string_view SelectionDialog;  // "TDataSelectionDlg4", "TTimeRangeDlg", ...
-    TBodies ValidBodies;               // bodies the dialog offers (in windows 00 .. 04)
-    int BodyCodeLow, BodyCodeHigh;     // codes the statement's body condition takes (-1, -1: none)
+    // The rules of the window's data selection dialog; nullptr: the time-range dialog (window 05).
+    SelectionRulesFactory SelectionRules = nullptr;
+    TBodies ValidBodies;            // bodies the dialog offers (in windows 00 .. 04)
+    int BodyCodeLow, BodyCodeHigh;  // codes the statement's body condition takes (-1, -1: none)
     TBodies InitialBodies;
     int InitialKind;  // FConjType 0, FElongation 3, FAP 2; 0 elsewhere
     // Statement condition of each kind value (FConjType, FElongation, FAP); empty: none.

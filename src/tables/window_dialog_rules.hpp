@@ -14,14 +14,13 @@ namespace corvane {
 // What a table window does around its dialogs: fill them from its state before they show, and
 // turn their fields into the selection it applies after OK.
 
-// The data selection dialog of the table (dialogs 1 to 6, 8, 9), filled as the window fills it:
-// valid bodies, selection, start and stop, and the largest span where the window sets it.
-// Window 05 has none (it uses the time-range dialog): nullptr.
-std::unique_ptr<TDataSelectionRules> MakeDataSelectionDialog(const EventTable& table);
+// The data selection dialog of the table (the rules its catalogue entry names), filled as the
+// window fills it. Window 05 has none (it uses the time-range dialog): nullptr.
+std::unique_ptr<DataSelectionRules> MakeDataSelectionDialog(const EventTable& table);
 
 // The selection a closed-with-OK dialog of that table stands for: the table's state with the
 // dialog's years and criteria. Pass it to EventTable::ApplyDataSelection.
-TTableState DataSelectionResult(const EventTable& table, const TDataSelectionRules& dialog);
+TTableState DataSelectionResult(const EventTable& table, const DataSelectionRules& dialog);
 
 // The time-range dialog of window 05, and its result.
 TTimeRangeDlgRules MakeTimeRangeDialog(const EventTable& table);

@@ -43,7 +43,7 @@ TEST_F(DialogHelpTest, EveryDialogOfTheTenWindowsOpensTheTopicOfItsClass) {
         auto table = Open(n);
         auto selectionRules = MakeDataSelectionDialog(*table);
         if (selectionRules) {
-            auto dialog = CreateDataSelectionDlg(*selectionRules);
+            auto dialog = std::make_unique<TDataSelectionDlg>(*selectionRules);
             ASSERT_NE(dialog, nullptr);
             const std::string keyword = F1Keyword(*dialog);
             EXPECT_EQ(keyword, DialogHelpKeyword(dialog->objectName().toStdString()));
@@ -69,7 +69,7 @@ TEST_F(DialogHelpTest, DialogsOfTheDataSelectionKindsHaveTopicsOfTheirOwn) {
     for (int n = 0; n < 10; ++n) {
         auto table = Open(n);
         if (auto rules = MakeDataSelectionDialog(*table))
-            keywords.insert(F1Keyword(*CreateDataSelectionDlg(*rules)));
+            keywords.insert(F1Keyword(*std::make_unique<TDataSelectionDlg>(*rules)));
     }
     EXPECT_EQ(keywords.size(), 8u);
 }

@@ -134,7 +134,7 @@ TEST_F(TableDialogsTest, EachWindowShowsItsDialogFilledFromTheTable) {
         SCOPED_TRACE(c.window);
         auto table = Open(c.window);
         auto rules = MakeDataSelectionDialog(*table);
-        auto dialog = CreateDataSelectionDlg(*rules);
+        auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->objectName(), c.dialogClass);
         EXPECT_EQ(dialog->windowTitle(), "Data Selection");
@@ -161,7 +161,7 @@ TEST_F(TableDialogsTest, EachWindowShowsItsDialogFilledFromTheTable) {
 TEST_F(TableDialogsTest, OpensWithTheStartTextSelected) {
     auto table = Open(6);
     auto rules = MakeDataSelectionDialog(*table);
-    auto dialog = CreateDataSelectionDlg(*rules);
+    auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
     ShowActive(*dialog);
     EXPECT_EQ(QApplication::focusWidget(), dialog->StartEdit());
     EXPECT_EQ(dialog->StartEdit()->selectedText(), "1900.00");
@@ -172,7 +172,7 @@ TEST_F(TableDialogsTest, OpensWithTheStartTextSelected) {
 TEST_F(TableDialogsTest, SpanOfWindow00IsLimitedTo1000Years) {
     auto table = Open(0);
     auto rules = MakeDataSelectionDialog(*table);
-    auto dialog = CreateDataSelectionDlg(*rules);
+    auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
     ShowActive(*dialog);
     SetChecks(dialog->ListFor(TDialogFocus::dfKindList), {true, true});
 
@@ -218,7 +218,7 @@ TEST_F(TableDialogsTest, EmptyCriteriaAreRefusedWithTheirFocus) {
         DialogSeam::Reset();
         auto table = Open(c.window);
         auto rules = MakeDataSelectionDialog(*table);
-        auto dialog = CreateDataSelectionDlg(*rules);
+        auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
         ShowActive(*dialog);
         for (std::size_t i = 0; i < dialog->CheckListCount(); ++i) {  // everything checked ...
             QListWidget* list = dialog->CheckList(i);
@@ -242,14 +242,14 @@ TEST_F(TableDialogsTest, EmptyCriteriaAreRefusedWithTheirFocus) {
 TEST_F(TableDialogsTest, SpaceTogglesACheckListItem) {
     auto table = Open(6);
     auto rules = MakeDataSelectionDialog(*table);
-    auto dialog = CreateDataSelectionDlg(*rules);
+    auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
     ShowActive(*dialog);
     QListWidget* phases = dialog->CheckList(0);
     phases->setFocus();
     phases->setCurrentRow(2);
     QTest::keyClick(phases, Qt::Key_Space);
     EXPECT_EQ(Checks(phases), (std::vector<bool>{true, true, false, true}));
-    EXPECT_FALSE(dynamic_cast<TDataSelectionDlg3Rules&>(*rules).Phases().Contains(2));
+    EXPECT_FALSE(dynamic_cast<MoonPhaseSelection&>(*rules).Phases().Contains(2));
 }
 
 // Window 07: the span follows the checked pairs when OK is pressed.
@@ -271,7 +271,7 @@ TEST_F(TableDialogsTest, PairsOfWindow07SetTheSpan) {
         DialogSeam::Reset();
         auto table = Open(7);
         auto rules = MakeDataSelectionDialog(*table);
-        auto dialog = CreateDataSelectionDlg(*rules);
+        auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
         QListWidget* pairs = dialog->ListFor(TDialogFocus::dfPairList);
         SCOPED_TRACE(pairs->item(c.pair)->text().toStdString());
         for (int row = 0; row < pairs->count(); ++row)
@@ -342,7 +342,7 @@ TEST_F(TableDialogsTest, SarosEditOfTheEclipseDialogs) {
         auto table = Open(8);
         table->SetSaros(c.before);
         auto rules = MakeDataSelectionDialog(*table);
-        auto dialog = CreateDataSelectionDlg(*rules);
+        auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
         ShowActive(*dialog);
         dialog->SarosEdit()->setFocus();
         Type(dialog->SarosEdit(), c.typed);
@@ -370,8 +370,8 @@ TEST_F(TableDialogsTest, SarosNumberReachesTheTable) {
 TEST_F(TableDialogsTest, LunarTypeClickDropsTheSolarMembers) {
     auto table = Open(9);
     auto rules = MakeDataSelectionDialog(*table);
-    auto dialog = CreateDataSelectionDlg(*rules);
-    auto& eclipses = dynamic_cast<TEclipseSelectionRules&>(*rules);
+    auto dialog = std::make_unique<TDataSelectionDlg>(*rules);
+    auto& eclipses = dynamic_cast<EclipseSelection&>(*rules);
     ASSERT_EQ(Checks(dialog->CheckList(0)), (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(eclipses.EclTypes().Contains(etAnnular));
     dialog->CheckList(0)->item(2)->setCheckState(Qt::Checked);
@@ -401,11 +401,11 @@ TEST_F(TableDialogsTest, RejectedYearTextsRevertWhenTheEditIsLeft) {
     auto table05 = Open(5), table06 = Open(6);
     TTimeRangeDlgRules timeRange = MakeTimeRangeDialog(*table05);
     TGotoDlgRules go = MakeGotoDialog(*table06);
-    std::unique_ptr<TDataSelectionRules> selection = MakeDataSelectionDialog(*table06);
+    std::unique_ptr<DataSelectionRules> selection = MakeDataSelectionDialog(*table06);
     const std::vector<Dialog> dialogs = {
         {"data selection",
          [&](std::vector<QLineEdit*>& edits, QWidget*& elsewhere) -> std::unique_ptr<QDialog> {
-             auto d = CreateDataSelectionDlg(*selection);
+             auto d = std::make_unique<TDataSelectionDlg>(*selection);
              edits = {d->StartEdit(), d->StopEdit()};
              elsewhere = d->CheckList(0);
              return d;

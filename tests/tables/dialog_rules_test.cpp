@@ -21,7 +21,7 @@ namespace {
 const TDialogRefusal kAccepted{"accepted", TDialogFocus::dfUnchanged};
 
 // What OK did: the refusal, or kAccepted when the dialog closed.
-TDialogRefusal Outcome(TDataSelectionRules& dlg) {
+TDialogRefusal Outcome(DataSelectionRules& dlg) {
     TDialogOutcome r = dlg.OK();
     return r ? *r : kAccepted;
 }
@@ -37,8 +37,8 @@ void Years(Dlg& d, double start, double stop) {
     d.SetStop(stop);
 }
 
-TDataSelectionDlg4Rules Dlg4(const TBodies& bodies, int conjType, double start, double stop) {
-    TDataSelectionDlg4Rules d;
+InferiorPlanetSelection Dlg4(const TBodies& bodies, int conjType, double start, double stop) {
+    InferiorPlanetSelection d;
     d.SetValidBodies({0, 1});
     d.SetBodies(bodies);
     d.SetConjType(conjType);
@@ -47,8 +47,8 @@ TDataSelectionDlg4Rules Dlg4(const TBodies& bodies, int conjType, double start, 
     return d;
 }
 
-TDataSelectionDlg5Rules Dlg5(const TBodies& bodies, int ap, double start, double stop) {
-    TDataSelectionDlg5Rules d;
+ApsidesSelection Dlg5(const TBodies& bodies, int ap, double start, double stop) {
+    ApsidesSelection d;
     d.SetValidBodies({0, 1, 3, 4, 5, 6, 7, 13});
     d.SetBodies(bodies);
     d.SetAP(ap);
@@ -57,8 +57,8 @@ TDataSelectionDlg5Rules Dlg5(const TBodies& bodies, int ap, double start, double
     return d;
 }
 
-TDataSelectionDlg6Rules Dlg6(const TBodyCombinations& pairs, double start, double stop) {
-    TDataSelectionDlg6Rules d;
+PlanetPairSelection Dlg6(const TBodyCombinations& pairs, double start, double stop) {
+    PlanetPairSelection d;
     d.SetBodies(pairs);
     Years(d, start, stop);
     return d;
@@ -120,7 +120,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoConjType), F::dfKindList}},
         {"dlg2_empty_body_set_goes_to_the_body_list",
          [] {
-             TDataSelectionDlg2Rules d;
+             ElongationSelection d;
              d.SetValidBodies({0, 1});
              d.SetBodies({});
              d.SetElongation(3);
@@ -130,7 +130,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoBody), F::dfBodyList}},
         {"dlg2_no_side_goes_to_the_side_list",
          [] {
-             TDataSelectionDlg2Rules d;
+             ElongationSelection d;
              d.SetValidBodies({0, 1});
              d.SetBodies({1});
              d.SetElongation(0);
@@ -140,7 +140,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoElongation), F::dfKindList}},
         {"dlg2_span_always_applies",
          [] {
-             TDataSelectionDlg2Rules d;
+             ElongationSelection d;
              d.SetValidBodies({0, 1});
              d.SetBodies({1});
              d.SetElongation(1);
@@ -150,7 +150,7 @@ const std::vector<OkCase>& OkCases() {
          {Span(1000), F::dfStartEdit}},
         {"dlg1_empty_body_set_leaves_the_focus",
          [] {
-             TDataSelectionDlg1Rules d;
+             SuperiorPlanetSelection d;
              d.SetValidBodies({3, 4, 5, 6, 7});
              d.SetBodies({});
              Years(d, 1900, 2100);
@@ -159,7 +159,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoBody), F::dfUnchanged}},
         {"dlg1_span_does_not_apply_without_mercury",
          [] {
-             TDataSelectionDlg1Rules d;
+             SuperiorPlanetSelection d;
              d.SetValidBodies({3, 4, 5, 6, 7});
              d.SetBodies({3, 7});
              d.SetMaxTimeRange(100);
@@ -169,7 +169,7 @@ const std::vector<OkCase>& OkCases() {
          kAccepted},
         {"dlg1_span_applies_with_mercury",
          [] {
-             TDataSelectionDlg1Rules d;
+             SuperiorPlanetSelection d;
              d.SetValidBodies({0, 3});
              d.SetBodies({0});
              d.SetMaxTimeRange(100);
@@ -203,7 +203,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoAP), F::dfKindList}},
         {"dlg3_empty_phases_go_to_the_phase_list",
          [] {
-             TDataSelectionDlg3Rules d;
+             MoonPhaseSelection d;
              d.SetPhases({});
              Years(d, 1900, 2100);
              return Outcome(d);
@@ -211,7 +211,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoPhase), F::dfPhaseList}},
         {"dlg3_span_of_500_years_is_its_own",
          [] {
-             TDataSelectionDlg3Rules d;
+             MoonPhaseSelection d;
              d.SetPhases({2});
              Years(d, 1900, 2400.25);
              return Outcome(d);
@@ -249,7 +249,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoPair), F::dfPairList}},
         {"dlg8_no_type_goes_to_the_type_list",
          [] {
-             TDataSelectionDlg8Rules d;
+             SolarEclipseSelection d;
              d.SetEclTypes({});
              Years(d, 1900, 2100);
              return Outcome(d);
@@ -257,7 +257,7 @@ const std::vector<OkCase>& OkCases() {
          {std::string(kMsgNoEclType), F::dfTypeList}},
         {"dlg9_whole_span_with_initial_types_is_accepted",
          [] {
-             TDataSelectionDlg9Rules d;
+             LunarEclipseSelection d;
              d.SetEclTypes(TEclTypes::FromValue(15));
              Years(d, -3000, 3000);
              return Outcome(d);
@@ -289,7 +289,7 @@ TEST(DataSelectionMessages, PrintTheSpanAsTheShortestNumber) {
 }
 
 TEST(YearEdits, AcceptOnlyYearsWithinTheSpanAndShowTwoDecimals) {
-    TDataSelectionDlg3Rules d;
+    MoonPhaseSelection d;
     d.SetStart(1900);
     EXPECT_EQ(d.StartEdit().Text(), "1900.00");
     d.SetStart(-3000);
@@ -370,22 +370,22 @@ std::vector<bool> Checks(const std::vector<TCheckItem>& items) {
 }
 
 TEST(BodyCheckList, ListsValidBodiesInFixedOrderAndRebuildsTheSetOnClick) {
-    TBodyCheckList list;
+    BodyCheckList list;
     list.SetValidBodies({13, 7, 6, 5, 4, 3, 1, 0});
     EXPECT_EQ(Captions(list.Items()), (std::vector<std::string>{"Mercury", "Venus", "Earth", "Mars",
                                                                 "Jupiter", "Saturn", "Uranus", "Neptune"}));
-    list.SetBodies({3, 9});  // 9 is not listed: kept in the set, no box for it
+    list.SetValue({3, 9});  // 9 is not listed: kept in the set, no box for it
     EXPECT_EQ(Checks(list.Items()),
               (std::vector<bool>{false, false, false, true, false, false, false, false}));
-    EXPECT_TRUE(list.Bodies().Contains(9));
-    list.Click(2, true);                         // Earth
-    EXPECT_EQ(list.Bodies(), (TBodies{3, 13}));  // rebuilt from the boxes: 9 is gone
+    EXPECT_TRUE(list.Value().Contains(9));
+    list.Click(2, true);                        // Earth
+    EXPECT_EQ(list.Value(), (TBodies{3, 13}));  // rebuilt from the boxes: 9 is gone
     list.Click(3, false);
-    EXPECT_EQ(list.Bodies(), (TBodies{13}));
+    EXPECT_EQ(list.Value(), (TBodies{13}));
 }
 
 TEST(BodyCheckList, SunMoonAndPlutoComeInTheirPlaces) {
-    TBodyCheckList list;
+    BodyCheckList list;
     list.SetValidBodies({8, 9, 10, 0});
     EXPECT_EQ(Captions(list.Items()), (std::vector<std::string>{"Sun", "Mercury", "Moon", "Pluto"}));
 }
@@ -399,13 +399,13 @@ TEST(TwoBoxCheckLists, ValueChecksBitsAndClicksRebuildIt) {
     const Case cases[] = {{0, false, false, 0}, {1, true, false, 1},  {2, false, true, 2},
                           {3, true, true, 3},   {4, false, false, 0}, {-1, false, false, 0}};
     for (const Case& c : cases) {
-        TTwoBoxCheckList l("Inferior", "Superior");
+        TwoBoxCheckList l("Inferior", "Superior");
         l.SetValue(c.value);
         EXPECT_EQ(l.Items()[0].Checked, c.first) << c.value;
         EXPECT_EQ(l.Items()[1].Checked, c.second) << c.value;
         EXPECT_EQ(l.Value(), c.stored) << c.value;
     }
-    TTwoBoxCheckList l("Aphelia", "Perihelia");
+    TwoBoxCheckList l("Aphelia", "Perihelia");
     l.SetValue(2);
     l.Click(0, true);
     EXPECT_EQ(l.Value(), 3);
@@ -414,19 +414,19 @@ TEST(TwoBoxCheckLists, ValueChecksBitsAndClicksRebuildIt) {
 }
 
 TEST(PhaseAndPairLists, ChecksFollowTheSetsAndClicksRebuildThem) {
-    TDataSelectionDlg3Rules phases;
+    MoonPhaseSelection phases;
     phases.SetPhases({0, 2});
-    EXPECT_EQ(Checks(phases.PhaseItems()), (std::vector<bool>{true, false, true, false}));
-    phases.ClickPhase(3, true);
+    EXPECT_EQ(Checks(phases.PhaseList.Items()), (std::vector<bool>{true, false, true, false}));
+    phases.PhaseList.Click(3, true);
     EXPECT_EQ(phases.Phases(), (TPhases{0, 2, 3}));
 
-    TDataSelectionDlg6Rules pairs;
-    EXPECT_EQ(pairs.PairItems().front().Caption, "Mercury - Venus");
-    EXPECT_EQ(pairs.PairItems().back().Caption, "Jupiter - Saturn");
+    PlanetPairSelection pairs;
+    EXPECT_EQ(pairs.PairList.Items().front().Caption, "Mercury - Venus");
+    EXPECT_EQ(pairs.PairList.Items().back().Caption, "Jupiter - Saturn");
     pairs.SetBodies({45, 13, 99});
-    EXPECT_EQ(Checks(pairs.PairItems()),
+    EXPECT_EQ(Checks(pairs.PairList.Items()),
               (std::vector<bool>{false, false, false, false, true, false, false, false, false, true}));
-    pairs.ClickPair(0, true);
+    pairs.PairList.Click(0, true);
     EXPECT_EQ(pairs.Bodies(), (TBodyCombinations{1, 13, 45}));
 }
 
@@ -451,20 +451,20 @@ TEST(PairDialog, OkStoresTheSpanOfTheCheckedPairs) {
 }
 
 TEST(EclipseTypeLists, LunarDialogShowsTotalAndPartialOfTheInitialSetAndAClickDropsSolarMembers) {
-    TDataSelectionDlg9Rules d;
+    LunarEclipseSelection d;
     d.SetEclTypes(TEclTypes::FromValue(15));
-    EXPECT_EQ(Captions(d.TypeItems()), (std::vector<std::string>{"Total", "Partial", "Penumbral"}));
-    EXPECT_EQ(Checks(d.TypeItems()), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(Captions(d.TypeList.Items()), (std::vector<std::string>{"Total", "Partial", "Penumbral"}));
+    EXPECT_EQ(Checks(d.TypeList.Items()), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(d.EclTypes().Value(), 15u);  // stored as given until a click
-    d.ClickType(2, true);
+    d.TypeList.Click(2, true);
     EXPECT_EQ(d.EclTypes().Value(), (1u << etTotal) | (1u << etPartial) | (1u << etPenumbral));
-    d.ClickType(0, false);
+    d.TypeList.Click(0, false);
     EXPECT_EQ(d.EclTypes(), (TEclTypes{etPartial, etPenumbral}));
 
-    TDataSelectionDlg8Rules s;
+    SolarEclipseSelection s;
     s.SetEclTypes(TEclTypes::FromValue(15));
-    EXPECT_EQ(Checks(s.TypeItems()), (std::vector<bool>{true, true, true, true}));
-    s.ClickType(1, false);
+    EXPECT_EQ(Checks(s.TypeList.Items()), (std::vector<bool>{true, true, true, true}));
+    s.TypeList.Click(1, false);
     EXPECT_EQ(s.EclTypes(), (TEclTypes{etTotal, etHybrid, etPartial}));
 }
 
@@ -479,25 +479,25 @@ TEST(SarosEdit, BlankSelectsAllSeriesAndBadTextKeepsTheNumber) {
         {" 42 ", 42, "42"}, {"-13", -13, "-13"}, {"-14", -14, ""},    {"99999999999", 117, "99999999999"},
     };
     for (const Case& c : cases) {
-        TDataSelectionDlg8Rules d;
+        SolarEclipseSelection d;
         d.SetSaros(117);
-        EXPECT_EQ(d.SarosText(), "117");
-        d.SetSarosText(c.typed);
-        d.ReadSarosEdit();
+        EXPECT_EQ(d.SarosEdit().Text(), "117");
+        d.SarosEdit().SetText(c.typed);
+        d.SarosEdit().Read();
         EXPECT_EQ(d.Saros(), c.saros) << '"' << c.typed << '"';
-        EXPECT_EQ(d.SarosText(), c.shown) << '"' << c.typed << '"';
+        EXPECT_EQ(d.SarosEdit().Text(), c.shown) << '"' << c.typed << '"';
     }
-    TDataSelectionDlg9Rules initial;
+    LunarEclipseSelection initial;
     initial.SetSaros(-100);
-    EXPECT_EQ(initial.SarosText(), "");
+    EXPECT_EQ(initial.SarosEdit().Text(), "");
 }
 
 TEST(SarosEdit, OkReadsTheSarosEdit) {
-    TDataSelectionDlg8Rules d;
+    SolarEclipseSelection d;
     d.SetEclTypes(TEclTypes::FromValue(15));
     d.SetSaros(-100);
     Years(d, 1900, 2100);
-    d.SetSarosText("136");
+    d.SarosEdit().SetText("136");
     EXPECT_EQ(d.OK(), std::nullopt);
     EXPECT_EQ(d.Saros(), 136);
 }

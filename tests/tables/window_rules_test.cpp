@@ -87,7 +87,7 @@ TEST_F(WindowRules, EachWindowOpensItsDialogWithItsLargestSpan) {
                           {6, 500},  {7, 6000}, {8, 6000}, {9, 6000}};
     for (const Case& c : cases) {
         EventTable t = Table(c.table);
-        std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
+        std::unique_ptr<DataSelectionRules> d = MakeDataSelectionDialog(t);
         ASSERT_NE(d, nullptr) << c.table;
         EXPECT_EQ(d->MaxTimeRange(), c.span) << c.table;
         EXPECT_EQ(d->StartEdit().Text(), "1900.00") << c.table;
@@ -100,8 +100,8 @@ TEST_F(WindowRules, EachWindowOpensItsDialogWithItsLargestSpan) {
 
 TEST_F(WindowRules, Window00DialogShowsBothKindsItListsAndItsResultReachesTheStatement) {
     EventTable t = Table(0);
-    std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
-    auto* dlg = dynamic_cast<TDataSelectionDlg4Rules*>(d.get());
+    std::unique_ptr<DataSelectionRules> d = MakeDataSelectionDialog(t);
+    auto* dlg = dynamic_cast<InferiorPlanetSelection*>(d.get());
     ASSERT_NE(dlg, nullptr);
     ASSERT_EQ(dlg->BodyList.Items().size(), 2u);
     EXPECT_EQ(dlg->BodyList.Items()[0], (TCheckItem{"Mercury", false}));
@@ -167,21 +167,12 @@ TEST_F(WindowRules, DialogsOpenShowingWhatTheWindowListsAndAcceptAnUnchangedOK) 
         if (!rows) t.SetDatabase(nullptr);
         t.Calculate();
         const int before = t.RowCount();
-        std::unique_ptr<TDataSelectionRules> d = MakeDataSelectionDialog(t);
+        std::unique_ptr<DataSelectionRules> d = MakeDataSelectionDialog(t);
         ASSERT_NE(d, nullptr);
         // Every check list of the dialog: all boxes checked.
-        std::vector<const std::vector<TCheckItem>*> lists;
-        if (auto* d1 = dynamic_cast<TDataSelectionDlg1Rules*>(d.get())) lists = {&d1->BodyList.Items()};
-        if (auto* d2 = dynamic_cast<TDataSelectionDlg2Rules*>(d.get()))
-            lists = {&d2->BodyList.Items(), &d2->SideList.Items()};
-        if (auto* d3 = dynamic_cast<TDataSelectionDlg3Rules*>(d.get())) lists = {&d3->PhaseItems()};
-        if (auto* d4 = dynamic_cast<TDataSelectionDlg4Rules*>(d.get()))
-            lists = {&d4->BodyList.Items(), &d4->KindList.Items()};
-        if (auto* d5 = dynamic_cast<TDataSelectionDlg5Rules*>(d.get()))
-            lists = {&d5->BodyList.Items(), &d5->KindList.Items()};
-        if (auto* e = dynamic_cast<TEclipseSelectionRules*>(d.get())) lists = {&e->TypeItems()};
+        const std::vector<SelectionList> lists = d->CheckLists();
         ASSERT_FALSE(lists.empty());
-        for (const auto* items : lists) EXPECT_TRUE(allChecked(*items));
+        for (const SelectionList& list : lists) EXPECT_TRUE(allChecked(list.List->Items()));
         EXPECT_EQ(d->OK(), std::nullopt);  // 1900 .. 2100 lies within every largest span
         if (rows) {
             ASSERT_GT(before, 0);
@@ -201,10 +192,10 @@ TEST_F(WindowRules, PairDialogOfAWindowWithoutPairsProposesTheStartingPair) {
         s.Pairs = none;
         t.AssignState(s);
         auto d = MakeDataSelectionDialog(t);
-        auto* p = dynamic_cast<TDataSelectionDlg6Rules*>(d.get());
+        auto* p = dynamic_cast<PlanetPairSelection*>(d.get());
         ASSERT_NE(p, nullptr);
         std::vector<std::string> checked;
-        for (const TCheckItem& item : p->PairItems())
+        for (const TCheckItem& item : p->PairList.Items())
             if (item.Checked) checked.push_back(item.Caption);
         EXPECT_EQ(checked, std::vector<std::string>{"Jupiter - Saturn"});
         EXPECT_EQ(p->OK(), std::nullopt);
@@ -215,11 +206,11 @@ TEST_F(WindowRules, PairDialogOfAWindowWithoutPairsProposesTheStartingPair) {
 TEST_F(WindowRules, EclipseAndPairDialogsCarryTheirCriteriaBack) {
     EventTable lunar = Table(9);
     auto d9 = MakeDataSelectionDialog(lunar);
-    auto* e = dynamic_cast<TDataSelectionDlg9Rules*>(d9.get());
+    auto* e = dynamic_cast<LunarEclipseSelection*>(d9.get());
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->SarosText(), "");
-    e->SetSarosText("113");
-    e->ClickType(2, true);
+    EXPECT_EQ(e->SarosEdit().Text(), "");
+    e->SarosEdit().SetText("113");
+    e->TypeList.Click(2, true);
     EXPECT_EQ(e->OK(), std::nullopt);
     const TTableState s9 = DataSelectionResult(lunar, *e);
     EXPECT_EQ(s9.Saros, 113);
@@ -227,10 +218,10 @@ TEST_F(WindowRules, EclipseAndPairDialogsCarryTheirCriteriaBack) {
 
     EventTable pairs = Table(7);
     auto d7 = MakeDataSelectionDialog(pairs);
-    auto* p = dynamic_cast<TDataSelectionDlg6Rules*>(d7.get());
+    auto* p = dynamic_cast<PlanetPairSelection*>(d7.get());
     ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->PairItems().back().Checked);  // Jupiter - Saturn
-    p->ClickPair(4, true);                       // Venus - Mars: at most 3000 years
+    EXPECT_TRUE(p->PairList.Items().back().Checked);  // Jupiter - Saturn
+    p->PairList.Click(4, true);                       // Venus - Mars: at most 3000 years
     p->StartEdit().SetText("-1500");
     EXPECT_EQ(p->OK(), (TDialogRefusal{TimeRangeExceedsMessage(3000), TDialogFocus::dfStartEdit}));
     EXPECT_EQ(DataSelectionResult(pairs, *p).Pairs, (TBodyCombinations{13, 45}));
