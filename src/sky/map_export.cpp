@@ -18,29 +18,6 @@ std::string Coordinate(double v) {
     return s;
 }
 
-std::string XmlText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string JsonText(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -120,7 +97,7 @@ void WriteKml(const std::vector<Feature>& features, const std::vector<Styles>& s
                               label.type;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n"
-        << "<name>" << XmlText(title) << "</name>\n";
+        << "<name>" << MarkupEscaped(title) << "</name>\n";
     for (const Styles& s : styles) {
         out << "<Style id=\"" << s.id << "\"><LineStyle><color>" << KmlColour(s.lineColour, 255)
             << "</color><width>" << s.width << "</width></LineStyle>";
@@ -131,14 +108,14 @@ void WriteKml(const std::vector<Feature>& features, const std::vector<Styles>& s
     }
     for (const Feature& f : features) {
         const bool many = f.points.size() > 1;
-        if (many) out << "<Folder><name>" << XmlText(f.name) << "</name>\n";
+        if (many) out << "<Folder><name>" << MarkupEscaped(f.name) << "</name>\n";
         for (std::size_t k = 0; k < std::max<std::size_t>(1, f.points.size()); ++k) {
             out << "<Placemark><name>";
             if (many)
-                out << XmlText(f.extra.size() > k ? f.extra[k].second.substr(1, f.extra[k].second.size() - 2)
-                                                  : "");
+                out << MarkupEscaped(
+                    f.extra.size() > k ? f.extra[k].second.substr(1, f.extra[k].second.size() - 2) : "");
             else
-                out << XmlText(f.name);
+                out << MarkupEscaped(f.name);
             out << "</name><styleUrl>#" << f.style << "</styleUrl>";
             if (!f.points.empty()) {
                 out << "<Point><coordinates>" << Coordinate(f.points[k].lon) << ','

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "timecore/ascii_text.hpp"
 #include "timecore/error.hpp"
 #include "timecore/file_replacement.hpp"
 
@@ -117,30 +118,6 @@ void RightTrim(std::string& line) {
 
 // ---- HTML ----
 
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 const char* HtmlAlign(TCellAlignment a) {
     switch (a) {
         case TCellAlignment::caRight:
@@ -155,7 +132,7 @@ const char* HtmlAlign(TCellAlignment a) {
 
 // An empty cell keeps its frame in every browser when it holds a non-breaking space.
 std::string HtmlCellText(std::string_view text) {
-    return text.empty() ? std::string("&nbsp;") : HtmlEscape(text);
+    return text.empty() ? std::string("&nbsp;") : MarkupEscaped(text);
 }
 
 // At most `limit` bytes of a UTF-8 text, cut before a character, not inside one.
@@ -171,7 +148,7 @@ std::string Utf8Prefix(std::string_view text, std::size_t limit) {
 void WriteHtmlProvenance(const TExportProvenance& p, std::ostream& out) {
     if (p.Empty()) return;
     const auto meta = [&](std::string_view name, std::string_view content) {
-        out << "<meta name=\"" << HtmlEscape(name) << "\" content=\"" << HtmlEscape(content) << "\">\n";
+        out << "<meta name=\"" << MarkupEscaped(name) << "\" content=\"" << MarkupEscaped(content) << "\">\n";
     };
     if (!p.Application.empty()) meta("generator", p.Application);
     if (!p.Subject.empty()) meta("description", p.Subject);
@@ -457,7 +434,7 @@ void WriteText(const TGridSnapshot& grid, const TGridRowSource& rows, std::ostre
 
 void WriteHtml(const TGridSnapshot& grid, const TGridRowSource& rows, std::ostream& out) {
     grid.Validate();
-    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << HtmlEscape(grid.Title)
+    out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" << MarkupEscaped(grid.Title)
         << "</title>\n";
     WriteHtmlProvenance(grid.Provenance, out);
     out << "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\""

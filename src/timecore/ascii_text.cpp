@@ -42,4 +42,28 @@ std::string_view TrimBlanksOnly(std::string_view Text) noexcept {
     return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
 }
 
+std::string MarkupEscaped(std::string_view Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace corvane

@@ -34,4 +34,8 @@ std::string_view TrimControlsAndBlanks(std::string_view Text) noexcept;
 // characters count, such as paths and settings lines.
 std::string_view TrimBlanksOnly(std::string_view Text) noexcept;
 
+// The text with '&', '<', '>' and '"' written as the entity references that XML and HTML share, so
+// that it can stand as element text or a double-quoted attribute value. Other bytes are kept.
+std::string MarkupEscaped(std::string_view Text);
+
 }  // namespace corvane

@@ -61,5 +61,12 @@ TEST(AsciiText, TwoKindsOfTrimming) {
     }
 }
 
+TEST(AsciiText, MarkupEscapedWritesTheFourReservedCharacters) {
+    EXPECT_EQ(MarkupEscaped(R"(Sun & Moon <"total"> 'x')"), "Sun &amp; Moon &lt;&quot;total&quot;&gt; 'x'");
+    EXPECT_EQ(MarkupEscaped("&amp;"), "&amp;amp;");  // escaped again, never taken as already escaped
+    EXPECT_EQ(MarkupEscaped("M\xc3\xa4rz \xe2\x80\x94 1\xc2\xb0"), "M\xc3\xa4rz \xe2\x80\x94 1\xc2\xb0");
+    EXPECT_EQ(MarkupEscaped(""), "");
+}
+
 }  // namespace
 }  // namespace corvane
