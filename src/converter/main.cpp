@@ -3,14 +3,15 @@
 
 #include "converter/converter_window.hpp"
 #include "legacy/converter_batch.hpp"
+#include "qtstart/needs_display.hpp"
 #include "timecore/file_replacement.hpp"
 
 #include <QApplication>
 #include <QFile>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,26 +75,6 @@ bool TakePortableOption(std::vector<std::string>& arguments, std::string& dir) {
     return true;
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// Qt ends the program with abort() (status 134) when no display can be opened; this says what is
-// missing and ends with status 1 instead. Other messages go on to Qt's own handler.
-void NeedsDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtFatalMsg) {
-        if (qtHandler != nullptr) {
-            qtHandler(type, context, message);
-        } else {
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-        }
-        return;
-    }
-    std::cerr << "zrx: no display could be opened: the converter window needs a graphical session "
-                 "(DISPLAY or WAYLAND_DISPLAY); with an input file and an output folder it runs "
-                 "without one.\n("
-              << message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData() << ")\n";
-    std::_Exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,9 +93,12 @@ int main(int argc, char** argv) {
     std::string portableDir;
     if (!TakePortableOption(arguments, portableDir)) return 2;
     RunOffscreenWithoutDisplay(arguments);
-    qtHandler = qInstallMessageHandler(NeedsDisplay);
+    std::optional<corvane::qtstart::TNeedsDisplay> needsDisplay(
+        std::in_place, "zrx",
+        "the converter window needs a graphical session (DISPLAY or WAYLAND_DISPLAY); with an input "
+        "file and an output folder it runs without one.");
     QApplication app(argc, argv);  // takes out the Qt options; the rest are ours
-    qInstallMessageHandler(qtHandler);
+    needsDisplay.reset();
     QApplication::setApplicationName(QString::fromLatin1(corvane::converter::kApplicationTitle));
     const corvane::legacy::TZRPaths paths = corvane::legacy::SetUpZRPaths(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(), portableDir);

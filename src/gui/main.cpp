@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "documents/installation_paths.hpp"
 #include "gui/main_form.hpp"
 #include "gui/startup.hpp"
+#include "qtstart/needs_display.hpp"
 
 namespace {
 
@@ -46,33 +48,15 @@ bool AnsweredOnTheCommandLine(int argc, char** argv) {
     return false;
 }
 
-QtMessageHandler qtHandler = nullptr;
-
-// Qt ends the program with abort() (status 134) when no display can be opened; this says what is
-// missing and ends with status 1 instead. Other messages go on to Qt's own handler.
-void NeedsDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtFatalMsg) {
-        if (qtHandler != nullptr) {
-            qtHandler(type, context, message);
-        } else {
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-        }
-        return;
-    }
-    std::fprintf(stderr,
-                 "qel: no display could be opened: the tables program shows windows and needs a "
-                 "graphical session (DISPLAY or WAYLAND_DISPLAY).\n(%s)\n",
-                 message.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
-    std::_Exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (AnsweredOnTheCommandLine(argc, argv)) return 0;
-    qtHandler = qInstallMessageHandler(NeedsDisplay);
+    std::optional<corvane::qtstart::TNeedsDisplay> needsDisplay(
+        std::in_place, "qel",
+        "the tables program shows windows and needs a graphical session (DISPLAY or WAYLAND_DISPLAY).");
     QApplication app(argc, argv);  // takes out the Qt options; the rest are ours
-    qInstallMessageHandler(qtHandler);
+    needsDisplay.reset();
     // The arguments as given: QApplication::arguments() would replace bytes of a file name that are
     // not valid in the locale's encoding, and the file would not be found.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
