@@ -19,21 +19,30 @@ struct SolarRow {
     std::string pathWidth;
 };
 
-inline std::vector<SolarRow> ReadSolarRows(const std::string& file) {
+// The data rows of one table of a golden file, each as its tab-separated fields: the section runs
+// from the line "# <table>" to the next "# " line; comments, empty lines and the "CatNo" header
+// line are left out.
+inline std::vector<std::vector<std::string>> ReadTableFields(const std::string& file,
+                                                             const std::string& table) {
     std::ifstream in(file);
-    std::vector<SolarRow> rows;
+    std::vector<std::vector<std::string>> rows;
     std::string line;
-    bool solar = false;
+    bool inside = false;
     while (std::getline(in, line)) {
-        if (line.rfind("# Table_08", 0) == 0)
-            solar = true;
-        else if (line.rfind("# ", 0) == 0)
-            solar = false;
-        if (!solar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
+        if (line.rfind("# ", 0) == 0) inside = line.rfind("# " + table, 0) == 0;
+        if (!inside || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
         std::istringstream fields(line);
         std::vector<std::string> f;
         std::string cell;
         while (std::getline(fields, cell, '\t')) f.push_back(cell);
+        rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
+inline std::vector<SolarRow> ReadSolarRows(const std::string& file) {
+    std::vector<SolarRow> rows;
+    for (const std::vector<std::string>& f : ReadTableFields(file, "Table_08")) {
         if (f.size() != 14) continue;
         SolarRow r;
         r.catNo = std::stoi(f[0]);

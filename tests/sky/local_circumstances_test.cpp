@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "canon_rows.hpp"
 #include "sky/lunar_visibility.hpp"
 
 namespace corvane::sky {
 namespace {
 
 constexpr double kSecond = 1.0 / 86400.0;
+const std::string kCanonFile = std::string(QEL_TEST_FIXTURES) + "/generator/eclipses/canon_2017_2024.tsv";
 
 double DurationSeconds(const std::string& ms) {  // "02m40s"
     return std::stoi(ms.substr(0, 2)) * 60.0 + std::stoi(ms.substr(3, 2));
@@ -48,22 +48,10 @@ TEST(LocalSolar, MatchesThePublishedCircumstancesAtGreatestEclipseOf1999August11
 // (whole degrees, the altitude without refraction) and the central duration (whole seconds).
 TEST(LocalSolar, AgreesWithTheCanonRowAtItsGreatestEclipsePoint) {
     const SkyEphemeris eph;
-    std::ifstream in(std::string(QEL_TEST_FIXTURES) + "/generator/eclipses/canon_2017_2024.tsv");
-    std::string line;
-    bool solar = false;
     int checked = 0;
     double worstMag = 0, worstDur = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("# Table_08", 0) == 0)
-            solar = true;
-        else if (line.rfind("# ", 0) == 0)
-            solar = false;
-        if (!solar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
-        std::istringstream fields(line);
-        std::vector<std::string> f;
-        std::string cell;
-        while (std::getline(fields, cell, '\t')) f.push_back(cell);
-        ASSERT_EQ(f.size(), 14u) << line;
+    for (const std::vector<std::string>& f : test::ReadTableFields(kCanonFile, "Table_08")) {
+        ASSERT_EQ(f.size(), 14u) << f[0];
         const std::string type = f[5];
         if (type != "T" && type != "A" && type != "H") continue;
         SCOPED_TRACE("catalogue number " + f[0] + " " + type);
@@ -162,21 +150,12 @@ TEST(LocalSolar, TheScreenChangesNoAnswer) {
 // geometry (which leaves out refraction, so only well above the horizon).
 TEST(LocalLunar, SeenWholeInPartOrNotAtAllAsTheMoonsAltitudeSays) {
     const SkyEphemeris eph;
-    std::ifstream in(std::string(QEL_TEST_FIXTURES) + "/generator/eclipses/canon_2017_2024.tsv");
-    std::string line;
-    bool lunar = false;
     int counts[3] = {0, 0, 0};
     const Place places[] = {{52.52, 13.40, 35},  {40.71, -74.01, 10},  {-33.87, 151.21, 20},
                             {35.68, 139.69, 40}, {-1.29, 36.82, 1700}, {64.15, -21.94, 0},
                             {-54.8, -68.3, 0},   {19.43, -99.13, 2240}};
-    while (std::getline(in, line)) {
-        if (line.rfind("# Table_09", 0) == 0) lunar = true;
-        if (!lunar || line.empty() || line[0] == '#' || line.rfind("CatNo", 0) == 0) continue;
-        std::istringstream fields(line);
-        std::vector<std::string> f;
-        std::string cell;
-        while (std::getline(fields, cell, '\t')) f.push_back(cell);
-        ASSERT_EQ(f.size(), 15u) << line;
+    for (const std::vector<std::string>& f : test::ReadTableFields(kCanonFile, "Table_09")) {
+        ASSERT_EQ(f.size(), 15u) << f[0];
         const double jd = std::stod(f[1]);
         const double deltaT = std::stoi(f[2]) * kSecond;
         const SkyEphemeris::LunarContacts c = eph.LunarEclipseNear(jd - deltaT);
