@@ -12,6 +12,7 @@
 #include "tables/export_kinds.hpp"
 #include "timecore/ascii_text.hpp"
 #include "timecore/body_names.hpp"
+#include "timecore/error.hpp"
 #include "timecore/number_text.hpp"
 
 namespace corvane {
@@ -270,6 +271,21 @@ const TCliOption kOptions[] = {
          if (!n) NotAWholeNumber("--number", v, "a catalogue number");
          p.o.Number = *n;
      }},
+    {"--place", "LAT,LON[,ELEV][,ZONE]",
+     "add the columns seen from this place: degrees, north and east\n"
+     "positive (or with N/S/E/W: 52.52N,13.40E), elevation in metres,\n"
+     "a tz database zone for its civil time (Europe/Berlin; without\n"
+     "one, local mean time); overrides the place of a --config document",
+     false,
+     [](TParse& p, const std::string& v) {
+         try {
+             p.o.Place = sky::ParsePlaceArgument(v);
+             // Named by its coordinates ("Seen from 52.52N 13.40E"), not by the typed text.
+             p.o.Place->name.clear();
+         } catch (const Error& e) {
+             throw CliUsageError(std::string("--place: ") + e.what());
+         }
+     }},
     {"--db", "FILE", "event database (default: qel.mdb of the installation)", false,
      [](TParse& p, const std::string& v) {
          RequireFileName("--db", v);
@@ -498,6 +514,11 @@ TCliOptions ParseCliArguments(const std::vector<std::string>& args) {
     if (o.Command == TCliCommand::ccExport && !o.Format)
         throw CliUsageError("--format is required (" + ExportFormatNames(", ") + ")");
     if (Has(raw, "--td") && Has(raw, "--ut")) throw CliUsageError("--td and --ut exclude each other");
+    if (o.Command == TCliCommand::ccPath && (Has(raw, "--place") || Has(raw, "--seen")))
+        throw CliUsageError(std::string(Has(raw, "--place") ? "--place" : "--seen") +
+                            " belongs to the export and sql commands");
+    if (o.Seen && !o.Place && !o.Config)
+        throw CliUsageError("--seen needs a place: --place LAT,LON or a --config document with one");
     if (o.Selection.From && o.Selection.To && *o.Selection.From > *o.Selection.To)
         throw CliUsageError("--from " + FormatGeneral(*o.Selection.From) + " is later than --to " +
                             FormatGeneral(*o.Selection.To));

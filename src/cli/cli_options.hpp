@@ -8,6 +8,7 @@
 
 #include "tables/event_table.hpp"
 #include "sky/map_export.hpp"
+#include "sky/user_place.hpp"
 #include "tables/export_grid.hpp"
 #include "timecore/formatting.hpp"
 
@@ -52,6 +53,10 @@ struct TCliOptions {
     std::string Out = "-";                // export and path; "-" is standard output
     std::optional<int> Number;            // path only: the eclipse's catalogue number
     std::optional<sky::MapFormat> MapFormat;  // path only, required there
+    // --place LAT,LON[,ELEV][,ZONE]: the columns seen from this place follow the table's own ones
+    // (it overrides the place of a --config document).
+    std::optional<sky::UserPlace> Place;
+    bool Seen = false;  // --seen: only the events seen from the place (export and sql)
 };
 
 // Reads the arguments after the program name ("--name value" or "--name=value"). Throws

@@ -8,6 +8,7 @@
 
 #include "tables/eclipse_map.hpp"
 #include "tables/event_database.hpp"
+#include "tables/local_columns.hpp"
 #include "tables/export_kinds.hpp"
 #include "tables/export_provenance.hpp"
 #include "timecore/delta_t.hpp"
@@ -84,6 +85,14 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
         db = std::make_unique<EventDatabase>(o.Database.value_or(programDir / "qel.mdb"));
 
     EventTable table(o.Table, formats, *deltaT, db.get());
+    // The columns seen from a place: the one --place gives, else the document's.
+    const std::optional<sky::UserPlace> place = o.Place ? o.Place : header.Place;
+    if (o.Seen && !place) throw Error("--seen: the --config document has no place; give one with --place.");
+    std::unique_ptr<TLocalSky> localSky;
+    if (place && o.Command == TCliCommand::ccExport) {
+        localSky = std::make_unique<TLocalSky>(*place);
+        table.SetLocalSky(localSky.get());
+    }
     // The table starts from the window's initial state, or from the state its element in the
     // document describes; the options given on the command line then override parts of it.
     TTableState state = config ? config->WindowState(table) : table.State();

@@ -301,16 +301,13 @@ void TChartForm::CreateActions() {
 
 void TChartForm::FillQuantityList() {
     const std::vector<int> shown = ChartQuantitiesShown(table_);
-    const auto& all = table_.Definition().ChartQuantities;
     if (std::find(shown.begin(), shown.end(), quantity_) == shown.end())
         quantity_ = shown.empty() ? -1 : shown.front();
     QSignalBlocker block(list_);
     list_->clear();
     for (const int q : shown) {
-        const TChartQuantity& quantity = all[static_cast<std::size_t>(q)];
-        auto* item = new QListWidgetItem(
-            QString::fromUtf8(quantity.Caption.data(), static_cast<qsizetype>(quantity.Caption.size())),
-            list_);
+        const std::string caption = ChartQuantityCaption(table_, q);
+        auto* item = new QListWidgetItem(QString::fromStdString(caption), list_);
         item->setData(Qt::UserRole, q);
         if (q == quantity_) list_->setCurrentItem(item);
     }

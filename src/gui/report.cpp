@@ -57,13 +57,18 @@ bool ReportAt(const TReportProgress& progress, int from, int to, long long done,
 
 }  // namespace
 
-TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET) {
+TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET,
+                             int trailingColumns) {
     TReportContent content;
     content.Title = title;
     content.TimeScale = useET ? QStringLiteral("(all times in TD)") : QStringLiteral("(all times in UT)");
-    const std::size_t columns =
-        std::min(grid.ColumnCount(), static_cast<std::size_t>(std::max(printColumns, 0)));
-    for (std::size_t c = 0; c < columns; ++c) {
+    const std::size_t all = grid.ColumnCount();
+    const std::size_t trailing = std::min(all, static_cast<std::size_t>(std::max(trailingColumns, 0)));
+    const std::size_t leading = std::min(all - trailing, static_cast<std::size_t>(std::max(printColumns, 0)));
+    std::vector<std::size_t> printed;
+    for (std::size_t c = 0; c < leading; ++c) printed.push_back(c);
+    for (std::size_t c = all - trailing; c < all; ++c) printed.push_back(c);
+    for (const std::size_t c : printed) {
         if (grid.Header.size() < 2) {
             content.Headers.append(grid.Header.empty() ? QString() : Text(HeaderCellText(grid, 0, c)));
         } else if (SpansBothRows(grid, c)) {
@@ -75,8 +80,12 @@ TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const 
         }
     }
     content.Rows.reserve(grid.Rows.size());
-    for (const auto& row : grid.Rows)
-        content.Rows.emplace_back(row.begin(), row.begin() + static_cast<long>(columns));
+    for (const auto& row : grid.Rows) {
+        std::vector<std::string> cells;
+        cells.reserve(printed.size());
+        for (const std::size_t c : printed) cells.push_back(row[c]);
+        content.Rows.push_back(std::move(cells));
+    }
     return content;
 }
 

@@ -30,8 +30,11 @@ struct TReportContent {
 
 // The report's content from what the grid shows: the first `printColumns` columns of the snapshot
 // (all when it has fewer), headers of two-row grids as "upper\nlower" where a merged upper block
-// gives its text to each column below it, a block over both rows its text alone.
-TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET);
+// gives its text to each column below it, a block over both rows its text alone. The last
+// `trailingColumns` columns of the snapshot (the columns seen from the user's place) are printed
+// after those.
+TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET,
+                             int trailingColumns = 0);
 
 // The report's look, fixed for all windows.
 struct TReportStyle {

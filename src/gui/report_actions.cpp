@@ -89,7 +89,8 @@ void PrintTable(const TReportTarget& target) {
     const int remembered = table.RecNo();
     const QString title = FromUtf8(table.FTitle());
     TReport report(
-        ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns, title, table.FUseET()),
+        ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns, title, table.FUseET(),
+                      table.LocalColumnCount()),
         table.Definition().Report);
     // The window's orientation and margins on the session's paper.
     if (target.Printer) report.SetPageLayout(target.Printer->LayoutFor(report.PageLayout()));

@@ -22,6 +22,18 @@ const TChartQuantity& QuantityOf(const EventTable& table, int quantity) {
     return all[static_cast<std::size_t>(quantity)];
 }
 
+// A quantity past the catalogue's list is a local column of the user's place (their order).
+int LocalOf(const EventTable& table, int quantity) {
+    const int own = static_cast<int>(table.Definition().ChartQuantities.size());
+    return quantity >= own && quantity - own < table.LocalColumnCount() ? quantity - own : -1;
+}
+
+// A local column holds a quantity to draw when it has a unit or decimals: magnitudes, altitudes,
+// durations; not the types and local times.
+bool LocalChartable(const TLocalColumn& column) {
+    return !column.Unit.empty() || column.Decimals > 0;
+}
+
 const TColumnSpec& ColumnOf(const EventTable& table, int column) {
     return table.Definition().Columns[static_cast<std::size_t>(column)];
 }
@@ -105,10 +117,16 @@ std::vector<int> ChartQuantitiesShown(const EventTable& table) {
     const auto& all = table.Definition().ChartQuantities;
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].Column < 0 || table.ColumnVisible(all[i].Column)) shown.push_back(static_cast<int>(i));
+    for (int i = 0; i < table.LocalColumnCount(); ++i)
+        if (LocalChartable(table.LocalColumn(i))) shown.push_back(static_cast<int>(all.size()) + i);
     return shown;
 }
 
 bool ChartValue(const EventTable& table, int quantity, int row, double& value) {
+    if (const int local = LocalOf(table, quantity); local >= 0) {
+        value = table.LocalNumber(row, local);
+        return !std::isnan(value);
+    }
     const TChartQuantity& q = QuantityOf(table, quantity);
     const TEventResult& r = table.Result();
     if (q.Value == TChartValue::Seconds) {
@@ -186,17 +204,29 @@ bool ChartValue(const EventTable& table, int quantity, int row, double& value) {
 
 double ChartTime(const EventTable& table, int quantity, int row) {
     const TTableSpec& s = table.Definition();
+    if (const int local = LocalOf(table, quantity); local >= 0)
+        return static_cast<double>(JDToDecimalYear(table.ShownInstant(table.LocalColumn(local).InstantAt, row)));
     const TChartQuantity& q = QuantityOf(table, quantity);
     const int column = s.ChartInstantColumn >= 0 ? s.ChartInstantColumn : q.Column;
     return static_cast<double>(JDToDecimalYear(table.ShownInstant(ColumnOf(table, column).Cell.At[0], row)));
 }
 
+std::string ChartQuantityCaption(const EventTable& table, int quantity) {
+    if (const int local = LocalOf(table, quantity); local >= 0)
+        return std::string(table.LocalColumn(local).Caption) + " (" + table.LocalGroupCaption() + ")";
+    return std::string(QuantityOf(table, quantity).Caption);
+}
+
+std::string ChartQuantityUnit(const EventTable& table, int quantity) {
+    if (const int local = LocalOf(table, quantity); local >= 0) return std::string(table.LocalColumn(local).Unit);
+    return std::string(QuantityOf(table, quantity).Unit);
+}
+
 TChartData BuildChartData(const EventTable& table, int quantity) {
     const TTableSpec& s = table.Definition();
-    const TChartQuantity& q = QuantityOf(table, quantity);
     TChartData data;
-    data.Quantity = std::string(q.Caption);
-    data.Unit = std::string(q.Unit);
+    data.Quantity = ChartQuantityCaption(table, quantity);
+    data.Unit = ChartQuantityUnit(table, quantity);
     std::unordered_map<std::int64_t, std::size_t> seriesOfKey;
     const TColumnSpec* seriesColumn =
         s.ChartSeriesColumn >= 0 ? &ColumnOf(table, s.ChartSeriesColumn) : nullptr;
@@ -329,6 +359,12 @@ std::string RowSummary(const EventTable& table, int row) {
         if (cell.empty()) continue;
         if (!text.empty()) text += '\n';
         text += std::string(table.HeaderText(c)) + ": " + cell;
+    }
+    for (int i = 0; i < table.LocalColumnCount(); ++i) {
+        const std::string cell(TrimControlsAndBlanks(table.LocalCell(row, i)));
+        if (cell.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += std::string(table.LocalHeaderText(i)) + ": " + cell;
     }
     return text;
 }

@@ -33,6 +33,12 @@ struct TChartData {
 // ChartQuantities: those whose column is visible (stations only while the query holds them).
 std::vector<int> ChartQuantitiesShown(const EventTable& table);
 
+// Indices past the catalogue's ChartQuantities are the local columns of the user's place that hold
+// numbers (magnitudes, altitudes, durations), in their order, while the table has a place.
+// The caption ("Local magnitude (Seen from Berlin)") and unit of a quantity.
+std::string ChartQuantityCaption(const EventTable& table, int quantity);
+std::string ChartQuantityUnit(const EventTable& table, int quantity);
+
 // The value of quantity `quantity` (index into ChartQuantities) in result row `row`; false when the
 // row has none (an empty cell, no station, no central duration).
 bool ChartValue(const EventTable& table, int quantity, int row, double& value);

@@ -182,6 +182,25 @@ std::string Description(const EventTable& table, const std::vector<TDescriptionL
     return text;
 }
 
+// What the user's place adds to an event's description: its instant in the place's civil time,
+// then under the place's caption the local columns that belong to this instant ("Local mag.: 0.262").
+void AppendLocal(std::string& text, const EventTable& table, TLocalSky& sky, int instantField, double jdUT,
+                 int row) {
+    if (!text.empty()) text += '\n';
+    text += "Local time: " + sky.LocalTime(jdUT);
+    const std::string_view field = table.Definition().StoredFields[static_cast<std::size_t>(instantField)].Name;
+    bool first = true;
+    for (int i = 0; i < table.LocalColumnCount(); ++i) {
+        if (table.LocalColumn(i).InstantField != field) continue;
+        const std::string cell = table.LocalCell(row, i);
+        const std::string_view shown = TrimControlsAndBlanks(cell);
+        if (shown.empty()) continue;
+        if (first) text += '\n' + table.LocalGroupCaption() + ':';
+        first = false;
+        text += '\n' + std::string(table.LocalHeaderText(i)) + ": " + std::string(shown);
+    }
+}
+
 // ---- one event kind of a row ----
 
 struct TEventKind {
@@ -372,6 +391,9 @@ std::size_t ForEachCalendarEntry(EventTable& table, const std::function<void(con
                 entry.Start = start;
                 entry.Summary = Title(table, kind.Title, row);
                 entry.Description = Description(table, kind.Layout, kind.LeftOutColumns, row);
+                if (TLocalSky* sky = table.LocalColumnCount() > 0 ? table.LocalSky() : nullptr)
+                    AppendLocal(entry.Description, table, *sky, kind.InstantField,
+                                static_cast<double>(deltaT.TDToUT(stored)), row);
                 each(entry);
             }
         }

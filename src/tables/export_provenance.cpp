@@ -1,10 +1,12 @@
 #include "tables/export_provenance.hpp"
 
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
 #include "timecore/creation_time.hpp"
+#include "timecore/number_text.hpp"
 
 namespace corvane {
 
@@ -33,6 +35,20 @@ std::string DeltaTSourceText(const TDeltaTState& deltaT) {
            before + " before 1620";
 }
 
+namespace {
+
+// "Berlin: 52.52 N, 13.40 E, 35 m, Europe/Berlin" (local mean time without a zone).
+std::string PlaceText(const sky::UserPlace& place) {
+    const sky::Place& w = place.where;
+    std::string text = place.name.empty() ? std::string() : place.name + ": ";
+    text += FormatFixed(std::fabs(w.lat), 4) + (w.lat < 0 ? " S, " : " N, ") + FormatFixed(std::fabs(w.lon), 4) +
+            (w.lon < 0 ? " W, " : " E, ") + FormatFixed(w.elevation, 0) + " m, " +
+            (place.zone.empty() ? std::string("local mean time") : place.zone);
+    return text;
+}
+
+}  // namespace
+
 TExportProvenance ExportProvenance(const EventTable& table, const std::string& exportedAt) {
     TExportProvenance p;
     p.Application = kExportApplication;
@@ -52,6 +68,9 @@ TExportProvenance ExportProvenance(const EventTable& table, const std::string& e
         for (auto& [key, value] : ReadDatabaseInfo(*database))
             p.Details.emplace_back("database-" + key, std::move(value));
     }
+    // The place of the columns seen from it, only when they are there.
+    if (const TLocalSky* sky = table.LocalColumnCount() > 0 ? table.LocalSky() : nullptr)
+        p.Details.emplace_back("place", PlaceText(sky->Place()));
     p.Details.emplace_back("exported", exportedAt);
     return p;
 }

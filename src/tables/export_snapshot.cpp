@@ -83,6 +83,15 @@ TGridSnapshot GridLayout(const EventTable& table) {
             grid.Merges.push_back({0, at, 1, static_cast<std::size_t>(count)});
         }
     }
+    // The columns seen from the user's place follow the table's own ones, under one caption that
+    // names the place where the grid has a row for it.
+    const int local = table.LocalColumnCount();
+    for (int i = 0; i < local; ++i) {
+        lower.emplace_back(table.LocalHeaderText(i));
+        upper.emplace_back(i == 0 && twoRows ? table.LocalGroupCaption() : std::string());
+        grid.Alignments.push_back(ToCellAlignment(table.LocalColumn(i).Alignment));
+    }
+    if (twoRows && local > 1) grid.Merges.push_back({0, visible.size(), 1, static_cast<std::size_t>(local)});
     if (twoRows) grid.Header.push_back(std::move(upper));
     grid.Header.push_back(std::move(lower));
     return grid;
@@ -96,6 +105,7 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
         std::vector<std::string> row;
         row.reserve(visible.size());
         for (int c : visible) row.push_back(table.Cell(r, c));
+        for (int i = 0; i < table.LocalColumnCount(); ++i) row.push_back(table.LocalCell(r, i));
         grid.Rows.push_back(std::move(row));
     }
     return grid;
@@ -104,10 +114,12 @@ TGridSnapshot GridSnapshot(const EventTable& table) {
 TGridRowSource TableRows(EventTable& table) {
     return [&table](const TGridRowSink& sink) {
         const std::vector<int> visible = VisibleColumns(table);
-        std::vector<std::string> row(visible.size());
+        const int local = table.LocalColumnCount();
+        std::vector<std::string> row(visible.size() + static_cast<std::size_t>(local));
         table.ForEachRowBatch([&] {
             for (int r = 0; r < table.RowCount(); ++r) {
                 for (std::size_t i = 0; i < visible.size(); ++i) row[i] = table.Cell(r, visible[i]);
+                for (int i = 0; i < local; ++i) row[visible.size() + static_cast<std::size_t>(i)] = table.LocalCell(r, i);
                 sink(row);
             }
         });

@@ -90,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"path_format_csv", {"path", "--table", "8", "--number", "1", "--format", "csv"}},
                       UsageCase{"path_number_not_whole", {"path", "--table", "9", "--number", "1.5", "--format", "kml"}},
                       UsageCase{"number_on_export",
-                                {"export", "--table", "8", "--number", "1", "--format", "csv"}}),
+                                {"export", "--table", "8", "--number", "1", "--format", "csv"}},
+                      UsageCase{"place_latitude_only", {"sql", "--table", "8", "--place", "52.5"}},
+                      UsageCase{"place_latitude_beyond_90", {"sql", "--table", "8", "--place", "95,13"}},
+                      UsageCase{"place_letter_and_sign", {"sql", "--table", "8", "--place", "-52N,13E"}},
+                      UsageCase{"place_elevation_not_a_number", {"sql", "--table", "8", "--place", "52,13,high"}},
+                      UsageCase{"place_unknown_zone", {"sql", "--table", "8", "--place", "52,13,35,Mars/Olympus"}},
+                      UsageCase{"place_on_path",
+                                {"path", "--table", "8", "--number", "1", "--format", "kml", "--place", "52,13"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
@@ -157,6 +164,38 @@ TEST(CliOptions, RangesNumbersAndOrdersSayWhatIsWrong) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// --place takes the command line's place form; the values are those the settings dialog would keep.
+TEST(CliOptions, PlaceInDegreesOrWithLetters) {
+    struct Case {
+        const char* text;
+        double lat, lon, elevation;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"52.52,13.40", 52.52, 13.40, 0, ""},
+        {"52.52N,13.40E,35,Europe/Berlin", 52.52, 13.40, 35, "Europe/Berlin"},
+        {"33.87S, 151.21E, 20", -33.87, 151.21, 20, ""},
+        {"40.71,-74.01,Europe/London", 40.71, -74.01, 0, "Europe/London"},
+        {"W 74.01", 0, 0, 0, nullptr},  // a longitude where the latitude belongs: refused below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> args{"sql", "--table", "8", "--place", c.text};
+        if (c.zone == nullptr) {
+            EXPECT_THROW(ParseCliArguments(args), CliUsageError);
+            continue;
+        }
+        const TCliOptions o = ParseCliArguments(args);
+        ASSERT_TRUE(o.Place.has_value());
+        EXPECT_DOUBLE_EQ(o.Place->where.lat, c.lat);
+        EXPECT_DOUBLE_EQ(o.Place->where.lon, c.lon);
+        EXPECT_DOUBLE_EQ(o.Place->where.elevation, c.elevation);
+        EXPECT_EQ(o.Place->zone, c.zone);
+        EXPECT_FALSE(o.Seen);
+    }
+    EXPECT_FALSE(ParseCliArguments({"sql", "--table", "9"}).Place.has_value());
 }
 
 TEST(CliOptions, ListsOfPhasesPairsTypesAndSaros) {
