@@ -286,6 +286,8 @@ const TCliOption kOptions[] = {
              throw CliUsageError(std::string("--place: ") + e.what());
          }
      }},
+    {"--seen", "", "export only: only the events seen from the place (needs --place\nor a --config document with a place)",
+     true, [](TParse& p, const std::string&) { p.o.Seen = true; }},
     {"--db", "FILE", "event database (default: qel.mdb of the installation)", false,
      [](TParse& p, const std::string& v) {
          RequireFileName("--db", v);

@@ -97,6 +97,7 @@ int Run(const TCliOptions& o, const std::filesystem::path& programDir, std::ostr
     // document describes; the options given on the command line then override parts of it.
     TTableState state = config ? config->WindowState(table) : table.State();
     ApplySelection(o.Selection, table.Definition(), state);
+    if (o.Seen) state.SeenOnly = true;
     table.AssignState(state);
     // The export reads the rows in batches as it writes them: none are fetched beforehand.
     table.CalculateWithoutRows();

@@ -210,6 +210,46 @@ TEST_F(CliPlace, HtmlAndCalendarCarryThePlace) {
     EXPECT_EQ(plain.out.find("Local"), std::string::npos);
 }
 
+// --seen keeps exactly the rows whose local columns say the event is seen: the solar eclipses with
+// a local type, the lunar eclipses seen whole or in part.
+TEST_F(CliPlace, SeenKeepsTheRowsSeenFromThePlace) {
+    for (const auto& [table, column] : {std::pair{8, "Local type"}, std::pair{9, "Seen"}}) {
+        SCOPED_TRACE("table " + std::to_string(table));
+        if (table == 9) {  // a lunar eclipse to see, as above
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "INSERT INTO Table_09 SELECT 9705, 2460748.7907, deltaT, LunaNum, SarosNum, "
+                                   "EclType, Gamma, Latitude, Longitude, QSE, MagPen, MagUmbra, DurationPen, "
+                                   "DurationPar, DurationTot FROM Table_09 WHERE CatNo = 10001",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        std::vector<std::string> all = Export(table, "csv");
+        all.insert(all.end(), {"--place", kDallas});
+        std::vector<std::string> seen = all;
+        seen.push_back("--seen");
+        const RunResult a = Run(all), s = Run(seen);
+        ASSERT_EQ(a.status, 0) << a.err;
+        ASSERT_EQ(s.status, 0) << s.err;
+        std::vector<std::string> expected;
+        const std::vector<std::string> lines = Lines(a.out);
+        const auto rows = Rows(a.out);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string& value = rows[i].at(column);
+            if (!value.empty() && value != "not seen") expected.push_back(lines[i + 1]);
+        }
+        std::vector<std::string> got = Lines(s.out);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front(), lines.front());
+        got.erase(got.begin());
+        EXPECT_EQ(got, expected);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_LT(expected.size(), rows.size());
+    }
+}
+
 TEST_F(CliPlace, AFaultyPlaceIsABadArgument) {
     std::vector<std::string> args = Export(8, "csv");
     args.insert(args.end(), {"--place", "52.5,13.4,35,Nowhere/Town"});

@@ -97,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"place_elevation_not_a_number", {"sql", "--table", "8", "--place", "52,13,high"}},
                       UsageCase{"place_unknown_zone", {"sql", "--table", "8", "--place", "52,13,35,Mars/Olympus"}},
                       UsageCase{"place_on_path",
-                                {"path", "--table", "8", "--number", "1", "--format", "kml", "--place", "52,13"}}),
+                                {"path", "--table", "8", "--number", "1", "--format", "kml", "--place", "52,13"}},
+                      UsageCase{"seen_without_place", {"export", "--table", "8", "--format", "csv", "--seen"}},
+                      UsageCase{"seen_on_sql", {"sql", "--table", "8", "--place", "52,13", "--seen"}},
+                      UsageCase{"seen_with_value",
+                                {"export", "--table", "8", "--format", "csv", "--place", "52,13", "--seen=yes"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CliOptions, DefaultsAreTheWindowsInitialState) {
