@@ -62,7 +62,8 @@ QVariant EventTableModel::LocalData(int row, int local, int role) const {
                 // Told once the view has painted: no message box opens in the middle of a paint.
                 QMetaObject::invokeMethod(
                     const_cast<EventTableModel*>(this),
-                    [model = const_cast<EventTableModel*>(this), message = QString::fromStdString(table_.LocalError())] {
+                    [model = const_cast<EventTableModel*>(this),
+                     message = QString::fromStdString(table_.LocalError())] {
                         emit model->localColumnsFailed(message);
                     },
                     Qt::QueuedConnection);
@@ -83,7 +84,8 @@ QVariant EventTableModel::LocalData(int row, int local, int role) const {
 
 QVariant EventTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    if (index.column() >= table_.ColumnCount()) return LocalData(index.row(), index.column() - table_.ColumnCount(), role);
+    if (index.column() >= table_.ColumnCount())
+        return LocalData(index.row(), index.column() - table_.ColumnCount(), role);
     const auto& column = table_.Definition().Columns[static_cast<std::size_t>(index.column())];
     switch (role) {
         case Qt::DisplayRole:
@@ -108,7 +110,8 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section < 0 || section >= table_.GridColumnCount()) return {};
     if (section >= table_.ColumnCount()) {
         const int local = section - table_.ColumnCount();
-        if (role == Qt::DisplayRole) return QString::fromStdString(std::string(table_.LocalHeaderText(local)));
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(std::string(table_.LocalHeaderText(local)));
         if (role == HeaderGroupRole) return QString::fromStdString(table_.LocalGroupCaption());
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return {};

@@ -206,7 +206,8 @@ void TTableForm::CreateGrid() {
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &TTableForm::RefreshFromTable);
     connect(model_, &EventTableModel::localColumnsFailed, this, [this](const QString& message) {
-        DialogSeam::Error(this, QStringLiteral("The columns seen from your place cannot be computed:\n") + message);
+        DialogSeam::Error(this,
+                          QStringLiteral("The columns seen from your place cannot be computed:\n") + message);
     });
     connect(model_, &EventTableModel::currentRowMoved, this, [this] {
         ShowCurrentRow();

@@ -705,8 +705,8 @@ TEventResult EventTable::ApplyLocal(TEventResult fresh, bool order) {
         if (!(localProgress_ ? localProgress_(r + 1, n) : true)) {
             const std::string_view field = std::string_view(state_.Order).substr(0, state_.Order.find(' '));
             localNotice_ = "Sorting by " + std::string(LocalColumn(localOrder_).Caption) +
-                           " was cancelled: the table is ordered by " + std::string(StatusCaption(*spec_, field)) +
-                           ".";
+                           " was cancelled: the table is ordered by " +
+                           std::string(StatusCaption(*spec_, field)) + ".";
             localOrder_ = -1;
             return fresh;
         }

@@ -29,8 +29,12 @@ class TLocalSky {
     std::string GroupCaption() const;
 
     // The eclipse of a canon row (greatest phase at jdTT) seen from the place, at Delta T in days.
-    const sky::LocalSolar& Solar(double jdTT, double deltaTDays) { return circumstances_.Solar(jdTT, deltaTDays); }
-    const sky::LocalLunar& Lunar(double jdTT, double deltaTDays) { return circumstances_.Lunar(jdTT, deltaTDays); }
+    const sky::LocalSolar& Solar(double jdTT, double deltaTDays) {
+        return circumstances_.Solar(jdTT, deltaTDays);
+    }
+    const sky::LocalLunar& Lunar(double jdTT, double deltaTDays) {
+        return circumstances_.Lunar(jdTT, deltaTDays);
+    }
     // Apparent altitude in degrees of a body of the event tables (body code: Mercury 0 .. Sun 10)
     // at an instant in UT; NaN for a body that has no place in the sky of the Earth (the Earth).
     double Altitude(int bodyCode, double jdUT);
@@ -77,12 +81,12 @@ struct TLocalColumn {
     std::string_view Caption;   // longer name for charts, the sort caption and help
     std::string_view Unit;      // "deg", "s", ...; empty for texts and plain numbers
     TAlignment Alignment;
-    int Decimals;                    // of numbers shown
-    TLocalValueFn Value;             // computes the cell
-    std::string_view InstantField;   // stored field of the event's instant ("JD", "JDSpring")
-    std::string_view BodyField = {}; // stored field of the body code ("Body", "Body1"); empty: BodyCode
-    int BodyCode = -1;               // the body when no field names it (Sun 10, Moon 9); -1: none
-    int InstantAt = -1;              // positions of the fields (filled in when the list is built)
+    int Decimals;                     // of numbers shown
+    TLocalValueFn Value;              // computes the cell
+    std::string_view InstantField;    // stored field of the event's instant ("JD", "JDSpring")
+    std::string_view BodyField = {};  // stored field of the body code ("Body", "Body1"); empty: BodyCode
+    int BodyCode = -1;                // the body when no field names it (Sun 10, Moon 9); -1: none
+    int InstantAt = -1;               // positions of the fields (filled in when the list is built)
     int BodyAt = -1;
     // The widest text a cell can show (filled in when the list is built): columns and pages are
     // sized by it without computing every row.
@@ -94,18 +98,18 @@ const std::vector<TLocalColumn>& LocalColumns(int number);
 
 // Which events of a table count as seen from the place.
 enum class TSeenKind {
-    None,         // the equinoxes and solstices (window 05): no event one sees
-    SolarEclipse, // some phase seen while the Sun is up
-    LunarEclipse, // the Moon up during some of the penumbral or umbral phase
-    BodyAtNight,  // the body (both bodies of a planetary conjunction) above the horizon and the Sun
-                  // more than 6 degrees below it
+    None,          // the equinoxes and solstices (window 05): no event one sees
+    SolarEclipse,  // some phase seen while the Sun is up
+    LunarEclipse,  // the Moon up during some of the penumbral or umbral phase
+    BodyAtNight,   // the body (both bodies of a planetary conjunction) above the horizon and the Sun
+                   // more than 6 degrees below it
 };
 
 struct TSeenRule {
     TSeenKind Kind = TSeenKind::None;
-    std::string_view InstantField;   // stored field of the instant
-    std::string_view BodyField;      // stored field of the body; empty: BodyCode
-    std::string_view Body2Field;     // the second body (window 07)
+    std::string_view InstantField;  // stored field of the instant
+    std::string_view BodyField;     // stored field of the body; empty: BodyCode
+    std::string_view Body2Field;    // the second body (window 07)
     int BodyCode = -1;
     int InstantAt = -1, BodyAt = -1, Body2At = -1;  // positions (filled in when built)
 };

@@ -209,7 +209,8 @@ TEST_F(WorkspaceTest, TheFilterOfEventsSeenTravelsWithTheDocumentWhereChosen) {
     ws_->SaveDocument(file);
     const auto doc = xmlio::XmlDocument::Load(file);
     for (int n = 0; n < kTableCount; ++n)
-        EXPECT_EQ(static_cast<bool>(doc.Root().child(WindowElementName(n).c_str()).child("SeenOnly")), n == 8) << n;
+        EXPECT_EQ(static_cast<bool>(doc.Root().child(WindowElementName(n).c_str()).child("SeenOnly")), n == 8)
+            << n;
     auto other = MakeWorkspace();
     other->LoadDocument(file);
     EXPECT_TRUE(other->Window(8).Table.State().SeenOnly);

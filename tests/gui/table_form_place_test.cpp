@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QTableView>
+#include <QTimer>
 
 #include "gui/event_table_model.hpp"
 #include "gui/table_dialog_widgets.hpp"
@@ -53,14 +53,16 @@ TEST_F(GuiTest, LocalColumnsFollowTheTablesOwnOnceAPlaceIsSet) {
         for (int i = 0; i < t.LocalColumnCount(); ++i) {
             EXPECT_FALSE(w.Grid()->isColumnHidden(first + i)) << i;
             // Wide enough for the widest text of the column.
-            EXPECT_GE(w.Grid()->columnWidth(first + i),
-                      w.Grid()->fontMetrics().horizontalAdvance(QString::fromStdString(t.LocalColumn(i).Widest)))
+            EXPECT_GE(w.Grid()->columnWidth(first + i), w.Grid()->fontMetrics().horizontalAdvance(
+                                                            QString::fromStdString(t.LocalColumn(i).Widest)))
                 << i;
         }
         if (t.RowCount() > 0) {
             const int last = m->columnCount() - 1;
-            EXPECT_EQ(m->index(0, last).data().toString().toStdString(), t.LocalCell(0, t.LocalColumnCount() - 1));
-            EXPECT_EQ(m->index(0, last).data(Qt::ForegroundRole).value<QColor>(), EventTableModel::LocalColumnColour());
+            EXPECT_EQ(m->index(0, last).data().toString().toStdString(),
+                      t.LocalCell(0, t.LocalColumnCount() - 1));
+            EXPECT_EQ(m->index(0, last).data(Qt::ForegroundRole).value<QColor>(),
+                      EventTableModel::LocalColumnColour());
         }
         // Resets through the core with the local columns shown, a header click on one of them.
         t.SetUseET(true);
@@ -84,7 +86,9 @@ TEST_F(GuiTest, LocalColumnsFollowTheTablesOwnOnceAPlaceIsSet) {
 TEST_F(GuiTest, DataSelectionOffersTheEventsSeenFromThePlace) {
     ASSERT_NE(Start(), nullptr);
     EventTable& t = Form(9).Table();
-    const auto seenCheck = [](QDialog& d) { return d.findChild<QCheckBox*>(QStringLiteral("SeenOnlyCheck")); };
+    const auto seenCheck = [](QDialog& d) {
+        return d.findChild<QCheckBox*>(QStringLiteral("SeenOnlyCheck"));
+    };
     DriveModal([&] { return ExecDataSelection(nullptr, t); },
                [&](QDialog& d) { EXPECT_EQ(seenCheck(d), nullptr); });
     Main().workspace().SetUserPlace(kBerlin);
@@ -144,7 +148,8 @@ TEST_F(GuiTest, LocalColumnsThatCannotBeComputedAreSaidOnce) {
     EXPECT_EQ(w.Model()->index(1, local).data().toString(), "");
     QCoreApplication::processEvents();
     ASSERT_EQ(DialogSeam::ShownTexts().size(), 1);
-    EXPECT_TRUE(DialogSeam::ShownTexts().front().contains("Swiss Ephemeris")) << DialogSeam::ShownTexts().front().toStdString();
+    EXPECT_TRUE(DialogSeam::ShownTexts().front().contains("Swiss Ephemeris"))
+        << DialogSeam::ShownTexts().front().toStdString();
     w.Table().SetLocalSky(nullptr);
     TLocalSky fine(kBerlin);  // the library's folder back for the tests that follow
 }

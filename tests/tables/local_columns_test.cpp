@@ -10,8 +10,8 @@
 #include "tables/local_columns.hpp"
 #include "timecore/body_names.hpp"
 #include "timecore/calendar.hpp"
-#include "timecore/number_text.hpp"
 #include "timecore/formatting.hpp"
+#include "timecore/number_text.hpp"
 
 namespace corvane::test {
 namespace {
@@ -29,16 +29,20 @@ class LocalColumnsTest : public TablesTest {
         const char* sql =
             "DELETE FROM Table_08; DELETE FROM Table_09; DELETE FROM Table_06; DELETE FROM Table_04;"
             // 2017 Aug 21 total (America), 2022 Oct 25 partial (Europe), 2024 Apr 8 total (America).
-            "INSERT INTO Table_08 VALUES (9548, 2457987.268521, 69, 218, 145, 'T', 4367, 10306, 370, 877, 64, "
+            "INSERT INTO Table_08 VALUES (9548, 2457987.268521, 69, 218, 145, 'T', 4367, 10306, 370, 877, "
+            "64, "
             "198, '115', '02m40s');"
-            "INSERT INTO Table_08 VALUES (9560, 2459877.959259, 69, 282, 124, 'P', 10701, 8619, 618, -773, 0, "
+            "INSERT INTO Table_08 VALUES (9560, 2459877.959259, 69, 282, 124, 'P', 10701, 8619, 618, -773, "
+            "0, "
             "244, NULL, NULL);"
-            "INSERT INTO Table_08 VALUES (9563, 2460409.262840, 69, 300, 139, 'T', 3431, 10565, 253, 1041, 70, "
+            "INSERT INTO Table_08 VALUES (9563, 2460409.262840, 69, 300, 139, 'T', 3431, 10565, 253, 1041, "
+            "70, "
             "149, '197', '04m28s');"
             // 2018 Jul 27 (rises eclipsed in Berlin), 2019 Jan 21 (before dawn), 2022 Nov 8 (daytime).
             "INSERT INTO Table_09 VALUES (9690, 2458327.349239, 69, 229, 129, 'T+', 1168, -19, -56, 'pp', "
             "26791, 16086, '06h13m53s', '03h54m34s', '01h42m57s');"
-            "INSERT INTO Table_09 VALUES (9691, 2458504.717674, 69, 235, 134, 'T', 3684, 20, 75, 'p-', 21683, "
+            "INSERT INTO Table_09 VALUES (9691, 2458504.717674, 69, 235, 134, 'T', 3684, 20, 75, 'p-', "
+            "21683, "
             "11952, '05h11m35s', '03h16m46s', '01h01m59s');"
             "INSERT INTO Table_09 VALUES (9700, 2459891.958587, 69, 282, 136, 'T+', 2570, 17, 169, 'p-', "
             "24142, 13588, '05h53m55s', '03h39m52s', '01h24m58s');"
@@ -100,10 +104,8 @@ TEST_F(LocalColumnsTest, SolarColumnsAreThePlacesCircumstancesAtTheTablesDeltaT)
         const char* localMaxStart;  // the local time of the maximum, to the ten minutes
     };
     const Case cases[] = {
-        {&berlin_, 9548, "not seen", ""},
-        {&berlin_, 9560, "partial", "2022-10-25  12:1"},
-        {&berlin_, 9563, "not seen", ""},
-        {&dallas_, 9563, "total", "2024-04-08  13:4"},
+        {&berlin_, 9548, "not seen", ""}, {&berlin_, 9560, "partial", "2022-10-25  12:1"},
+        {&berlin_, 9563, "not seen", ""}, {&dallas_, 9563, "total", "2024-04-08  13:4"},
         {&dallas_, 9560, "not seen", ""},
     };
     for (const Case& c : cases) {
@@ -273,7 +275,8 @@ TEST_F(LocalColumnsTest, OnlyEventsSeenKeepsTheRowsSeenByADirectComputation) {
         auto t = OpenSeen(c.table, sky);
         std::vector<double> expected;
         for (int r = 0; r < t->RowCount(); ++r)
-            if (seenDirectly(c.table, t->Result().Real(c.jdField, r))) expected.push_back(t->Result().Real(c.jdField, r));
+            if (seenDirectly(c.table, t->Result().Real(c.jdField, r)))
+                expected.push_back(t->Result().Real(c.jdField, r));
         EXPECT_EQ(expected.size(), c.expectedSeen);
         TTableState s = t->State();
         s.SeenOnly = true;
