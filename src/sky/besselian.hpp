@@ -4,28 +4,18 @@
 
 #include "sky/geo.hpp"
 #include "sky/sky_ephemeris.hpp"
+#include "timecore/shadow_geometry.hpp"
 
 // Instantaneous Besselian elements of a solar eclipse from apparent geocentric equatorial positions
-// of the Sun and the Moon; lengths in equatorial Earth radii. The lunar radii are the canon's, so
-// that a path drawn here meets the table's greatest eclipse and path width.
+// of the Sun and the Moon; lengths in equatorial Earth radii. They are the generator's own (the
+// time core's shadow geometry, with the canon's lunar radii), so that a path drawn here meets the
+// table's greatest eclipse and path width.
 namespace corvane::sky {
 
-inline constexpr double kAuKm = 149597870.7;
-inline constexpr double kSunRadiusKm = 696000.0;
-// Penumbral shadow: the Moon's mean radius; umbral shadow: the radius to its lowest valleys.
-inline constexpr double kMoonRadiusPenumbra = 0.272488;
-inline constexpr double kMoonRadiusUmbra = 0.272281;
-
-struct Besselian {
-    double t = 0;                 // instant, TT
-    double sidereal = 0;          // Greenwich apparent sidereal time at t, degrees
-    double x = 0, y = 0, z = 0;   // Moon in the fundamental frame
-    double d = 0;                 // declination of the shadow axis (rad)
-    double a = 0;                 // right ascension of the shadow axis (rad)
-    Vec3 i{}, j{}, k{};           // fundamental-plane axes in the equatorial frame
-    double tanf1 = 0, tanf2 = 0;  // half-angles of the penumbral and umbral cones
-    double l1 = 0, l2 = 0;        // radii of penumbra and umbra in the fundamental plane
-    double Rho1() const;          // the Earth's outline: x^2 + (y/Rho1)^2 = 1
+// The shadow's elements with their instant and the sidereal time at it.
+struct Besselian : TShadowElements {
+    double t = 0;         // instant, TT
+    double sidereal = 0;  // Greenwich apparent sidereal time at t, degrees
 };
 
 Besselian BesselianFromPositions(const Vec3& sunAU, const Vec3& moonAU);

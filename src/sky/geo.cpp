@@ -58,10 +58,6 @@ PlaneRing Unwrapped(const Polyline& ring, double& winding) {
 
 }  // namespace
 
-double Dot(const Vec3& a, const Vec3& b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 Vec3 RotateZ(const Vec3& p, double angleDeg) {
     const double c = std::cos(angleDeg * kDeg);
     const double s = std::sin(angleDeg * kDeg);

@@ -3,14 +3,13 @@
 #include <array>
 #include <vector>
 
+#include "timecore/shadow_geometry.hpp"
+
 // Places on the Earth's ellipsoid (WGS 84) and the geometry shared by the maps and their exports.
 namespace corvane::sky {
 
 using Vec3 = std::array<double, 3>;
 
-inline constexpr double kEarthRadiusKm = 6378.137;
-inline constexpr double kEarthFlattening = 1.0 / 298.257223563;
-inline constexpr double kEarthE2 = kEarthFlattening * (2.0 - kEarthFlattening);
 // Rotation of the Earth, degrees per day of UT.
 inline constexpr double kSiderealRate = 360.98564736629;
 
@@ -25,7 +24,6 @@ using Polyline = std::vector<GeoPoint>;
 // last point repeats the first) and cross neither the date line nor a pole.
 using GeoPolygon = std::vector<Polyline>;
 
-double Dot(const Vec3& a, const Vec3& b);
 Vec3 RotateZ(const Vec3& p, double angleDeg);
 
 // A point of the ellipsoid (in Earth radii, equatorial frame of date) and its geodetic place for a

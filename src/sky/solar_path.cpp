@@ -8,6 +8,7 @@
 
 #include "sky/besselian.hpp"
 #include "sky/geos_handle.hpp"
+#include "timecore/golden_section.hpp"
 
 namespace corvane::sky {
 
@@ -436,32 +437,6 @@ std::vector<GeoPolygon> Region(const GeosContext& geos, std::vector<GeosContext:
             out.push_back(std::move(g));
     }
     return out;
-}
-
-// Minimum of f on [a, b] by golden section.
-template <typename F>
-double GoldenMinimum(F f, double a, double b, double tol) {
-    const double r = (std::sqrt(5.0) - 1.0) / 2.0;
-    double c = b - r * (b - a);
-    double d = a + r * (b - a);
-    double fc = f(c);
-    double fd = f(d);
-    while (b - a > tol) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - r * (b - a);
-            fc = f(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + r * (b - a);
-            fd = f(d);
-        }
-    }
-    return 0.5 * (a + b);
 }
 
 }  // namespace

@@ -3,34 +3,11 @@
 #include <cmath>
 #include <optional>
 
-// The minimum search of the eclipse computations; their zeros come from generator/root_search.hpp.
-namespace corvane::eclipses {
+#include "timecore/golden_section.hpp"
 
-// Minimum of a unimodal f on [a, b] by golden-section search, to within tol.
-template <class F>
-double GoldenMinimum(F&& f, double a, double b, double tol) {
-    const double g = (std::sqrt(5.0) - 1.0) / 2.0;
-    double c = b - g * (b - a);
-    double d = a + g * (b - a);
-    double fc = f(c);
-    double fd = f(d);
-    while (b - a > tol) {
-        if (fc < fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - g * (b - a);
-            fc = f(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + g * (b - a);
-            fd = f(d);
-        }
-    }
-    return 0.5 * (a + b);
-}
+// The minimum searches of the eclipse computations (GoldenMinimum from the time core, shared with
+// the eclipse maps); their zeros come from generator/root_search.hpp.
+namespace corvane::eclipses {
 
 // The same search as GoldenMinimum(f, a, b, tol), with each comparison decided by cheap(t), an
 // estimate of f(t) within bound of it, when the two estimates differ by more than twice the bound,
