@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::printf("grid snapshot      %7.2f s\n", Seconds([&] { grid = GridSnapshot(table); }));
     gui::TReportContent content;
     std::printf("report content     %7.2f s\n", Seconds([&] {
-                    content = gui::ReportContent(grid, table.Definition().Report.PrintColumns,
+                    content = gui::ReportContent(grid, table.Definition().Report,
                                                  QString::fromStdString(table.FTitle()), table.FUseET());
                 }));
     gui::TReport report(std::move(content), table.Definition().Report);

@@ -154,9 +154,7 @@ bool Workspace::EditDeltaT(const std::function<bool(TDeltaTState&)>& edit) {
 
 std::optional<std::string> Workspace::ExportTableWindow(int number, TExportFormat format,
                                                         const std::filesystem::path& path) {
-    EventTable& table = Window(number).Table;
-    AllTablesUpdate update(*this);
-    return corvane::ExportTableWindow(table, formats_, format, path);
+    return corvane::ExportTableWindow(Window(number).Table, formats_, format, path);
 }
 
 void Workspace::UseET(bool value) {

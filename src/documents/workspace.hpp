@@ -178,8 +178,8 @@ class Workspace {
     bool ApplyCompanionLocation(bool autoDetect, std::string folder);
 
     // --- Export ---
-    // The table window's export (see ExportTableWindow) with the angles switched to decimal
-    // degrees meanwhile; every table hears of the switch, since all ten read the same formats.
+    // The table window's export (see ExportTableWindow): decimal angles in the file, the shared
+    // formats and the other nine tables untouched.
     std::optional<std::string> ExportTableWindow(int number, TExportFormat format,
                                                  const std::filesystem::path& path);
 

@@ -29,6 +29,7 @@
 #include "gui/event_table_model.hpp"
 #include "gui/grid_font.hpp"
 #include "gui/help_keywords.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/report_files.hpp"
 #include "tables/event_table.hpp"
 #include "timecore/error.hpp"

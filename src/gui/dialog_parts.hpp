@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-
-#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "gui/qt_text.hpp"
 
 class QBoxLayout;
 class QDialog;
@@ -19,10 +18,6 @@ class LineEditRules;
 namespace corvane::gui {
 
 // Small pieces the dialogs share.
-
-inline QString ToQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "OK" (default) and "Cancel" (Escape) side by side, wired to accept and reject; `alignLeft` puts
 // them at the bottom left, otherwise at the bottom right. Also gives the dialog its F1 help

@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include "gui/colours.hpp"
+#include "gui/qt_text.hpp"
+
 namespace corvane::gui {
 namespace {
 
@@ -20,7 +23,7 @@ Qt::Alignment ToQt(TAlignment a) {
 QColor ToQt(TColourGroup g) {
     switch (g) {
         case TColourGroup::Navy:
-            return QColor(0, 0, 128);
+            return kNavy;
         case TColourGroup::Green:
             return QColor(0, 128, 0);
         case TColourGroup::Black:
@@ -111,16 +114,15 @@ QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section >= table_.ColumnCount()) {
         const int local = section - table_.ColumnCount();
         if (role == Qt::DisplayRole)
-            return QString::fromStdString(std::string(table_.LocalHeaderText(local)));
+            return ToQString(table_.LocalHeaderText(local));
         if (role == HeaderGroupRole) return QString::fromStdString(table_.LocalGroupCaption());
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         return {};
     }
-    if (role == Qt::DisplayRole) return QString::fromStdString(std::string(table_.HeaderText(section)));
+    if (role == Qt::DisplayRole) return ToQString(table_.HeaderText(section));
     if (role == HeaderGroupRole) {
         for (const THeaderGroup& g : table_.HeaderGroups())
-            if (section >= g.FirstColumn && section <= g.LastColumn)
-                return QString::fromStdString(std::string(g.Caption));
+            if (section >= g.FirstColumn && section <= g.LastColumn) return ToQString(g.Caption);
         return {};
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));

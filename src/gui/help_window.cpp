@@ -21,16 +21,9 @@
 
 #include "gui/dialog_seam.hpp"
 #include "gui/help_keywords.hpp"
+#include "gui/qt_text.hpp"
 
 namespace corvane::gui {
-
-namespace {
-
-QString Text(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-}  // namespace
 
 THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {
     setOpenLinks(true);
@@ -67,7 +60,7 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const Q
         // it under its old place, so the file beside the collection is registered when missing.
         const QString helpFile = !givenHelpFile.isEmpty() ? givenHelpFile
                                                           : QFileInfo(collectionFile).absolutePath() +
-                                                                QLatin1Char('/') + Text(kHelpFile);
+                                                                QLatin1Char('/') + ToQString(kHelpFile);
         const QString name = QHelpEngineCore::namespaceName(helpFile);
         if (name.isEmpty()) {
             loadError_ = QStringLiteral("The help file %1 is missing or damaged.").arg(helpFile);
@@ -102,7 +95,8 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const Q
     connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     back->setEnabled(false);
     forward->setEnabled(false);
-    toolbar->addAction(QStringLiteral("Overview"), this, [this] { ShowKeyword(Text(kOverviewHelpKeyword)); });
+    toolbar->addAction(QStringLiteral("Overview"), this,
+                       [this] { ShowKeyword(ToQString(kOverviewHelpKeyword)); });
 
     resize(900, 640);
 }
@@ -167,7 +161,7 @@ QUrl THelpWindow::TopicUrl(const QString& keyword) const {
 bool THelpWindow::ShowKeyword(const QString& keyword) {
     QUrl url = TopicUrl(keyword);
     const bool found = url.isValid() && !url.isEmpty();
-    if (!found) url = TopicUrl(Text(kOverviewHelpKeyword));
+    if (!found) url = TopicUrl(ToQString(kOverviewHelpKeyword));
     if (url.isValid() && !url.isEmpty()) Open(url);
     show();
     raise();
@@ -210,7 +204,7 @@ void ShowHelpTopic(const QString& keyword) {
 }
 
 void AddHelpShortcut(QWidget* window, std::string_view keyword) {
-    const QString topic = Text(keyword);
+    const QString topic = ToQString(keyword);
     QObject::connect(AddF1Action(window), &QAction::triggered, window, [topic] { ShowHelpTopic(topic); });
 }
 
@@ -222,10 +216,10 @@ QString DialogHelpKeywordOf(const QWidget& dialog) {
     className = className.substr(className.rfind(':') == std::string::npos ? 0 : className.rfind(':') + 1);
     for (const std::string& candidate : {name, "T" + name, className}) {
         for (const TDialogHelp& entry : kDialogHelpKeywords) {
-            if (entry.Dialog == candidate) return Text(entry.Keyword);
+            if (entry.Dialog == candidate) return ToQString(entry.Keyword);
         }
     }
-    return Text(kOverviewHelpKeyword);
+    return ToQString(kOverviewHelpKeyword);
 }
 
 void AddDialogHelp(QWidget* dialog) {

@@ -7,6 +7,7 @@
 #include "gui/dialog_seam.hpp"
 #include "gui/help_window.hpp"
 #include "gui/main_form.hpp"
+#include "gui/qt_text.hpp"
 
 namespace corvane::gui {
 
@@ -20,20 +21,16 @@ THelpWindow& HelpWindowOf(QWidget& owner, const QString& collectionFile, const Q
     return *window;
 }
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // The help engine writes into its collection (registrations, the search index beside it). The
 // collection of a read-only installation is therefore used from a copy in the user's cache folder
 // (beside Temporary/), refreshed when the installation's one is newer; the help file itself is
 // read where it is installed.
 QString CollectionFile(const TInstallationPaths& paths) {
-    const QString installed = QString::fromStdString(paths.DataDir) + FromUtf8(kHelpCollectionFile);
+    const QString installed = QString::fromStdString(paths.DataDir) + ToQString(kHelpCollectionFile);
     if (paths.DataDir == paths.InstallationDir) return installed;
     QDir cache(QString::fromStdString(paths.TemporaryDir));
     cache.cdUp();
-    const QString copy = cache.absoluteFilePath(FromUtf8(kHelpCollectionFile));
+    const QString copy = cache.absoluteFilePath(ToQString(kHelpCollectionFile));
     const QFileInfo from(installed);
     const QFileInfo to(copy);
     if (from.exists() && (!to.exists() || to.lastModified() < from.lastModified())) {
@@ -48,7 +45,7 @@ QString CollectionFile(const TInstallationPaths& paths) {
 void TMainForm::HTMLHelpKeyword(const QString& keyword) {
     const TInstallationPaths& paths = objects_.Paths;
     const QString collection = CollectionFile(paths);
-    const QString helpFile = QString::fromStdString(paths.DataDir) + FromUtf8(kHelpFile);
+    const QString helpFile = QString::fromStdString(paths.DataDir) + ToQString(kHelpFile);
     QWidget* modal = QApplication::activeModalWidget();
     THelpWindow& help =
         HelpWindowOf(modal != nullptr ? *modal : static_cast<QWidget&>(*this), collection, helpFile);

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/qt_text.hpp"
+
 namespace corvane::gui {
 
 namespace {
@@ -87,7 +89,7 @@ void TProgressForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TProgressForm::ShowProgress(std::string_view message) {
-    SetMessageText(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+    SetMessageText(ToQString(message));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

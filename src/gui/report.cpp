@@ -8,16 +8,14 @@
 #include <cmath>
 #include <numeric>
 
+#include "gui/colours.hpp"
 #include "gui/dialog_seam.hpp"
+#include "gui/qt_text.hpp"
 #include "timecore/error.hpp"
 
 namespace corvane::gui {
 
 namespace {
-
-QString Text(const std::string& s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QFont ArialFont(double points, bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -57,25 +55,27 @@ bool ReportAt(const TReportProgress& progress, int from, int to, long long done,
 
 }  // namespace
 
-TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET,
-                             int trailingColumns) {
+TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
+                             bool useET, int trailingColumns) {
     TReportContent content;
     content.Title = title;
     content.TimeScale = useET ? QStringLiteral("(all times in TD)") : QStringLiteral("(all times in UT)");
     const std::size_t all = grid.ColumnCount();
     const std::size_t trailing = std::min(all, static_cast<std::size_t>(std::max(trailingColumns, 0)));
-    const std::size_t leading = std::min(all - trailing, static_cast<std::size_t>(std::max(printColumns, 0)));
+    const std::size_t leading = std::min(all - trailing, static_cast<std::size_t>(std::max(layout.PrintColumns, 0)));
+    if (layout.KeyColumn > 0 && static_cast<std::size_t>(layout.KeyColumn) < leading)
+        content.KeyColumn = layout.KeyColumn;
     std::vector<std::size_t> printed;
     for (std::size_t c = 0; c < leading; ++c) printed.push_back(c);
     for (std::size_t c = all - trailing; c < all; ++c) printed.push_back(c);
     for (const std::size_t c : printed) {
         if (grid.Header.size() < 2) {
-            content.Headers.append(grid.Header.empty() ? QString() : Text(HeaderCellText(grid, 0, c)));
+            content.Headers.append(grid.Header.empty() ? QString() : ToQString(HeaderCellText(grid, 0, c)));
         } else if (SpansBothRows(grid, c)) {
-            content.Headers.append(Text(HeaderCellText(grid, 0, c)));
+            content.Headers.append(ToQString(HeaderCellText(grid, 0, c)));
         } else {
-            const QString upper = Text(HeaderCellText(grid, 0, c));
-            const QString lower = Text(HeaderCellText(grid, 1, c));
+            const QString upper = ToQString(HeaderCellText(grid, 0, c));
+            const QString lower = ToQString(HeaderCellText(grid, 1, c));
             content.Headers.append(upper.isEmpty() ? lower : upper + QLatin1Char('\n') + lower);
         }
     }
@@ -99,7 +99,7 @@ QFont TReportStyle::HeaderFont() {
     return ArialFont(8, true);
 }
 QColor TReportStyle::TitleColour() {
-    return QColor(0, 0, 128);
+    return kNavy;
 }
 QColor TReportStyle::HeaderBackground() {
     return QColor(251, 252, 188);
@@ -134,7 +134,7 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
     for (int c = 0; c < columns; ++c) {
         double value = 0;
         for (const auto& row : content_.Rows) {
-            value = std::max(value, text.horizontalAdvance(Text(row[c])));
+            value = std::max(value, text.horizontalAdvance(ToQString(row[c])));
             if (++measured % 1024 == 0 && !ReportAt(progress, 0, kMeasureShare, measured, cells)) {
                 pages_.clear();
                 return 0;
@@ -176,7 +176,7 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
     headerRowHeight_ = std::ceil(headerText + 2 * spacing);
 
     // Column bands: a table wider than the page continues on further pages, each band repeating the
-    // key columns (the first column and the first date column) so every row stays identifiable.
+    // key columns (the first column and the catalogue's key column) so every row stays identifiable.
     std::vector<std::vector<int>> bands;
     const double total = std::accumulate(widths_.begin(), widths_.end(), 0.0);
     if (total <= pageWidth || columns <= 1) {
@@ -185,11 +185,7 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
         bands.push_back(std::move(all));
     } else {
         std::vector<int> keys{0};
-        for (int c = 1; c < std::min(columns, 4); ++c)
-            if (content_.Headers[c].endsWith(QStringLiteral("Date/Time"))) {
-                keys.push_back(c);
-                break;
-            }
+        if (content_.KeyColumn > 0) keys.push_back(content_.KeyColumn);
         double keyWidth = 0;
         for (int k : keys) keyWidth += widths_[k];
         if (keyWidth > pageWidth / 2) keys.clear(), keyWidth = 0;
@@ -275,7 +271,7 @@ void TReport::PaintPage(QPainter& painter, int page) const {
             painter.drawRect(cell);
             painter.setPen(Qt::black);
             painter.drawText(cell.adjusted(spacing, 0, -spacing, 0), Qt::AlignRight | Qt::AlignVCenter,
-                             Text(row[static_cast<std::size_t>(c)]));
+                             ToQString(row[static_cast<std::size_t>(c)]));
             x += widths_[c];
         }
         y += rowHeight_;

@@ -26,15 +26,16 @@ struct TReportContent {
     QString TimeScale;    // "(all times in UT)" or "(all times in TD)"
     QStringList Headers;  // one per printed column: upper and lower header row joined by a line break
     std::vector<std::vector<std::string>> Rows;  // the printed columns' texts, in the grid's order
+    int KeyColumn = -1;  // printed column repeated beside the first on every band (-1: none)
 };
 
-// The report's content from what the grid shows: the first `printColumns` columns of the snapshot
+// The report's content from what the grid shows: the first `layout.PrintColumns` columns of the snapshot
 // (all when it has fewer), headers of two-row grids as "upper\nlower" where a merged upper block
 // gives its text to each column below it, a block over both rows its text alone. The last
 // `trailingColumns` columns of the snapshot (the columns seen from the user's place) are printed
-// after those.
-TReportContent ReportContent(const TGridSnapshot& grid, int printColumns, const QString& title, bool useET,
-                             int trailingColumns = 0);
+// after those. The layout's key column, when printed, is repeated on every band.
+TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
+                             bool useET, int trailingColumns = 0);
 
 // The report's look, fixed for all windows.
 struct TReportStyle {

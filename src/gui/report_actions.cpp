@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/report.hpp"
 #include "gui/report_preview.hpp"
 #include "gui/session_printer.hpp"
@@ -24,22 +25,18 @@ namespace {
 
 constexpr int kPrintQuestionRows = 1000;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 QStringList ExportFilters() {
     QStringList filters;
-    for (const TExportKind& kind : ExportKinds()) filters << FromUtf8(ExportDialogFilter(kind));
+    for (const TExportKind& kind : ExportKinds()) filters << ToQString(ExportDialogFilter(kind));
     return filters;
 }
 
 void ExportTable(const TReportTarget& target, int& filterIndex) {
     EventTable& table = target.Table;
     if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) {
-        DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);
+        DialogSeam::Message(target.Parent, ToQString(*refusal), QMessageBox::Information);
         return;
     }
     const QStringList filters = ExportFilters();
@@ -58,7 +55,7 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
         chosenIndex = static_cast<int>(*chosen);
     TExportFormat format = static_cast<TExportFormat>(chosenIndex);
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + FromUtf8(std::string(ExportFormatExtension(format)));
+        path += QLatin1Char('.') + ToQString(ExportFormatExtension(format));
     else if (const auto typed = ExportFormatFromExtension(path.toStdString()))
         format = *typed;
     if (QFileInfo::exists(path) &&
@@ -71,7 +68,7 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
     filterIndex = chosenIndex;
     try {
         if (auto refusal = target.Export(format, path.toStdString()))
-            DialogSeam::Message(target.Parent, FromUtf8(*refusal), QMessageBox::Information);
+            DialogSeam::Message(target.Parent, ToQString(*refusal), QMessageBox::Information);
     } catch (const std::exception& e) {
         DialogSeam::Error(target.Parent, QString::fromUtf8(e.what()));
     }
@@ -87,9 +84,9 @@ void PrintTable(const TReportTarget& target) {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::NoIcon) != QMessageBox::Yes)
         return;
     const int remembered = table.RecNo();
-    const QString title = FromUtf8(table.FTitle());
+    const QString title = ToQString(table.FTitle());
     TReport report(
-        ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns, title, table.FUseET(),
+        ReportContent(GridSnapshot(table), table.Definition().Report, title, table.FUseET(),
                       table.LocalColumnCount()),
         table.Definition().Report);
     // The window's orientation and margins on the session's paper.
@@ -118,7 +115,7 @@ QString SelectionText(const EventTable& table, const QItemSelectionModel& select
             range.LastColumn = std::max(range.LastColumn, cell.column());
         }
     }
-    return FromUtf8(CellRangeText(table, range));
+    return ToQString(CellRangeText(table, range));
 }
 
 void CopySelectionToClipboard(const EventTable& table, const QItemSelectionModel& selection) {

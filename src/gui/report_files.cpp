@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "gui/dialog_seam.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/report.hpp"
 #include "timecore/error.hpp"
 #include "timecore/file_replacement.hpp"
@@ -156,7 +157,7 @@ QByteArray ReportHtml(TReport& report) {
         html += QStringLiteral("<tr>");
         for (const std::string& cell : row) {
             // An empty cell keeps its frame and its line.
-            const QString text = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+            const QString text = ToQString(cell);
             html += QStringLiteral("<td>") +
                     (text.trimmed().isEmpty() ? QStringLiteral("&nbsp;") : Html(text)) +
                     QStringLiteral("</td>");

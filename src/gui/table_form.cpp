@@ -21,10 +21,12 @@
 
 #include "documents/workspace.hpp"
 #include "gui/chart_form.hpp"
+#include "gui/colours.hpp"
 #include "gui/dialog_seam.hpp"
 #include "gui/event_table_model.hpp"
 #include "gui/grid_font.hpp"
 #include "gui/program_icons.hpp"
+#include "gui/qt_text.hpp"
 #include "gui/screens.hpp"
 #include "gui/table_dialogs.hpp"
 #include "gui/two_row_header.hpp"
@@ -34,8 +36,8 @@
 namespace corvane::gui {
 namespace {
 
-// The status bar: five fixed-width panels side by side from the left edge, so that a press at x
-// falls into the panel the table's own rule names.
+// The status bar: five fixed-width panels side by side from the left edge; a press at x runs the
+// action of the panel under it (StatusPanelAt).
 class StatusPanels : public QFrame {
   public:
     StatusPanels(TTableForm& form, QWidget* parent) : QFrame(parent), form_(form) {}
@@ -110,15 +112,14 @@ void TTableForm::CreateActions() {
                &TTableForm::actGotoExecute);
     MakeAction("actLast", "Goto last record", {}, "Goto last record", "go-last", &TTableForm::actLastExecute);
     if (!s.SortActionCaption.empty())
-        MakeAction("actSort", QString::fromStdString(std::string(s.SortActionCaption)), QKeySequence("F7"),
-                   "Sort table...", "view-sort-ascending", &TTableForm::actSortExecute);
+        MakeAction("actSort", ToQString(s.SortActionCaption), QKeySequence("F7"), "Sort table...",
+                   "view-sort-ascending", &TTableForm::actSortExecute);
     MakeAction("actPrint", "Print...", QKeySequence("Ctrl+P"), "Print...", "document-print",
                &TTableForm::actPrintExecute);
     MakeAction("actExport", "Export data ...", {}, "Export data ...", "document-save-as",
                &TTableForm::actExportExecute);
-    MakeAction("actDataSelection", QString::fromStdString(std::string(s.DataSelectionCaption)),
-               QKeySequence("Ctrl+D"), QString::fromStdString(std::string(s.DataSelectionHint)), "edit-find",
-               &TTableForm::actDataSelectionExecute);
+    MakeAction("actDataSelection", ToQString(s.DataSelectionCaption), QKeySequence("Ctrl+D"),
+               ToQString(s.DataSelectionHint), "edit-find", &TTableForm::actDataSelectionExecute);
     MakeAction("actRunInZR", "Run in Corvane Ephemeris", QKeySequence("F9"), "Run in Corvane Ephemeris",
                "media-playback-start", &TTableForm::actRunInZRExecute);
     MakeAction("actCopyToClipboard", "Copy", QKeySequence("Ctrl+C"), "Copy selection to clipboard",
@@ -190,7 +191,7 @@ void TTableForm::CreateGrid() {
     grid_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     header_->setSectionResizeMode(QHeaderView::Interactive);
     QPalette p = grid_->palette();
-    p.setColor(QPalette::Text, QColor(0, 0, 128));
+    p.setColor(QPalette::Text, kNavy);
     // The current row is painted by the model; the selected range keeps a light highlight.
     grid_->setPalette(p);
     layout->addWidget(grid_, 1);
@@ -303,16 +304,16 @@ void TTableForm::FitColumnWidths() {
     // them would compute their events.
     for (int i = 0; i < t.LocalColumnCount(); ++i) {
         const int width =
-            std::max(heads.horizontalAdvance(QString::fromStdString(std::string(t.LocalHeaderText(i)))) + 12,
+            std::max(heads.horizontalAdvance(ToQString(t.LocalHeaderText(i))) + 12,
                      cells.horizontalAdvance(QString::fromStdString(t.LocalColumn(i).Widest)) + padding);
         grid_->setColumnWidth(t.ColumnCount() + i, width);
     }
     for (int c = 0; c < t.ColumnCount(); ++c) {
-        int width = heads.horizontalAdvance(QString::fromStdString(std::string(t.HeaderText(c)))) + 12;
+        int width = heads.horizontalAdvance(ToQString(t.HeaderText(c))) + 12;
         for (const THeaderGroup& g : groups)
             if (g.FirstColumn == c && g.LastColumn == c)
                 width = std::max(
-                    width, heads.horizontalAdvance(QString::fromStdString(std::string(g.Caption))) + 12);
+                    width, heads.horizontalAdvance(ToQString(g.Caption)) + 12);
         for (int r : sample)
             width = std::max(width, cells.horizontalAdvance(QString::fromStdString(t.Cell(r, c))) + padding);
         grid_->setColumnWidth(c, width);
@@ -323,7 +324,7 @@ void TTableForm::FitColumnWidths() {
         int span = 0;
         for (int c = g.FirstColumn; c <= g.LastColumn; ++c)
             if (!grid_->isColumnHidden(c)) span += grid_->columnWidth(c);
-        const int need = heads.horizontalAdvance(QString::fromStdString(std::string(g.Caption))) + 12;
+        const int need = heads.horizontalAdvance(ToQString(g.Caption)) + 12;
         if (span > 0 && need > span)
             grid_->setColumnWidth(g.LastColumn, grid_->columnWidth(g.LastColumn) + need - span);
     }
@@ -465,7 +466,7 @@ void TTableForm::actDataSelectionExecute() {
 }
 
 void TTableForm::actDocumentationExecute() {
-    emit HelpRequested(QString::fromStdString(std::string(Table().Definition().HelpKeyword)));
+    emit HelpRequested(ToQString(Table().Definition().HelpKeyword));
 }
 
 void TTableForm::actCloseExecute() {
@@ -482,11 +483,18 @@ void TTableForm::actChartExecute() {
     chart_->activateWindow();
 }
 
+int TTableForm::StatusPanelAt(int x) const {
+    int right = 0;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        right += panels_[i]->width();
+        if (x < right) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 void TTableForm::StatusBarPressed(int x) {
     try {
-        std::array<int, 5> widths{};
-        for (std::size_t i = 0; i < panels_.size(); ++i) widths[i] = panels_[i]->width();
-        switch (StatusPanelAt(x, widths)) {
+        switch (StatusPanelAt(x)) {
             case 0:
                 actGotoExecute();
                 break;

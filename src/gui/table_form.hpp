@@ -93,6 +93,9 @@ class TTableForm : public QMainWindow {
 
     // A press on the status bar at x (window coordinates of the status bar): panel actions.
     void StatusBarPressed(int x);
+    // The panel under x (0 .. 4) as the panels are laid out side by side from the bar's left edge,
+    // or -1 right of all of them.
+    int StatusPanelAt(int x) const;
 
   signals:
     // The help topic of `keyword` is asked for (Documentation here, or in its chart or map window).

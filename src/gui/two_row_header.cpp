@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "gui/qt_text.hpp"
+
 namespace corvane::gui {
 
 TwoRowHeaderView::TwoRowHeaderView(const EventTable& table, QWidget* parent)
@@ -73,7 +75,7 @@ void TwoRowHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
         // Cells spanning both rows ("Body", "T/O") are drawn whole here; the others only their
         // lower half, the upper row follows in paintEvent across the merged columns.
         if (group != nullptr && group->SpansBothRows) {
-            PaintCell(painter, rect, QString::fromStdString(std::string(group->Caption)), logicalIndex);
+            PaintCell(painter, rect, ToQString(group->Caption), logicalIndex);
             return;
         }
         const int h = RowHeight();
@@ -98,12 +100,10 @@ void TwoRowHeaderView::paintEvent(QPaintEvent* event) {
         const bool own = g.FirstColumn < table_.ColumnCount();
         if (HeaderRows() == 2 && !(own && OwnColumnsOneRow())) {
             const QRect r = SpanRect(g.FirstColumn, g.LastColumn, 0, h);
-            if (r.isValid())
-                PaintCell(&painter, r, QString::fromStdString(std::string(g.Caption)), g.FirstColumn);
+            if (r.isValid()) PaintCell(&painter, r, ToQString(g.Caption), g.FirstColumn);
         } else if (g.LastColumn > g.FirstColumn) {
             const QRect r = SpanRect(g.FirstColumn, g.LastColumn, 0, viewport()->height());
-            if (r.isValid())
-                PaintCell(&painter, r, QString::fromStdString(std::string(g.Caption)), g.FirstColumn);
+            if (r.isValid()) PaintCell(&painter, r, ToQString(g.Caption), g.FirstColumn);
         }
     }
 }

@@ -40,7 +40,7 @@ const int* SelectionKindValue(const TTableState& state, TSelectionKind selection
 
 EventTable::EventTable(int number, const TDisplayFormats& formats, const TDeltaTState& deltaT,
                        const EventDatabase* database)
-    : spec_(&TableSpec(number)), formats_(formats), deltaT_(deltaT), db_(database) {
+    : spec_(&TableSpec(number)), formats_(&formats), deltaT_(deltaT), db_(database) {
     state_.Order = std::string(spec_->InitialOrder);
     state_.Bodies = spec_->InitialBodies;
     if (int* kind = SelectionKindValue(state_, spec_->Selection)) *kind = spec_->InitialKind;
@@ -465,19 +465,6 @@ std::array<std::string, 4> EventTable::StatusTexts() const {
     }
     panels[3] = state_.UseET ? "TD" : "UT";
     return panels;
-}
-
-int EventTable::StatusPanelAt(int x) const {
-    return corvane::StatusPanelAt(x, spec_->StatusPanelWidths);
-}
-
-int StatusPanelAt(int x, const std::array<int, 5>& widths) {
-    int sum = 0;
-    for (int i = 0; i < 5; ++i) {
-        sum += widths[static_cast<std::size_t>(i)];
-        if (sum > x) return i;
-    }
-    return -1;
 }
 
 std::array<std::vector<std::string>, 5> StatusPanelCaptions(const TTableSpec& definition) {

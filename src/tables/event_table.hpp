@@ -234,9 +234,6 @@ class EventTable {
 
     // --- Status bar ---
     std::array<std::string, 4> StatusTexts() const;
-    // The panel under horizontal position x (0 .. 4), or -1 right of all panels, with the
-    // catalogue's panel widths.
-    int StatusPanelAt(int x) const;
 
     // --- Interaction ---
     // A click on the (lower) header cell of a column: true when it changed the order (query ran).
@@ -268,8 +265,10 @@ class EventTable {
     // The filter and the local order applied to a fresh result of the statement.
     TEventResult ApplyLocal(TEventResult fresh, bool order);
 
+    friend class TCellFormatsScope;
+
     const TTableSpec* spec_;
-    const TDisplayFormats& formats_;
+    const TDisplayFormats* formats_;
     const TDeltaTState& deltaT_;
     const EventDatabase* db_;
 
@@ -295,6 +294,23 @@ class EventTable {
     std::string localNotice_;
 };
 
+// Formats one table's cells with other formats while the scope lasts (an export's decimal angles),
+// leaving the application's formats, which all ten tables read, as they are.
+class TCellFormatsScope {
+  public:
+    TCellFormatsScope(EventTable& table, const TDisplayFormats& formats)
+        : table_(table), shared_(table.formats_) {
+        table_.formats_ = &formats;
+    }
+    ~TCellFormatsScope() { table_.formats_ = shared_; }
+    TCellFormatsScope(const TCellFormatsScope&) = delete;
+    TCellFormatsScope& operator=(const TCellFormatsScope&) = delete;
+
+  private:
+    EventTable& table_;
+    const TDisplayFormats* shared_;
+};
+
 // BeginUpdate on construction, EndUpdate on destruction (also when an exception leaves the scope).
 class TEventTableUpdate {
   public:
@@ -306,10 +322,6 @@ class TEventTableUpdate {
   private:
     EventTable& table_;
 };
-
-// The panel under horizontal position x when the five panels have the given widths side by side
-// from the left edge (0 .. 4), or -1 right of all panels.
-int StatusPanelAt(int x, const std::array<int, 5>& widths);
 
 // The widest texts each status-bar panel of a table can show (panel 4 shows none), for a status
 // bar that sizes its panels to the font in use: record counts of six digits, years of five

@@ -126,25 +126,24 @@ TGridRowSource TableRows(EventTable& table) {
     };
 }
 
-std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,
+std::optional<std::string> ExportTableWindow(EventTable& table, const TDisplayFormats& formats,
                                              TExportFormat format, const std::filesystem::path& path) {
     if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) return refusal;
-    // The table's listeners hear one change around the whole switch and the query after it. The
-    // formats are shared by all ten tables: Workspace::ExportTableWindow tells the other nine too.
+    // The table's listeners hear one change around the export and the query after it; the other
+    // tables, which share the formats, see nothing of the decimal angles.
     TEventTableUpdate update(table);
-    const TAngleFormat remembered = formats.AngleFormat;
-    formats.AngleFormat = afmDecimal;
+    TDisplayFormats exported = formats;
+    exported.AngleFormat = afmDecimal;
     std::optional<std::string> message;
     try {
+        const TCellFormatsScope decimal(table, exported);
         TFileReplacement file(path);
         TExportTarget target(file);
         message = ExportTable(table, format, ExportProvenance(table, ExportTimestamp()), target).Message;
     } catch (...) {
-        formats.AngleFormat = remembered;
         table.Calculate();
         throw;
     }
-    formats.AngleFormat = remembered;
     table.Calculate();
     return message;
 }

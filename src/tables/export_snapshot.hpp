@@ -26,11 +26,11 @@ TGridRowSource TableRows(EventTable& table);
 // (no file is written); otherwise the grid is written with angles in decimal degrees (the workbook
 // and the HTML page with the table's provenance, see ExportProvenance), or for efIcs the table's
 // events as a calendar (see ExportCalendar; its message is returned: how many events were left out,
-// or why no file was written), then the
-// angle format of `formats` (the object the table reads its formats from) is restored and the query
-// runs again, so the current row is the first. Write errors raise Error; the format is restored then too.
-// The table's listeners hear once before and once after the whole export.
-std::optional<std::string> ExportTableWindow(EventTable& table, TDisplayFormats& formats,
+// or why no file was written); then the query runs again, so the current row is the first (also
+// after a write error, which raises Error). The cells are written with `formats` (the formats the
+// table reads) but decimal angles, without changing `formats` itself. The table's listeners hear
+// once before and once after the whole export.
+std::optional<std::string> ExportTableWindow(EventTable& table, const TDisplayFormats& formats,
                                              TExportFormat format, const std::filesystem::path& path);
 
 }  // namespace corvane

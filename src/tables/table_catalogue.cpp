@@ -106,7 +106,7 @@ TTableSpec MakeTable00() {
     s.StatusPanelWidths = kPanelsWide;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = "Sort table";
-    s.Report = {true, 15, 10, 15, 15, 12};
+    s.Report = {true, 15, 10, 15, 15, 12, 3};
     s.HtmlWidth = 800;
     s.CalendarEvents = {{"Date",
                          "{Body_calc} in {r_calc<1?inferior:superior} conjunction{TO_calc|T= (transit across "
@@ -165,7 +165,7 @@ TTableSpec MakeTable01() {
     s.StatusPanelWidths = {110, 110, 100, 30, 40};
     s.StatusPanelsCentred = false;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {false, 15, 15, 15, 15, 10, true};
+    s.Report = {false, 15, 15, 15, 15, 10, 2, true};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"Date", "{BodyCalc} at greatest {Dir|E=eastern|W=western} elongation"}};
     return s;
@@ -226,7 +226,7 @@ TTableSpec MakeTable02() {
     s.StatusPanelWidths = kPanelsWide;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {true, 15, 15, 15, 15, 11};
+    s.Report = {true, 15, 15, 15, 15, 11, 2};
     s.HtmlWidth = 800;
     s.CalendarEvents = {{"Date", "{Body_calc} in conjunction with the Sun"}};
     return s;
@@ -304,7 +304,7 @@ TTableSpec MakeTable03() {
     s.StatusPanelWidths = kPanelsWide;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {true, 15, 15, 15, 15, 12};
+    s.Report = {true, 15, 15, 15, 15, 12, 2};
     s.HtmlWidth = 800;
     s.CalendarEvents = {{"Date", "{Body_calc} at opposition"}};
     return s;
@@ -363,7 +363,7 @@ TTableSpec MakeTable04() {
     s.StatusPanelWidths = kPanels;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {false, 15, 15, 15, 15, 10};
+    s.Report = {false, 15, 15, 15, 15, 10, 2};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"Date", "{BodyCalc} at {Type|A=aphelion|P=perihelion}"}};
     return s;
@@ -407,7 +407,7 @@ TTableSpec MakeTable05() {
     s.SortActionCaption = "";
     s.DataSelectionCaption = "&Time range...";
     s.DataSelectionHint = "Time range selection...";
-    s.Report = {true, 15, 15, 15, 15, 9};
+    s.Report = {true, 15, 15, 15, 15, 9, -1};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"DateSpring", ""}, {"DateSummer", ""}, {"DateAutumn", ""}, {"DateWinter", ""}};
     return s;
@@ -453,7 +453,7 @@ TTableSpec MakeTable06() {
     s.StatusPanelWidths = kPanels;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {false, 15, 15, 15, 15, 7};
+    s.Report = {false, 15, 15, 15, 15, 7, 2};
     s.HtmlWidth = 600;
     s.CalendarEvents = {{"Date", "{Phase}"}};
     return s;
@@ -521,7 +521,7 @@ TTableSpec MakeTable07() {
     s.StatusPanelWidths = kPanels;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {false, 15, 10, 15, 15, 14};
+    s.Report = {false, 15, 10, 15, 15, 14, 2};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"Date", "{Bodies_calc} conjunction"}};
     return s;
@@ -600,7 +600,7 @@ TTableSpec MakeTable08() {
     s.StatusPanelWidths = kPanels;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {true, 15, 15, 15, 15, 15};
+    s.Report = {true, 15, 15, 15, 15, 15, 2};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"Date", "{EclType_calc} solar eclipse (Saros {SarosNum})"}};
     return s;
@@ -676,7 +676,7 @@ TTableSpec MakeTable09() {
     s.StatusPanelWidths = kPanels;
     s.StatusPanelsCentred = true;
     s.SortActionCaption = kSortEllipsis;
-    s.Report = {true, 10, 10, 15, 15, 16};
+    s.Report = {true, 10, 10, 15, 15, 16, 2};
     s.HtmlWidth = 700;
     s.CalendarEvents = {{"Date", "{EclType_calc} lunar eclipse (Saros {SarosNum})"}};
     return s;

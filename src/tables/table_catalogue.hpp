@@ -174,6 +174,10 @@ struct TReportLayout {
     bool Landscape;
     int MarginLeft, MarginRight, MarginTop, MarginBottom;  // mm, paper A4
     int PrintColumns;                                      // first columns of the grid that the report shows
+    // The column repeated beside the first on every band of a report wider than the page, so that
+    // each row stays identifiable (the date column; -1: the first column alone). It lies before any
+    // column a table can hide.
+    int KeyColumn;
     bool OpenHtmlAfterExport = false;  // the preview's HTML export opens the page in the browser
 };
 

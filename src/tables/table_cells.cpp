@@ -96,7 +96,7 @@ long double EventTable::ShownInstant(int field, int row) const {
 std::string EventTable::DateCell(int field, int row) const {
     const long double jd = ShownInstant(field, row);
     if (spec_->AlwaysDateTime) return FormatDateTime(dtfDateTime, jd, false) + " ";
-    return formats_.FormatDateTime(jd, spec_->RoundsToHour) + " ";
+    return formats_->FormatDateTime(jd, spec_->RoundsToHour) + " ";
 }
 
 std::string EventTable::AngleCell(const TCellRule& rule, int row) const {
@@ -106,7 +106,7 @@ std::string EventTable::AngleCell(const TCellRule& rule, int row) const {
     // A common longitude may be stored negative; it is shown as 0 .. 360.
     if (rule.Kind == TCellKind::FullCircleAngle && stored < 0)
         stored += static_cast<std::int64_t>(kStoredFullCircle);
-    return formats_.FormatAngle(static_cast<double>(stored) / kStoredAngleScale);
+    return formats_->FormatAngle(static_cast<double>(stored) / kStoredAngleScale);
 }
 
 // Stations: a body without stations (window 03 shows them for Mars, Jupiter and Saturn only) has one

@@ -960,11 +960,15 @@ TEST_F(WorkspaceTest, EveryTableHearsOncePerOperationBeforeAndAfterTheChange) {
     ws_->SetFormats(TDisplayFormats{afmSexagesimal, dtfDateTime});
     EXPECT_EQ(views.Take(), std::vector<std::string>(kTableCount, "about 1;changed 0;")) << "formats";
 
-    // The export switches all ten tables' angles to decimal and back within one pair of calls.
+    // The export writes decimal angles without touching the shared formats: the exported table hears
+    // one pair of calls (its query runs again), the other nine nothing.
     ws_->Window(6).Table.Last();
     views.Take();
     EXPECT_EQ(ws_->ExportTableWindow(6, TExportFormat::efCsv, Path("moon.csv")), std::nullopt);
-    EXPECT_EQ(views.Take(), once) << "export";
+    std::vector<std::string> exported(kTableCount);
+    exported[6] = "about 0;changed 0;";
+    EXPECT_EQ(views.Take(), exported) << "export";
+    EXPECT_EQ(ws_->Formats().AngleFormat, afmSexagesimal);
     EXPECT_EQ(ws_->Window(6).Table.RecNo(), 1) << "the export's query ran again";
 
     // Loading a document: one pair per table, then the move to the stored row where there is one.

@@ -26,7 +26,7 @@ using test::ReadText;
 using test::ReportTest;
 
 TReport ReportOf(const EventTable& table) {
-    return TReport(ReportContent(GridSnapshot(table), table.Definition().Report.PrintColumns,
+    return TReport(ReportContent(GridSnapshot(table), table.Definition().Report,
                                  QString::fromStdString(table.FTitle()), table.FUseET()),
                    table.Definition().Report);
 }
@@ -160,7 +160,7 @@ TEST_F(ReportTest, WideTableIsSplitIntoBandsThatRepeatTheKeyColumns) {
     TReportLayout narrow = t->Definition().Report;
     narrow.Landscape = false;
     narrow.MarginLeft = narrow.MarginRight = 40;  // 130 mm for 15 columns
-    TReport report(ReportContent(GridSnapshot(*t), narrow.PrintColumns, "Eclipses", false), narrow);
+    TReport report(ReportContent(GridSnapshot(*t), narrow, "Eclipses", false), narrow);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -181,6 +181,26 @@ TEST_F(ReportTest, WideTableIsSplitIntoBandsThatRepeatTheKeyColumns) {
         EXPECT_EQ(page.Columns.at(1), b == 0 ? 1 : 2);
     }
     EXPECT_EQ(printed.size(), static_cast<std::size_t>(report.Content().Headers.size()));
+}
+
+// Each window's catalogue names the column that identifies a row beside the first: its date column
+// (window 05, a row per year, has none).
+TEST_F(ReportTest, KeyColumnOfEachWindowIsItsDateColumn) {
+    for (int n = 0; n < kTableCount; ++n) {
+        SCOPED_TRACE(n);
+        auto t = Open(n);
+        const TReportContent content = ReportOf(*t).Content();
+        if (n == 5) {
+            EXPECT_EQ(content.KeyColumn, -1);
+            continue;
+        }
+        ASSERT_GT(content.KeyColumn, 0);
+        ASSERT_LT(content.KeyColumn, content.Headers.size());
+        EXPECT_TRUE(content.Headers[content.KeyColumn].endsWith(QStringLiteral("Date/Time")))
+            << content.Headers[content.KeyColumn].toStdString();
+        for (int c = 1; c < content.KeyColumn; ++c)
+            EXPECT_FALSE(content.Headers[c].contains(QStringLiteral("Date"))) << c;
+    }
 }
 
 TEST_F(ReportTest, EmptyResultPrintsOnePageWithTheHeaderRow) {

@@ -200,6 +200,27 @@ TEST_F(GuiTest, TwoRowHeadersAndStationColumnsFollowTheLastQuery) {
             << c;
 }
 
+// A press falls into the panel under it: each panel from its left edge to its last pixel, the
+// panels side by side from the bar's left edge, nothing right of the last one.
+TEST_F(GuiTest, StatusPanelUnderTheMouse) {
+    ASSERT_NE(Start(), nullptr);
+    for (int n : {0, 1}) {
+        SCOPED_TRACE(n);
+        TTableForm& w = Form(n);
+        w.show();
+        int left = 0;
+        for (int i = 0; i < 5; ++i) {
+            const auto* label = w.findChild<QLabel*>(QStringLiteral("Panel%1").arg(i));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->geometry().left(), left) << i;
+            EXPECT_EQ(w.StatusPanelAt(left), i);
+            EXPECT_EQ(w.StatusPanelAt(left + label->width() - 1), i);
+            left += label->width();
+        }
+        EXPECT_EQ(w.StatusPanelAt(left), -1);
+    }
+}
+
 TEST_F(GuiTest, StatusPanelsRunTheirActions) {
     ASSERT_NE(Start(), nullptr);
     TTableForm& w = Form(6);

@@ -91,16 +91,6 @@ TEST_F(TablesTest, StatusTexts) {
     EXPECT_EQ(p->RecNo(), 1);
 }
 
-TEST_F(TablesTest, StatusPanelUnderTheMouse) {
-    auto t = Open(0, false);  // panels 110, 110, 120, 30, 50
-    const std::pair<int, int> cases[] = {{0, 0},   {109, 0}, {110, 1}, {339, 2}, {340, 3},
-                                         {369, 3}, {370, 4}, {419, 4}, {420, -1}};
-    for (const auto& [x, panel] : cases) EXPECT_EQ(t->StatusPanelAt(x), panel) << "x " << x;
-    auto w1 = Open(1, false);  // panels 110, 110, 100, 30, 40
-    EXPECT_EQ(w1->StatusPanelAt(389), 4);
-    EXPECT_EQ(w1->StatusPanelAt(390), -1);
-}
-
 TEST_F(TablesTest, LocateInsideTheRange) {
     auto t = Open(6);
     t->SetPhases({});
