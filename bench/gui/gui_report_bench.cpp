@@ -61,7 +61,7 @@ void BM_PrintWindow06ToPdf(benchmark::State& state) {
     qsizetype bytes = 0;
     for (auto _ : state) {
         gui::TReport report(gui::ReportContent(GridSnapshot(table), table.Definition().Report,
-                                               QString::fromStdString(table.FTitle()), table.FUseET()),
+                                               QString::fromStdString(table.Title()), table.UseET()),
                             table.Definition().Report);
         const QByteArray pdf = gui::ReportPdf(report, QString::fromStdString(table.Caption()));
         pages = report.PageCount();

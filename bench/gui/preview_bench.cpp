@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     gui::TReportContent content;
     std::printf("report content     %7.2f s\n", Seconds([&] {
                     content = gui::ReportContent(grid, table.Definition().Report,
-                                                 QString::fromStdString(table.FTitle()), table.FUseET());
+                                                 QString::fromStdString(table.Title()), table.UseET());
                 }));
     gui::TReport report(std::move(content), table.Definition().Report);
     {

@@ -166,7 +166,7 @@ void WriteIniFile(const TTableWindow& window, pugi::xml_node node) {
     WriteStringNode(node, "Order", s.Order);
     if (n == 4) WriteIntegerNode(node, "AP", s.AP);
     WriteIntegerNode(node, "Position", t.RecNo());
-    WriteStringNode(node, "Title", t.FTitle());
+    WriteStringNode(node, "Title", t.Title());
     WriteBoolNode(node, "UseET", s.UseET);
     switch (n) {
         case 0:

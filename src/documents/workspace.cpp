@@ -157,7 +157,7 @@ std::optional<std::string> Workspace::ExportTableWindow(int number, TExportForma
     return corvane::ExportTableWindow(Window(number).Table, formats_, format, path);
 }
 
-void Workspace::UseET(bool value) {
+void Workspace::SetUseET(bool value) {
     useET_ = value;
     timeScaleChosen_ = true;
     AllTablesUpdate update(*this);

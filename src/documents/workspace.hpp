@@ -72,24 +72,24 @@ class Workspace {
     };
     bool OpenDatabase(TDatabaseFailure* failure = nullptr);
     bool DatabaseOpen() const { return database_ != nullptr; }
-    const std::string& FDatabaseName() const { return databaseName_; }
+    const std::string& DatabaseName() const { return databaseName_; }
 
     // --- Formats, time scale and Delta T ---
     // Every change of what the tables' cells show reaches the tables' listeners: each table hears
     // once before and once after the whole operation (see EventTable::BeginUpdate).
     const TDisplayFormats& Formats() const { return formats_; }
-    TAngleFormat FAngleFormat() const { return formats_.AngleFormat; }
-    TDateTimeFmt FDateTimeFmt() const { return formats_.DateTimeFmt; }
+    TAngleFormat AngleFormat() const { return formats_.AngleFormat; }
+    TDateTimeFmt DateTimeFmt() const { return formats_.DateTimeFmt; }
     // Store the formats; the rows stay, every table's cells read anew.
     void SetFormats(const TDisplayFormats& formats);
     void SetAngleFormat(TAngleFormat f);
     void SetDateTimeFmt(TDateTimeFmt f);
-    bool FUseET() const { return useET_; }
+    bool UseET() const { return useET_; }
     // False until a document was loaded or a time scale chosen: neither menu entry is checked.
     bool TimeScaleChosen() const { return timeScaleChosen_; }
     // Sets the time scale of all ten tables, even those that already have it. Each table stays on
     // the event it showed (EventTable::MoveToMark).
-    void UseET(bool value);
+    void SetUseET(bool value);
     // Re-runs every table's query (after new formats or a new Delta T source); each table stays on
     // the event it showed.
     void RecalculateAllTables();
@@ -109,7 +109,7 @@ class Workspace {
     void CloseAllTables();
 
     // --- Documents ---
-    const std::string& FActiveFileName() const { return activeFileName_; }
+    const std::string& ActiveFileName() const { return activeFileName_; }
     void SetActiveFileName(std::string path) { activeFileName_ = std::move(path); }
     // By extension: ".qlx" loads, ".qel" is converted first; others and missing files do nothing.
     void OpenFile(const std::string& path);
@@ -147,7 +147,7 @@ class Workspace {
     int MainLeft() const { return mainLeft_; }
     int MainTop() const { return mainTop_; }
     void SetMainPosition(int left, int top) { mainLeft_ = left, mainTop_ = top; }
-    bool FAutoDetectPathToZR() const { return autoDetectPathToZR_; }
+    bool AutoDetectPathToZR() const { return autoDetectPathToZR_; }
     // The session's printer and paper, which printer set-up, the previews, printing and PDF share:
     // the printer's name (empty: the system's default printer) and the paper's name ("A4",
     // "Letter"; empty: A4). Kept in qel.cf as "Printer" and "PaperSize".

@@ -315,7 +315,7 @@ void TChartForm::FillQuantityList() {
 }
 
 QString TChartForm::TimeAxisTitle() const {
-    return table_.FUseET() ? QStringLiteral("Year (TD)") : QStringLiteral("Year (UT)");
+    return table_.UseET() ? QStringLiteral("Year (TD)") : QStringLiteral("Year (UT)");
 }
 
 void TChartForm::SetQuantity(int quantity) {
@@ -334,7 +334,7 @@ void TChartForm::Rebuild() {
     stale_ = !isVisible() && shownOnce_;
     if (stale_) return;
     const EventTable& table = table_;
-    setWindowTitle(QStringLiteral("Chart: ") + QString::fromStdString(table.FTitle()));
+    setWindowTitle(QStringLiteral("Chart: ") + QString::fromStdString(table.Title()));
     FillQuantityList();
     chart_->removeAllSeries();
     lines_.clear();
@@ -342,7 +342,7 @@ void TChartForm::Rebuild() {
     shown_.clear();
     data_ = quantity_ >= 0 ? BuildChartData(table, quantity_) : TChartData{};
 
-    chart_->setTitle(QString::fromStdString(table.FTitle()));
+    chart_->setTitle(QString::fromStdString(table.Title()));
     xAxis_->setTitleText(TimeAxisTitle());
     QString valueTitle = QString::fromStdString(data_.Quantity);
     if (!data_.Unit.empty()) valueTitle += QStringLiteral(", ") + QString::fromStdString(data_.Unit);

@@ -115,7 +115,7 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std
     // so the settings (whose reading creates "qel.cf" when it is missing) are read only afterwards.
     Workspace::TDatabaseFailure failure;
     if (!workspace_.OpenDatabase(&failure)) {
-        const std::string& path = workspace_.FDatabaseName();
+        const std::string& path = workspace_.DatabaseName();
         std::cerr << "qel: Error opening database \"" << path << "\": " << failure.Reason << '\n';
         DialogSeam::Message(this, DatabaseErrorText(path, failure, objects_.ProgramFile), QMessageBox::Critical);
         UpdateTableButtons();
@@ -284,7 +284,7 @@ void TMainForm::CreateTableForms() {
     }
     for (int i = 0; i < kTableCount; ++i) {
         const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
-        const QString title = QString::fromStdString(w->Table().FTitle());
+        const QString title = QString::fromStdString(w->Table().Title());
         QPushButton* b = buttons_[static_cast<std::size_t>(i)];
         b->setText(title);
         tableActions_[static_cast<std::size_t>(i)]->setText(title);
@@ -394,12 +394,12 @@ void TMainForm::CloseAllTables() {
 
 void TMainForm::ShowTimeScaleChecks() {
     const bool chosen = workspace_.TimeScaleChosen();
-    actTimeScaleET_->setChecked(chosen && workspace_.FUseET());
-    actTimeScaleUT_->setChecked(chosen && !workspace_.FUseET());
+    actTimeScaleET_->setChecked(chosen && workspace_.UseET());
+    actTimeScaleUT_->setChecked(chosen && !workspace_.UseET());
 }
 
 void TMainForm::SetUseET(bool useET) {
-    Guarded([&] { workspace_.UseET(useET); });
+    Guarded([&] { workspace_.SetUseET(useET); });
     ShowTimeScaleChecks();
 }
 
@@ -434,7 +434,7 @@ void TMainForm::actYourPlaceExecute() {
 }
 
 void TMainForm::actZRInstallationExecute() {
-    pathToZRDlg_->SetAutoDetectPathToZR(workspace_.FAutoDetectPathToZR());
+    pathToZRDlg_->SetAutoDetectPathToZR(workspace_.AutoDetectPathToZR());
     pathToZRDlg_->SetZRInstallationPath(objects_.Paths.ZRInstallationDir);
     if (DialogSeam::Exec(*pathToZRDlg_) != QDialog::Accepted) return;
     const bool available = workspace_.ApplyCompanionLocation(pathToZRDlg_->AutoDetectPathToZR(),
@@ -491,7 +491,7 @@ void TMainForm::actFileOpenExecute() {
 void TMainForm::actFileSaveExecute() {
     // The document's own folder and name; Documents/ for a new arrangement, or with the name when
     // the document's folder is gone.
-    const QString active = FromPath(workspace_.FActiveFileName());
+    const QString active = FromPath(workspace_.ActiveFileName());
     QString proposed = FromPath(objects_.Paths.DocumentsDir);
     if (!active.isEmpty()) {
         const QFileInfo document(active);

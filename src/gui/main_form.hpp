@@ -58,7 +58,7 @@ class TMainForm : public QMainWindow {
     void HTMLHelpKeyword(const QString& keyword);
     // The time scale of all ten windows (true: TD), recomputed under the progress window.
     void SetUseET(bool useET);
-    bool UseET() const { return workspace_.FUseET(); }
+    bool UseET() const { return workspace_.UseET(); }
     void RecalculateAllTables();
     void SetZRAvailable(bool available);
     // The two hand-over dialogs, created once at start-up and keeping their state between uses,

@@ -84,9 +84,9 @@ void PrintTable(const TReportTarget& target) {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::NoIcon) != QMessageBox::Yes)
         return;
     const int remembered = table.RecNo();
-    const QString title = ToQString(table.FTitle());
+    const QString title = ToQString(table.Title());
     TReport report(
-        ReportContent(GridSnapshot(table), table.Definition().Report, title, table.FUseET(),
+        ReportContent(GridSnapshot(table), table.Definition().Report, title, table.UseET(),
                       table.LocalColumnCount()),
         table.Definition().Report);
     // The window's orientation and margins on the session's paper.

@@ -79,7 +79,7 @@ std::string TRecipeRow::Instant(std::string_view field) const {
 
 std::string TRecipeRow::InstantWithSeconds(std::string_view field, const TDeltaTState& deltaT) const {
     const long double td = InstantOf(field);
-    const long double jd = table_.FUseET() ? td : deltaT.TDToUT(td);
+    const long double jd = table_.UseET() ? td : deltaT.TDToUT(td);
     return FormatCalDateTime(JDToCalDate(jd, 0), cdpDateTime, true);
 }
 

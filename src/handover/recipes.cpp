@@ -140,7 +140,7 @@ void SetWindowParameters(TZRDocumentParameters& p, const EventTable& table, cons
     p.ReferenceBody = BodyOf(recipe.ReferenceBody, row);
     // Label and instants from one source: the scale this window shows, which a document may set
     // apart from the other windows'.
-    p.TimeScale = table.FUseET() ? tsTD : tsUT;
+    p.TimeScale = table.UseET() ? tsTD : tsUT;
     for (int q : recipe.Quantities) p.Quantities[static_cast<std::size_t>(q)] = true;
     if (!recipe.FixedFrame) {
         if (p.ReferenceFrame == rfEcliptical) p.Quantities[qtyLon] = p.Quantities[qtyLat] = true;
@@ -200,8 +200,8 @@ std::unique_ptr<TTimeSeries> SetEventList(TZRDocumentParameters& p, const TRecip
     for (int r = 0; r < table.RowCount(); ++r)
         series->AddAsStr(InstantText(TRecipeRow(table, r), event, deltaT, list.Seconds));
     if (list.YearsInDescription) {
-        p.Description = std::string(event.ListText) + FormatFixed(table.FStart(), 0) + " to " +
-                        FormatFixed(table.FStop(), 0);
+        p.Description = std::string(event.ListText) + FormatFixed(table.Start(), 0) + " to " +
+                        FormatFixed(table.Stop(), 0);
     } else {
         p.Description = event.Text(current);
         if (list.DateInDescription) p.Description += " (" + current.Cell(event.DateColumn) + ")";

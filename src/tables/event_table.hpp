@@ -93,12 +93,12 @@ class EventTable {
 
     // --- State (the window's fields) ---
     const std::string& SQL() const { return sql_; }
-    long double FStart() const { return state_.Start; }
-    long double FStop() const { return state_.Stop; }
-    const std::string& FOrder() const { return state_.Order; }
-    double FPosition() const { return position_; }
-    const std::string& FTitle() const { return title_; }
-    bool FUseET() const { return state_.UseET; }
+    long double Start() const { return state_.Start; }
+    long double Stop() const { return state_.Stop; }
+    const std::string& Order() const { return state_.Order; }
+    double Position() const { return position_; }
+    const std::string& Title() const { return title_; }
+    bool UseET() const { return state_.UseET; }
     const TTableState& State() const { return state_; }
 
     // --- Setters with the window's side effects ---

@@ -425,7 +425,7 @@ void WriteCalendarEntry(const TCalendarEntry& e, const std::string& dtstamp, std
 
 TCalendar CalendarOfTable(EventTable& table) {
     TCalendar calendar;
-    calendar.Name = table.FTitle();
+    calendar.Name = table.Title();
     calendar.LeftOut =
         ForEachCalendarEntry(table, [&](const TCalendarEntry& entry) { calendar.Entries.push_back(entry); });
     return calendar;
@@ -465,7 +465,7 @@ TCalendarExport StreamCalendar(EventTable& table, std::ostream& out) {
     const std::string dtstamp = ICalendarDateTime(UtcDateOf(CreationTimeSeconds()));
     std::size_t written = 0;
     const std::size_t leftOut = ForEachCalendarEntry(table, [&](const TCalendarEntry& entry) {
-        if (written++ == 0) WriteCalendarHead(table.FTitle(), out);
+        if (written++ == 0) WriteCalendarHead(table.Title(), out);
         WriteCalendarEntry(entry, dtstamp, out);
     });
     if (written > 0) WriteProperty(out, "END", "VCALENDAR");

@@ -53,14 +53,14 @@ TExportProvenance ExportProvenance(const EventTable& table, const std::string& e
     TExportProvenance p;
     p.Application = kExportApplication;
     const std::array<std::string, 4> status = table.StatusTexts();
-    const std::string scale = table.FUseET() ? "TD" : "UT";
-    p.Subject = table.FTitle() + ", " + status[1] + ", all times in " + scale;
+    const std::string scale = table.UseET() ? "TD" : "UT";
+    p.Subject = table.Title() + ", " + status[1] + ", all times in " + scale;
     p.Details = {
-        {"table", table.FTitle()},
+        {"table", table.Title()},
         {"range", status[1]},
-        {"order", table.FOrder()},
+        {"order", table.Order()},
         {"statement", table.SQL()},
-        {"time-scale", table.FUseET() ? "TD (dynamical time)" : "UT (universal time)"},
+        {"time-scale", table.UseET() ? "TD (dynamical time)" : "UT (universal time)"},
         {"delta-t", DeltaTSourceText(table.DeltaTState())},
     };
     if (const EventDatabase* database = table.Database()) {

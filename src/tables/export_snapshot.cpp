@@ -40,7 +40,7 @@ std::vector<int> VisibleColumns(const EventTable& table) {
 TGridSnapshot GridLayout(const EventTable& table) {
     const TTableSpec& definition = table.Definition();
     TGridSnapshot grid;
-    grid.Title = table.FTitle();
+    grid.Title = table.Title();
     grid.HtmlTableWidth = definition.HtmlWidth;
 
     // Grid column index -> snapshot column index (-1: hidden).

@@ -18,8 +18,8 @@ TTableState DataSelectionResult(const EventTable& table, const DataSelectionRule
 
 TTimeRangeDlgRules MakeTimeRangeDialog(const EventTable& table) {
     TTimeRangeDlgRules d;
-    d.SetStart(static_cast<double>(table.FStart()));
-    d.SetStop(static_cast<double>(table.FStop()));
+    d.SetStart(static_cast<double>(table.Start()));
+    d.SetStop(static_cast<double>(table.Stop()));
     return d;
 }
 
@@ -32,7 +32,7 @@ TTableState TimeRangeResult(const EventTable& table, const TTimeRangeDlgRules& d
 
 TGotoDlgRules MakeGotoDialog(const EventTable& table) {
     TGotoDlgRules d;
-    d.SetEpoch(table.FPosition());
+    d.SetEpoch(table.Position());
     return d;
 }
 
@@ -42,7 +42,7 @@ std::optional<TSortDlgRules> MakeSortDialog(const EventTable& table) {
     TSortDlgRules d;
     d.Clear();
     for (const TSortChoice& c : definition.SortChoices) d.Add(c.Caption, c.Field);
-    d.SetOrder(table.FOrder());
+    d.SetOrder(table.Order());
     return d;
 }
 

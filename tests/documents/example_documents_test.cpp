@@ -52,8 +52,8 @@ TEST_F(ExampleDocuments, EachLoadsAndShowsItsTable) {
         ASSERT_NO_THROW(ws->LoadDocument((fs::path(QEL_DATA_DIR) / "documents" / c.file).string())) << c.file;
         const TTableWindow& w = ws->Window(c.window);
         EXPECT_TRUE(w.Placement.Visible) << c.file;
-        EXPECT_EQ(w.Table.FStart(), c.start) << c.file;
-        EXPECT_EQ(w.Table.FStop(), c.stop) << c.file;
+        EXPECT_EQ(w.Table.Start(), c.start) << c.file;
+        EXPECT_EQ(w.Table.Stop(), c.stop) << c.file;
         EXPECT_TRUE(c.selection(w.Table.State())) << c.file;
         EXPECT_TRUE(ws->DeltaT().DeltaTTable().IsLoaded) << c.file;
         // Every window stands clear of the main window at its first place (1, 1), frame included,

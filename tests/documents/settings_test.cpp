@@ -57,7 +57,7 @@ TEST_F(SettingsTest, MissingFileIsCreatedEmptyAndGivesDefaults) {
               "</QELConfiguration>\r\n");
     EXPECT_EQ(ws_->MainLeft(), 1);
     EXPECT_EQ(ws_->MainTop(), 1);
-    EXPECT_TRUE(ws_->FAutoDetectPathToZR());
+    EXPECT_TRUE(ws_->AutoDetectPathToZR());
     EXPECT_EQ(paths_.ZRInstallationDir, folder_.dir() + "registered/");
     EXPECT_TRUE(paths_.ZRAvailable);
 }
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ValueRules) {
         ws_->ReadProgramSettings();
         EXPECT_EQ(ws_->MainLeft(), c.left) << c.body;
         EXPECT_EQ(ws_->MainTop(), c.top) << c.body;
-        EXPECT_EQ(ws_->FAutoDetectPathToZR(), c.autodetect) << c.body;
+        EXPECT_EQ(ws_->AutoDetectPathToZR(), c.autodetect) << c.body;
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(SettingsTest, AnUnreadableFileIsKeptBesideAndReadAsDefaults) {
     EXPECT_FALSE(fs::exists(cfg_));
     EXPECT_EQ(ws_->MainLeft(), 1);
     EXPECT_EQ(ws_->MainTop(), 1);
-    EXPECT_TRUE(ws_->FAutoDetectPathToZR());
+    EXPECT_TRUE(ws_->AutoDetectPathToZR());
     EXPECT_TRUE(ws_->CfgFileReplaceable());
 
     const std::string second = std::string("\0\0\xff garbage", 11);
@@ -180,7 +180,7 @@ TEST_F(SettingsTest, WritingReplacesTheWholeFile) {
     next.ReadProgramSettings();
     EXPECT_EQ(next.MainLeft(), -5);
     EXPECT_EQ(next.MainTop(), 120);
-    EXPECT_FALSE(next.FAutoDetectPathToZR());
+    EXPECT_FALSE(next.AutoDetectPathToZR());
     EXPECT_EQ(paths.ZRInstallationDir, folder_.dir() + "chosen/");
 }
 
@@ -213,7 +213,7 @@ TEST_F(SettingsTest, CompanionLocationCommand) {
     // An empty folder only stores the choice.
     paths_.ZRAvailable = true;
     EXPECT_TRUE(ws_->ApplyCompanionLocation(false, "  "));
-    EXPECT_FALSE(ws_->FAutoDetectPathToZR());
+    EXPECT_FALSE(ws_->AutoDetectPathToZR());
     EXPECT_EQ(paths_.ZRInstallationDir, "");
     EXPECT_FALSE(ws_->ApplyCompanionLocation(true, folder_.dir()));
     EXPECT_FALSE(paths_.ZRAvailable);

@@ -47,9 +47,9 @@ std::string Describe(const TTableWindow& w) {
 }
 
 std::string DescribeHeader(Workspace& ws) {
-    return "fmt " + std::to_string(ws.FDateTimeFmt()) + "/" + std::to_string(ws.FAngleFormat()) + " deltaT " +
+    return "fmt " + std::to_string(ws.DateTimeFmt()) + "/" + std::to_string(ws.AngleFormat()) + " deltaT " +
            fs::path(ws.DeltaT().DeltaTTable().FileName).filename().string() + " internal " +
-           std::to_string(ws.DeltaT().UseInternalDeltaTTable()) + " useET " + std::to_string(ws.FUseET());
+           std::to_string(ws.DeltaT().UseInternalDeltaTTable()) + " useET " + std::to_string(ws.UseET());
 }
 
 void ExpectSameDocumentState(Workspace& a, Workspace& b) {
@@ -65,7 +65,7 @@ void Arrange(Workspace& ws) {
     ws.SetAngleFormat(afmDecimal);
     ws.SetDateTimeFmt(dtfYear);
     ws.SetDeltaTSource(ws.Paths().DeltaTDir + "Other series", false);
-    ws.UseET(true);
+    ws.SetUseET(true);
     for (int n = 0; n < kTableCount; ++n) {
         TTableWindow& w = ws.Window(n);
         w.Placement = TWindowPlacement{n == 3 ? 2 : n % 2, 10 + n, 20 + n, 600 + n, 400 + n, n % 3 == 0};
@@ -109,7 +109,7 @@ TEST_F(WorkspaceTest, SaveAndLoadRestoreEveryValue) {
     ForgetMaximisedRectangle(*ws_);
     ExpectSameDocumentState(*ws_, *other);
     EXPECT_EQ(other->Window(4).Table.RecNo(), 3);
-    EXPECT_EQ(other->FActiveFileName(), "") << "LoadDocument does not change the active file";
+    EXPECT_EQ(other->ActiveFileName(), "") << "LoadDocument does not change the active file";
 }
 
 TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
@@ -169,7 +169,7 @@ TEST_F(WorkspaceTest, SavedDocumentHasTheProgramsElementOrder) {
                                    : form.child("Phases") ? form.child("Phases")
                                                           : form.child("EclipseTypes");
         EXPECT_EQ(names(sel), selections[n]) << "window " << n;
-        EXPECT_EQ(xmlio::ReadStringNode(form, "Title", ""), ws_->Window(n).Table.FTitle());
+        EXPECT_EQ(xmlio::ReadStringNode(form, "Title", ""), ws_->Window(n).Table.Title());
     }
     // Window 04 writes the bodies it does not offer as false.
     EXPECT_EQ(xmlio::ReadStringNode(root.child("Form_04").child("Bodies"), "Body_13", ""), "True");
@@ -331,9 +331,9 @@ TEST_F(WorkspaceTest, RootOnlyDocumentGivesAllDefaults) {
     xmlio::CreateXMLFile(file, "1.0", "windows-1252", "AnyRoot");
     ws_->LoadDocument(file);
 
-    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime);
-    EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal);
-    EXPECT_FALSE(ws_->FUseET());
+    EXPECT_EQ(ws_->DateTimeFmt(), dtfDateTime);
+    EXPECT_EQ(ws_->AngleFormat(), afmSexagesimal);
+    EXPECT_FALSE(ws_->UseET());
     EXPECT_TRUE(ws_->TimeScaleChosen());
     EXPECT_EQ(ws_->DeltaT().DeltaTTable().FileName, ws_->Paths().DeltaTDir + "JPL HORIZONS");
     EXPECT_TRUE(ws_->DeltaT().UseInternalDeltaTTable());
@@ -388,9 +388,9 @@ TEST_F(WorkspaceTest, ReadRulesOfSingleValues) {
         "<UseET>tRUE</UseET></QELDocument>");
     ws_->LoadDocument(file);
     EXPECT_FALSE(ws_->DeltaT().UseInternalDeltaTTable());
-    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime) << "a code outside the enumeration reads as the default";
-    EXPECT_EQ(ws_->FAngleFormat(), afmDecimal);
-    EXPECT_TRUE(ws_->FUseET());
+    EXPECT_EQ(ws_->DateTimeFmt(), dtfDateTime) << "a code outside the enumeration reads as the default";
+    EXPECT_EQ(ws_->AngleFormat(), afmDecimal);
+    EXPECT_TRUE(ws_->UseET());
     EXPECT_EQ(ws_->Window(0).Table.State().ConjType, 2);
     EXPECT_EQ(ws_->Window(0).Table.RecNo(), 0) << "no rows for outer conjunctions in the fixture";
     EXPECT_EQ(ws_->Window(2).Table.State().Bodies, TBodies{7});
@@ -431,8 +431,8 @@ TEST_F(WorkspaceTest, OutOfRangeValuesFallBack) {
                             c.angle + "</AngleFmt></Format><Form_06><T0>" + c.t0 + "</T0><T1>" + c.t1 +
                             "</T1></Form_06><Form_03><T0>" + c.t0 + "</T0></Form_03></QELDocument>");
         ws_->LoadDocument(file);
-        EXPECT_EQ(ws_->FDateTimeFmt(), dtfDateTime) << c.dateTime;
-        EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal) << c.angle;
+        EXPECT_EQ(ws_->DateTimeFmt(), dtfDateTime) << c.dateTime;
+        EXPECT_EQ(ws_->AngleFormat(), afmSexagesimal) << c.angle;
         EXPECT_EQ(ws_->Window(6).Table.State().Start, c.start) << c.t0;
         EXPECT_EQ(ws_->Window(6).Table.State().Stop, c.stop) << c.t1;
     }
@@ -485,8 +485,8 @@ TEST_F(WorkspaceTest, MissingDeltaTFileStopsAfterTheFormats) {
         EXPECT_EQ(std::string(e.what()).rfind("Error reading delta-T table:\r\nFile not found:\r\n", 0), 0u)
             << e.what();
     }
-    EXPECT_EQ(ws_->FDateTimeFmt(), dtfDate);
-    EXPECT_EQ(ws_->FAngleFormat(), afmSexagesimal);
+    EXPECT_EQ(ws_->DateTimeFmt(), dtfDate);
+    EXPECT_EQ(ws_->AngleFormat(), afmSexagesimal);
     for (int n = 0; n < kTableCount; ++n) EXPECT_FALSE(ws_->Window(n).Placement.Visible) << n;
     ws_->Window(0).Placement.Visible = true;  // was shown before (n % 3 == 0)
     EXPECT_EQ(Describe(ws_->Window(0)), window0);
@@ -527,9 +527,9 @@ TEST_F(WorkspaceTest, FailingTableStopsAtThatWindow) {
     ws->SetProgressSink(&progress);
     EXPECT_THROW(ws->LoadDocument(file), Error);
     for (int n = 0; n < 3; ++n)
-        EXPECT_EQ(ws->Window(n).Table.FStart(), 1950.0L) << "read before the failure " << n;
+        EXPECT_EQ(ws->Window(n).Table.Start(), 1950.0L) << "read before the failure " << n;
     for (int n = 4; n < kTableCount; ++n)
-        EXPECT_EQ(ws->Window(n).Table.FStart(), 1970.25L + n) << "not read " << n;
+        EXPECT_EQ(ws->Window(n).Table.Start(), 1970.25L + n) << "not read " << n;
     for (int n = 0; n < kTableCount; ++n) EXPECT_FALSE(ws->Window(n).Placement.Visible) << n;
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{"show Opening file. Please wait.", "0", "8", "16", "24", "close"}));
@@ -539,7 +539,7 @@ TEST_F(WorkspaceTest, ProgressOfLoadingAndSwitchingTheTimeScale) {
     RecordingProgress progress;
     ws_->SetProgressSink(&progress);
     EXPECT_FALSE(ws_->TimeScaleChosen());
-    ws_->UseET(false);  // the value it already has: still every window
+    ws_->SetUseET(false);  // the value it already has: still every window
     const std::vector<std::string> calc = {"show Calculating. Please wait.",
                                            "0",
                                            "8",
@@ -556,8 +556,8 @@ TEST_F(WorkspaceTest, ProgressOfLoadingAndSwitchingTheTimeScale) {
     EXPECT_EQ(progress.events, calc);
     EXPECT_TRUE(ws_->TimeScaleChosen());
     progress.events.clear();
-    ws_->UseET(true);
-    for (int n = 0; n < kTableCount; ++n) EXPECT_TRUE(ws_->Window(n).Table.FUseET()) << n;
+    ws_->SetUseET(true);
+    for (int n = 0; n < kTableCount; ++n) EXPECT_TRUE(ws_->Window(n).Table.UseET()) << n;
     progress.events.clear();
     ws_->RecalculateAllTables();
     EXPECT_EQ(progress.events, calc);
@@ -577,7 +577,7 @@ TEST_F(WorkspaceTest, OpenFileByExtension) {
     ws_->SaveDocument(file);
     auto ws = MakeWorkspace();
     ws->OpenFile(file);
-    EXPECT_EQ(ws->FActiveFileName(), file);
+    EXPECT_EQ(ws->ActiveFileName(), file);
     EXPECT_EQ(ws->Window(7).Table.State().Pairs, (TBodyCombinations{35, 45}));
 
     // Other extensions and missing files do nothing.
@@ -590,7 +590,7 @@ TEST_F(WorkspaceTest, OpenFileByExtension) {
     fs::create_directory(Path("folder.qlx"));
     EXPECT_NO_THROW(fresh->OpenFile(Path("folder.qlx")));
     EXPECT_NO_THROW(fresh->LoadDocument(Path("folder.qlx")));
-    EXPECT_EQ(fresh->FActiveFileName(), "");
+    EXPECT_EQ(fresh->ActiveFileName(), "");
     EXPECT_EQ(fresh->Window(7).Table.State().Pairs, TableSpec(7).InitialPairs);
 }
 
@@ -612,7 +612,7 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Could not create process:\r\n" + ws->ConverterCommandLine(legacy));
     }
-    EXPECT_EQ(ws->FActiveFileName(), "");
+    EXPECT_EQ(ws->ActiveFileName(), "");
 
     fs::copy_file(QEL_FAKE_CONVERTER, ws->Paths().InstallationDir + "zrx");
     // A double quote in the name would split the argument; such a file is refused, nothing runs.
@@ -621,7 +621,7 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     ASSERT_TRUE(fs::exists(quoted));
     EXPECT_THROW(ws->OpenFile(quoted), Error);
     EXPECT_FALSE(fs::exists(ws->Paths().TemporaryDir + "args.txt"));
-    EXPECT_EQ(ws->FActiveFileName(), "");
+    EXPECT_EQ(ws->ActiveFileName(), "");
 
     EXPECT_EQ(ws->ConverterCommandLine(legacy),
               ws->Paths().InstallationDir + "zrx \"" + legacy + "\" \"" + ws->Paths().TemporaryDir + "\"");
@@ -629,7 +629,7 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
     EXPECT_EQ(ReadFile(ws->Paths().TemporaryDir + "args.txt"),
               legacy + "\n" + ws->Paths().TemporaryDir + "\n");
     EXPECT_TRUE(fs::exists(ws->Paths().TemporaryDir + "Old Arrangement.qlx"));
-    EXPECT_EQ(ws->FActiveFileName(), ws->Paths().DocumentsDir + "Old Arrangement.qlx");
+    EXPECT_EQ(ws->ActiveFileName(), ws->Paths().DocumentsDir + "Old Arrangement.qlx");
     ForgetMaximisedRectangle(*ws_);
     ExpectSameDocumentState(*ws, *ws_);
 
@@ -647,7 +647,7 @@ TEST_F(WorkspaceTest, LegacyDocumentGoesThroughTheConverter) {
                                              "Invalid input file format: " +
                                              other);
     }
-    EXPECT_EQ(fresh->FActiveFileName(), "");
+    EXPECT_EQ(fresh->ActiveFileName(), "");
     EXPECT_EQ(Describe(fresh->Window(2)), Describe(MakeWorkspace()->Window(2))) << "nothing loaded";
 }
 
@@ -683,7 +683,7 @@ TEST_F(WorkspaceTest, AStartDocumentThatCannotBeOpenedIsSaidAndTheLastArrangemen
             << notices[0];
         ForgetMaximisedRectangle(*ws_);
         ExpectSameDocumentState(*started, *ws_);
-        EXPECT_EQ(started->FActiveFileName(), "");
+        EXPECT_EQ(started->ActiveFileName(), "");
     }
 }
 
@@ -767,8 +767,8 @@ TEST_F(WorkspaceTest, StartGoesOnWhenTheDocumentsDeltaTFileDoesNotLoad) {
         EXPECT_TRUE(started->DeltaT().UseInternalDeltaTTable());
         EXPECT_EQ(started->DeltaT().DeltaTTable().IsLoaded, !c.inUse.empty());
         // Everything else of the document is applied.
-        EXPECT_EQ(started->FDateTimeFmt(), dtfYear);
-        EXPECT_TRUE(started->FUseET());
+        EXPECT_EQ(started->DateTimeFmt(), dtfYear);
+        EXPECT_TRUE(started->UseET());
         ForgetMaximisedRectangle(*arranged);
         for (int n = 0; n < kTableCount; ++n)
             EXPECT_EQ(Describe(started->Window(n)), Describe(arranged->Window(n))) << "window " << n;
@@ -876,13 +876,13 @@ TEST_F(WorkspaceTest, StartDocument) {
 
     auto by_name = MakeWorkspace();
     by_name->OpenStartDocument(std::string("named.qlx "));
-    EXPECT_EQ(by_name->FActiveFileName(), ws_->Paths().DocumentsDir + "named.qlx");
+    EXPECT_EQ(by_name->ActiveFileName(), ws_->Paths().DocumentsDir + "named.qlx");
     EXPECT_EQ(by_name->Window(2).Table.State().Bodies, (TBodies{4, 7}));
 
 
     auto ini = MakeWorkspace();
     ini->OpenStartDocument(std::nullopt);
-    EXPECT_EQ(ini->FActiveFileName(), "");
+    EXPECT_EQ(ini->ActiveFileName(), "");
     ForgetMaximisedRectangle(*ws_);
     ExpectSameDocumentState(*ini, *ws_);
 }
@@ -928,7 +928,7 @@ class TableViews : public TEventTableListener {
 
   private:
     void Log(const EventTable& t, const std::string& what) {
-        log_.emplace_back(t.Number(), what + " " + std::to_string(ws_.FAngleFormat()));
+        log_.emplace_back(t.Number(), what + " " + std::to_string(ws_.AngleFormat()));
     }
     Workspace& ws_;
     std::vector<std::pair<int, std::string>> log_;
@@ -937,7 +937,7 @@ class TableViews : public TEventTableListener {
 TEST_F(WorkspaceTest, EveryTableHearsOncePerOperationBeforeAndAfterTheChange) {
     TableViews views(*ws_);
     const std::vector<std::string> once(kTableCount, "about 0;changed 0;");
-    ws_->UseET(true);
+    ws_->SetUseET(true);
     EXPECT_EQ(views.Take(), once) << "time scale";
     ws_->RecalculateAllTables();
     EXPECT_EQ(views.Take(), once) << "recalculation";

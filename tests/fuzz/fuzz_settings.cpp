@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const int left = ws.MainLeft(), top = ws.MainTop();
-    const bool autoDetect = ws.FAutoDetectPathToZR();
+    const bool autoDetect = ws.AutoDetectPathToZR();
     try {
         ws.WriteProgramSettings();
         ws.ReadProgramSettings();
     } catch (const Error&) {
         std::abort();
     }
-    if (ws.MainLeft() != left || ws.MainTop() != top || ws.FAutoDetectPathToZR() != autoDetect) std::abort();
+    if (ws.MainLeft() != left || ws.MainTop() != top || ws.AutoDetectPathToZR() != autoDetect) std::abort();
     return 0;
 }

@@ -140,7 +140,7 @@ TEST_F(GuiTest, AStartDocumentNamedInAnotherEncodingIsOpened) {
     EXPECT_EQ(DialogSeam::ShownTexts(), QStringList{});
     EXPECT_TRUE(Form(6).isVisible());
     EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
-    EXPECT_EQ(Main().workspace().FActiveFileName(), name);
+    EXPECT_EQ(Main().workspace().ActiveFileName(), name);
 }
 
 // Qt's file dialog keeps its history and places in the program's own settings folder, not in
@@ -286,7 +286,7 @@ TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     DialogSeam::SetNextFileName(QString::fromStdString((dir_ / "Documents" / "arrangement").string()));
     Main().Action("actFileSave")->trigger();  // no extension typed: ".qlx" is added
     ASSERT_TRUE(std::filesystem::exists(saved));
-    EXPECT_EQ(Main().workspace().FActiveFileName(), saved);
+    EXPECT_EQ(Main().workspace().ActiveFileName(), saved);
     program_.reset();
 
     ASSERT_NE(Start({QStringLiteral("arrangement.qlx")}), nullptr);  // a bare name: from Documents/
@@ -404,7 +404,7 @@ TEST_F(GuiTest, DroppedFilesAreLoadedAsDocuments) {
     EXPECT_EQ(DialogSeam::ShownTexts().size(), 1) << DialogSeam::ShownTexts().join("|").toStdString();
     EXPECT_TRUE(Form(6).isVisible());
     EXPECT_EQ(Form(6).StatusPanelText(1), "2000.00 - 2010.00");
-    EXPECT_TRUE(Main().workspace().FActiveFileName().empty());
+    EXPECT_TRUE(Main().workspace().ActiveFileName().empty());
 }
 
 TEST_F(GuiTest, ClosingWritesSettingsAndIniAndStaysPossibleWhenTheyCannotBeWritten) {

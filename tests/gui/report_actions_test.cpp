@@ -173,7 +173,7 @@ TEST_F(ReportActions, TheCalendarKindWritesTheEventsThenSaysHowManyWereLeftOut) 
         "calendar, and were left out. The calendar file holds the other 4 events.");
     // Universal time in the file although the window shows dynamical time, which it still does.
     EXPECT_NE(text.find("\r\nDTSTART:20000116T170000Z\r\n"), std::string::npos) << text;
-    EXPECT_TRUE(t->FUseET());
+    EXPECT_TRUE(t->UseET());
 }
 
 TEST_F(ReportActions, EachExportKindReadsBackAsTheGridShowsIt) {
@@ -463,7 +463,7 @@ TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
 // The pages the report of `t` has on the preview's printer, laid out apart from any preview.
 int PagesOnAPrinter(const EventTable& t) {
     TReport report(ReportContent(GridSnapshot(t), t.Definition().Report,
-                                 QString::fromStdString(t.FTitle()), t.FUseET()),
+                                 QString::fromStdString(t.Title()), t.UseET()),
                    t.Definition().Report);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report.PageLayout());

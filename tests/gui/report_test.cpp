@@ -27,7 +27,7 @@ using test::ReportTest;
 
 TReport ReportOf(const EventTable& table) {
     return TReport(ReportContent(GridSnapshot(table), table.Definition().Report,
-                                 QString::fromStdString(table.FTitle()), table.FUseET()),
+                                 QString::fromStdString(table.Title()), table.UseET()),
                    table.Definition().Report);
 }
 

@@ -300,8 +300,8 @@ TEST_F(TableDialogsTest, DataSelectionOfTheWindowSwapsAndApplies) {
                                        QTest::keyClick(dialog.StartEdit(), Qt::Key_Return);
                                    });
     EXPECT_TRUE(applied);
-    EXPECT_EQ(table->FStart(), 1950.0L);
-    EXPECT_EQ(table->FStop(), 2050.0L);
+    EXPECT_EQ(table->Start(), 1950.0L);
+    EXPECT_EQ(table->Stop(), 2050.0L);
     EXPECT_TRUE(table->State().Bodies.Contains(3));
     EXPECT_TRUE(table->State().Bodies.Contains(4));
     EXPECT_FALSE(table->State().Bodies.Contains(5));
@@ -467,8 +467,8 @@ TEST_F(TableDialogsTest, TimeRangeDialogOfWindow05) {
                               Type(dialog.StopEdit(), "2000");
                               QTest::keyClick(&dialog, Qt::Key_Return);
                           }));
-    EXPECT_EQ(table->FStart(), 2000.0L);
-    EXPECT_EQ(table->FStop(), 2024.5L);
+    EXPECT_EQ(table->Start(), 2000.0L);
+    EXPECT_EQ(table->Stop(), 2024.5L);
 }
 
 // The year goes to the table as the window's position: outside the range the range moves.
@@ -485,10 +485,10 @@ TEST_F(TableDialogsTest, GotoMovesTheWindowToTheYear) {
                               Type(dialog.EpochEdit(), "1234");
                               QTest::keyClick(dialog.EpochEdit(), Qt::Key_Return);
                           }));
-    EXPECT_EQ(table->FStart(), 1100.0L);
-    EXPECT_EQ(table->FStop(), 1300.0L);
+    EXPECT_EQ(table->Start(), 1100.0L);
+    EXPECT_EQ(table->Stop(), 1300.0L);
     EXPECT_EQ(table->CurrentRow(), reference->CurrentRow());
-    EXPECT_EQ(table->FPosition(), reference->FPosition());
+    EXPECT_EQ(table->Position(), reference->Position());
 }
 
 TEST_F(TableDialogsTest, GotoIgnoresAYearBeyondTheSpan) {
@@ -500,12 +500,12 @@ TEST_F(TableDialogsTest, GotoIgnoresAYearBeyondTheSpan) {
                           [&](QDialog& d) {
                               auto& dialog = dynamic_cast<TGotoDlg&>(d);
                               EXPECT_EQ(dialog.EpochEdit()->text().toStdString(),
-                                        FormatFixed(table->FPosition(), 2));
+                                        FormatFixed(table->Position(), 2));
                               Type(dialog.EpochEdit(), "4000");
                               dialog.OkButton()->click();
                           }));
-    EXPECT_EQ(table->FStart(), 1900.0L);
-    EXPECT_EQ(table->FStop(), 2100.0L);
+    EXPECT_EQ(table->Start(), 1900.0L);
+    EXPECT_EQ(table->Stop(), 2100.0L);
     EXPECT_EQ(table->CurrentRow(), row);
 }
 
@@ -526,7 +526,7 @@ TEST_F(TableDialogsTest, SortDialogDoubleClickSorts) {
                               QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
                               EXPECT_FALSE(dialog.isVisible());
                           }));
-    EXPECT_EQ(table->FOrder(), "l desc");
+    EXPECT_EQ(table->Order(), "l desc");
 }
 
 // Window 06 sorted by the phase (a header click): no caption stands for it, "ascending" is checked,
@@ -534,7 +534,7 @@ TEST_F(TableDialogsTest, SortDialogDoubleClickSorts) {
 TEST_F(TableDialogsTest, SortDialogWithAnOrderOutsideItsList) {
     auto table = Open(6);
     ASSERT_TRUE(table->HeaderClick(0));  // the "Phase" header
-    ASSERT_EQ(table->FOrder(), "Type asc");
+    ASSERT_EQ(table->Order(), "Type asc");
     const bool applied = WithModal([&] { return ExecSort(nullptr, *table); },
                                    [&](QDialog& d) {
                                        auto& dialog = dynamic_cast<TSortDlg&>(d);
@@ -545,14 +545,14 @@ TEST_F(TableDialogsTest, SortDialogWithAnOrderOutsideItsList) {
                                        dialog.OkButton()->click();
                                    });
     EXPECT_TRUE(applied);
-    EXPECT_EQ(table->FOrder(), "Type asc");
+    EXPECT_EQ(table->Order(), "Type asc");
     ASSERT_TRUE(WithModal([&] { return ExecSort(nullptr, *table); },
                           [&](QDialog& d) {
                               auto& dialog = dynamic_cast<TSortDlg&>(d);
                               QTest::mouseClick(dialog.DescendingButton(), Qt::LeftButton);
                               dialog.OkButton()->click();
                           }));
-    EXPECT_EQ(table->FOrder(), "Type desc");
+    EXPECT_EQ(table->Order(), "Type desc");
     EXPECT_NE(table->SQL().find("ORDER BY Type desc"), std::string::npos) << table->SQL();
 }
 

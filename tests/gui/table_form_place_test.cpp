@@ -67,7 +67,7 @@ TEST_F(GuiTest, LocalColumnsFollowTheTablesOwnOnceAPlaceIsSet) {
         // Resets through the core with the local columns shown, a header click on one of them.
         t.SetUseET(true);
         t.HeaderClick(first + t.LocalColumnCount() - 1);
-        t.SetStop(t.FStart());
+        t.SetStop(t.Start());
     }
     Main().workspace().SetUserPlace(std::nullopt);
     for (int n = 0; n < 10; ++n) {

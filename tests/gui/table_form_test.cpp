@@ -168,7 +168,7 @@ TEST_F(GuiTest, HeaderClicksSortLowerRowAndLeftHalfOfMergedHeaders) {
     for (const Case& c : cases) {
         Form(c.table).show();
         PressHeader(Form(c.table), c.column, c.upperRow);
-        EXPECT_EQ(Form(c.table).Table().FOrder(), c.order) << c.table << " column " << c.column;
+        EXPECT_EQ(Form(c.table).Table().Order(), c.order) << c.table << " column " << c.column;
     }
     EXPECT_EQ(Form(6).StatusPanelText(2), "Phase (asc)");
 }

@@ -18,7 +18,7 @@ TEST_F(TablesTest, HeaderClicksSetTheOrder) {
                           {13, false, "JD asc"}, {11, true, "r1 asc"}};
     for (const Step& s : steps) {
         EXPECT_EQ(t->HeaderClick(s.column), s.reacts) << "column " << s.column;
-        EXPECT_EQ(t->FOrder(), s.order) << "after column " << s.column;
+        EXPECT_EQ(t->Order(), s.order) << "after column " << s.column;
     }
     EXPECT_EQ(t->SQL().substr(t->SQL().size() - 16), " ORDER BY r1 asc");
     // The result follows: distances at the second group ascending.
@@ -51,10 +51,10 @@ TEST_F(TablesTest, HeaderClicksOfTheOtherWindows) {
     for (const Case& c : cases) {
         auto t = Open(c.table, false);
         t->SetOrder(c.before);
-        ASSERT_EQ(t->FOrder(), c.before);
+        ASSERT_EQ(t->Order(), c.before);
         const bool reacts = *c.after != '\0';
         EXPECT_EQ(t->HeaderClick(c.column), reacts) << "table " << c.table << " column " << c.column;
-        EXPECT_EQ(t->FOrder(), reacts ? c.after : c.before) << "table " << c.table << " column " << c.column;
+        EXPECT_EQ(t->Order(), reacts ? c.after : c.before) << "table " << c.table << " column " << c.column;
     }
 }
 
@@ -97,9 +97,9 @@ TEST_F(TablesTest, LocateInsideTheRange) {
     // Rows at JD 2451543.5 and 2451545.5; 2000.0 is JD 2451544.5, midway: the later row wins.
     t->SetOrder("l desc");
     t->SetPosition(2000.0);
-    EXPECT_EQ(t->FOrder(), "JD asc");
-    EXPECT_EQ(t->FStart(), 1900.0L);
-    EXPECT_EQ(t->FStop(), 2100.0L);
+    EXPECT_EQ(t->Order(), "JD asc");
+    EXPECT_EQ(t->Start(), 1900.0L);
+    EXPECT_EQ(t->Stop(), 2100.0L);
     EXPECT_EQ(t->RecNo(), 2);
     EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "New Moon");
     // Strictly nearer to the earlier row.
@@ -111,7 +111,7 @@ TEST_F(TablesTest, LocateInsideTheRange) {
     t->SetPosition(2090);
     EXPECT_EQ(t->RecNo(), 5);
     // FPosition follows the current row.
-    EXPECT_NEAR(t->FPosition(), static_cast<double>(JDToDecimalYear(2451567.5L)), 1e-9);
+    EXPECT_NEAR(t->Position(), static_cast<double>(JDToDecimalYear(2451567.5L)), 1e-9);
 }
 
 // A window keeps its event through a new query: at the same record number where only the cells
@@ -167,8 +167,8 @@ TEST_F(TablesTest, AMarkedEventIsFoundAgainInANewResult) {
 TEST_F(TablesTest, LocateOutsideTheRangeMovesIt) {
     auto t = Open(6);
     t->SetPosition(1234.5);
-    EXPECT_EQ(t->FStart(), 1100.0L);
-    EXPECT_EQ(t->FStop(), 1300.0L);
+    EXPECT_EQ(t->Start(), 1100.0L);
+    EXPECT_EQ(t->Stop(), 1300.0L);
     ASSERT_EQ(t->RowCount(), 2);
     // 1234.5 is JD 2171959.0 (Julian calendar): 59 days after the first row, 141 before the second.
     EXPECT_EQ(t->RecNo(), 1);
@@ -185,8 +185,8 @@ TEST_F(TablesTest, LocateOutsideTheRangeMovesIt) {
     for (const Case& c : cases) {
         auto w = Open(c.table, false);
         w->SetPosition(c.year);
-        EXPECT_EQ(w->FStart(), c.start) << "table " << c.table << " year " << c.year;
-        EXPECT_EQ(w->FStop(), c.stop) << "table " << c.table << " year " << c.year;
+        EXPECT_EQ(w->Start(), c.start) << "table " << c.table << " year " << c.year;
+        EXPECT_EQ(w->Stop(), c.stop) << "table " << c.table << " year " << c.year;
     }
 }
 
@@ -196,14 +196,14 @@ TEST_F(TablesTest, LocateComparesYearsInWindow05) {
     EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "1951");
     t->SetPosition(1950.4);
     EXPECT_EQ(t->Cell(t->CurrentRow(), 0), "1950");
-    EXPECT_EQ(t->FPosition(), 1950.0);
+    EXPECT_EQ(t->Position(), 1950.0);
 }
 
 TEST_F(TablesTest, DataSelectionKeepsOrResetsThePosition) {
     auto t = Open(6);
     t->SetPosition(2000.0);  // row 2 (JD 2451545.5)
     t->SetOrder("l desc");   // the current row is now the first of the new order
-    const double remembered = t->FPosition();
+    const double remembered = t->Position();
 
     // The remembered position lies in the new range: order back to initial, nearest row current.
     TTableState s = t->State();
@@ -211,8 +211,8 @@ TEST_F(TablesTest, DataSelectionKeepsOrResetsThePosition) {
     s.Stop = 2001;
     s.Phases = {0, 1, 2, 3};
     t->ApplyDataSelection(s);
-    EXPECT_EQ(t->FOrder(), "JD asc");
-    EXPECT_NEAR(t->FPosition(), remembered, 1e-9);
+    EXPECT_EQ(t->Order(), "JD asc");
+    EXPECT_NEAR(t->Position(), remembered, 1e-9);
 
     // Excluded: the order stays, the first row is current.
     t->SetOrder("l desc");
@@ -220,7 +220,7 @@ TEST_F(TablesTest, DataSelectionKeepsOrResetsThePosition) {
     s.Start = 1200;
     s.Stop = 1300;
     t->ApplyDataSelection(s);
-    EXPECT_EQ(t->FOrder(), "l desc");
+    EXPECT_EQ(t->Order(), "l desc");
     EXPECT_EQ(t->RecNo(), 1);
 
     // CheckTimeRange clamps, and the selection is taken.
@@ -230,8 +230,8 @@ TEST_F(TablesTest, DataSelectionKeepsOrResetsThePosition) {
     t->ApplyDataSelection(s);
     // CheckTimeRange gives -3000 and 3001; the remembered position lies inside, and locating it
     // clamps the stop to 3000.
-    EXPECT_EQ(t->FStart(), -3000.0L);
-    EXPECT_EQ(t->FStop(), 3000.0L);
+    EXPECT_EQ(t->Start(), -3000.0L);
+    EXPECT_EQ(t->Stop(), 3000.0L);
     EXPECT_EQ(t->State().Phases, TPhases{2});
     EXPECT_EQ(t->RowCount(), 2);  // the two full moons (1234 and 2000)
 }
@@ -253,7 +253,7 @@ TEST_F(TablesTest, DataSelectionOfWindow00TakesKindAndBodies) {
 
 TEST_F(TablesTest, TitleAndCaption) {
     auto t = Open(9, false);
-    EXPECT_EQ(t->FTitle(), "Five Millennium Canon of Lunar Eclipses");
+    EXPECT_EQ(t->Title(), "Five Millennium Canon of Lunar Eclipses");
     t->SetTitle("My eclipses");
     EXPECT_EQ(t->Caption(), "Corvane Astronomical Tables: My eclipses");
 }

@@ -175,7 +175,7 @@ TEST_F(CalendarExport, StartsAreUniversalTimeEvenWhenTheTableShowsDynamicalTime)
     EXPECT_EQ(ICalendarDateTime(c.Entries[3].Start), "20000116T170000Z");
     EXPECT_THAT(c.Entries[3].Description, HasSubstr("JD: 2451560.2083"));
     // The table shows what it showed before, on the same row.
-    EXPECT_TRUE(t->FUseET());
+    EXPECT_TRUE(t->UseET());
     EXPECT_EQ(t->RowCount(), 4);
     EXPECT_EQ(t->RecNo(), 3);
     EXPECT_EQ(t->Cell(3, 2), tdText);
@@ -277,7 +277,7 @@ TEST_F(CalendarExport, UidsNameTableInstantAndBodiesAndAreUniqueAndStable) {
     for (EventTable* t : {seasons.get(), pairs.get(), oppositions.get()}) {
         const TCalendar first = CalendarOfTable(*t);
         // Another time scale and another Delta T leave the UIDs as they were.
-        t->SetUseET(!t->FUseET());
+        t->SetUseET(!t->UseET());
         deltaT_->SetUseInternalDeltaTTable(true);
         const TCalendar second = CalendarOfTable(*t);
         deltaT_->SetUseInternalDeltaTTable(false);
@@ -287,7 +287,7 @@ TEST_F(CalendarExport, UidsNameTableInstantAndBodiesAndAreUniqueAndStable) {
             EXPECT_EQ(first.Entries[i].Uid, second.Entries[i].Uid);
             unique.insert(first.Entries[i].Uid);
         }
-        EXPECT_EQ(unique.size(), first.Entries.size()) << t->FTitle();
+        EXPECT_EQ(unique.size(), first.Entries.size()) << t->Title();
         EXPECT_GT(unique.size(), 1u);
     }
 }
@@ -391,7 +391,7 @@ TEST_F(CalendarExport, TheWindowsExportWritesTheCalendarAndGivesBackItsFormatsAn
     // The export writes decimal angles like the other kinds, then the window is as before.
     EXPECT_THAT(Unfolded(text), HasSubstr("\\nLongitude: 110.00\\n"));
     EXPECT_EQ(formats_.AngleFormat, afmSexagesimal);
-    EXPECT_TRUE(t->FUseET());
+    EXPECT_TRUE(t->UseET());
     EXPECT_EQ(t->Cell(0, 4), angle);
 }
 

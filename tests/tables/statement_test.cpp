@@ -173,7 +173,7 @@ TEST_F(StatementTest, OnlySortableOrdersReachTheStatement) {
     for (const Case& c : cases) {
         auto t = Table(c.table);
         t.SetOrder(c.order);
-        EXPECT_EQ(t.FOrder(), c.expectedOrder) << "table " << c.table << " order \"" << c.order << "\"";
+        EXPECT_EQ(t.Order(), c.expectedOrder) << "table " << c.table << " order \"" << c.order << "\"";
         const std::string tail = std::string(" ORDER BY ") + c.expectedOrder;
         EXPECT_EQ(t.SQL().substr(t.SQL().size() - std::min(t.SQL().size(), tail.size())), tail)
             << "table " << c.table << " order \"" << c.order << "\"";
@@ -183,7 +183,7 @@ TEST_F(StatementTest, OnlySortableOrdersReachTheStatement) {
     TTableState s = t.State();
     s.Order = "mag desc) UNION SELECT * FROM Table_00 --";
     t.AssignState(s);
-    EXPECT_EQ(t.FOrder(), "JD asc");
+    EXPECT_EQ(t.Order(), "JD asc");
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(TablesTest, EverySortableFieldRunsOnTheDatabase) {
         for (const auto& field : SortableFields(t->Definition())) {
             for (const char* direction : {" asc", " desc"}) {
                 EXPECT_NO_THROW(t->SetOrder(field + direction)) << t->SQL();
-                EXPECT_EQ(t->FOrder(), field + direction);
+                EXPECT_EQ(t->Order(), field + direction);
             }
         }
     }

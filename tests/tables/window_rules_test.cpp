@@ -231,7 +231,7 @@ TEST_F(WindowRules, SortDialogAfterAPhaseHeaderClickSelectsNoCaption) {
     EventTable t = Table(6);
     t.SetDatabase(nullptr);
     ASSERT_TRUE(t.HeaderClick(0));  // "Phase" sorts by the phase code
-    ASSERT_EQ(t.FOrder(), "Type asc");
+    ASSERT_EQ(t.Order(), "Type asc");
     std::optional<TSortDlgRules> d = MakeSortDialog(t);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->Captions(),
