@@ -98,7 +98,7 @@ long ResidentKiB() {
 }
 
 // The whole span with everything selected: all bodies, pairs, phases, kinds and eclipse types.
-void WholeSpan(gui::TTableForm& form) {
+void WholeSpan(gui::TableForm& form) {
     TTableState s = form.Table().State();
     s.Start = -3000;
     s.Stop = 3000;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         auto program = gui::StartTablesProgram(dir / "qel", {});
         if (!program) return 1;
         gui::TMainForm& main = *program->MainForm;
-        gui::TTableForm& phases = *main.Form(6);
+        gui::TableForm& phases = *main.Form(6);
         phases.resize(900, 700);
         phases.show();
 
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
 
         // 5. The chart of the whole span: opened (the first time, as a user meets it), then a new
         // result, one zoom step and one pan step, each up to a painted chart.
-        gui::TChartForm* chart = nullptr;
+        gui::ChartForm* chart = nullptr;
         const Cost chartOpen = Measure([&] {
             phases.Action(QStringLiteral("actChart"))->trigger();
             chart = phases.ChartWindow();

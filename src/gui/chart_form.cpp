@@ -45,7 +45,7 @@ constexpr int kClickSlop = 3;
 // wheel zooms in time around the pointer, and the pointer shows the row under it.
 class ChartView : public QChartView {
   public:
-    ChartView(QChart* chart, TChartForm& form, QWidget* parent) : QChartView(chart, parent), form_(form) {
+    ChartView(QChart* chart, ChartForm& form, QWidget* parent) : QChartView(chart, parent), form_(form) {
         setMouseTracking(true);
         setRenderHint(QPainter::Antialiasing, false);  // thousands of segments: crisp and quick
     }
@@ -104,7 +104,7 @@ class ChartView : public QChartView {
     }
 
   private:
-    TChartForm& form_;
+    ChartForm& form_;
     QPoint pressedAt_, lastAt_;
     bool dragging_ = false;
 };
@@ -205,7 +205,7 @@ QIcon ChartIcon(QStyle* style) {
     return DrawnChartIcon();
 }
 
-TChartForm::TChartForm(EventTable& table, EventTableModel& model, std::string documentsDir)
+ChartForm::ChartForm(EventTable& table, EventTableModel& model, std::string documentsDir)
     : QMainWindow(nullptr), table_(table), model_(model), documentsDir_(std::move(documentsDir)) {
     setObjectName(QStringLiteral("TChartForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -241,18 +241,18 @@ TChartForm::TChartForm(EventTable& table, EventTableModel& model, std::string do
     });
     connect(chart_, &QChart::plotAreaChanged, this, [this] { ScheduleReduce(); });
     // The window's new results and row moves reach the chart through the grid's model.
-    connect(&model_, &QAbstractItemModel::modelReset, this, &TChartForm::Rebuild);
-    connect(&model_, &EventTableModel::currentRowMoved, this, &TChartForm::ShowCurrentRow);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &ChartForm::Rebuild);
+    connect(&model_, &EventTableModel::currentRowMoved, this, &ChartForm::ShowCurrentRow);
     Rebuild();
 }
 
-TChartForm::~TChartForm() = default;
+ChartForm::~ChartForm() = default;
 
-QChartView* TChartForm::View() const {
+QChartView* ChartForm::View() const {
     return view_;
 }
 
-void TChartForm::CreateActions() {
+void ChartForm::CreateActions() {
     auto* bar = addToolBar(QStringLiteral("Chart"));
     bar->setObjectName(QStringLiteral("ChartToolBar"));
     bar->setMovable(false);
@@ -300,7 +300,7 @@ void TChartForm::CreateActions() {
     add("actClose", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+F4")), [this] { close(); });
 }
 
-void TChartForm::FillQuantityList() {
+void ChartForm::FillQuantityList() {
     const std::vector<int> shown = ChartQuantitiesShown(table_);
     if (std::find(shown.begin(), shown.end(), quantity_) == shown.end())
         quantity_ = shown.empty() ? -1 : shown.front();
@@ -314,22 +314,22 @@ void TChartForm::FillQuantityList() {
     }
 }
 
-QString TChartForm::TimeAxisTitle() const {
+QString ChartForm::TimeAxisTitle() const {
     return table_.UseET() ? QStringLiteral("Year (TD)") : QStringLiteral("Year (UT)");
 }
 
-void TChartForm::SetQuantity(int quantity) {
+void ChartForm::SetQuantity(int quantity) {
     quantity_ = quantity;
     Rebuild();
 }
 
-void TChartForm::showEvent(QShowEvent* event) {
+void ChartForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     shownOnce_ = true;
     if (stale_) Rebuild();
 }
 
-void TChartForm::Rebuild() {
+void ChartForm::Rebuild() {
     // Ten windows switch their time scale together; a chart nobody sees need not follow each time.
     stale_ = !isVisible() && shownOnce_;
     if (stale_) return;
@@ -367,13 +367,13 @@ void TChartForm::Rebuild() {
     ResetZoom();
 }
 
-void TChartForm::ResetZoom() {
+void ChartForm::ResetZoom() {
     double x0 = data_.XMin, x1 = data_.XMax;
     const double margin = x1 > x0 ? (x1 - x0) * 0.02 : 1.0;
     SetTimeRange(x0 - margin, x1 + margin);
 }
 
-void TChartForm::SetTimeRange(double x0, double x1) {
+void ChartForm::SetTimeRange(double x0, double x1) {
     if (!(x1 > x0)) return;
     settingRange_ = true;
     ApplyScale(xAxis_, RoundScale(x0, x1, 6));
@@ -381,7 +381,7 @@ void TChartForm::SetTimeRange(double x0, double x1) {
     Reduce();
 }
 
-void TChartForm::ScheduleReduce() {
+void ChartForm::ScheduleReduce() {
     if (reducePending_) return;
     reducePending_ = true;
     QTimer::singleShot(0, this, [this] {
@@ -390,7 +390,7 @@ void TChartForm::ScheduleReduce() {
     });
 }
 
-void TChartForm::Reduce() {
+void ChartForm::Reduce() {
     const double x0 = xAxis_->min(), x1 = xAxis_->max();
     const double plotWidth = std::max(chart_->plotArea().width(), 100.0);
     const int columns = static_cast<int>(std::ceil(plotWidth));
@@ -421,7 +421,7 @@ void TChartForm::Reduce() {
     ShowCurrentRow();
 }
 
-void TChartForm::ShowCurrentRow() {
+void ChartForm::ShowCurrentRow() {
     if (current_ == nullptr) return;
     const EventTable& table = table_;
     double y = 0;
@@ -432,7 +432,7 @@ void TChartForm::ShowCurrentRow() {
     current_->replace(QList<QPointF>{QPointF(ChartTime(table, quantity_, table.CurrentRow()), y)});
 }
 
-int TChartForm::RowAt(const QPoint& at) const {
+int ChartForm::RowAt(const QPoint& at) const {
     const QRectF plot = chart_->plotArea();
     const double xSpan = xAxis_->max() - xAxis_->min(), ySpan = yAxis_->max() - yAxis_->min();
     if (plot.isEmpty() || xSpan <= 0 || ySpan <= 0) return -1;
@@ -442,7 +442,7 @@ int TChartForm::RowAt(const QPoint& at) const {
     return NearestPoint(shown_, x, y, plot.width() / xSpan, plot.height() / ySpan, kHitRadius).Row;
 }
 
-bool TChartForm::PositionOfRow(int row, QPoint& at) const {
+bool ChartForm::PositionOfRow(int row, QPoint& at) const {
     const QRectF plot = chart_->plotArea();
     const double xSpan = xAxis_->max() - xAxis_->min(), ySpan = yAxis_->max() - yAxis_->min();
     if (plot.isEmpty() || xSpan <= 0 || ySpan <= 0) return false;
@@ -458,16 +458,16 @@ bool TChartForm::PositionOfRow(int row, QPoint& at) const {
     return false;
 }
 
-void TChartForm::SelectRow(int row) {
+void ChartForm::SelectRow(int row) {
     table_.MoveToRecord(row + 1);
 }
 
-QString TChartForm::ToolTipAt(const QPoint& at) const {
+QString ChartForm::ToolTipAt(const QPoint& at) const {
     const int row = RowAt(at);
     return row < 0 ? QString() : QString::fromStdString(RowSummary(table_, row));
 }
 
-void TChartForm::SaveChart(const QString& path) {
+void ChartForm::SaveChart(const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -488,7 +488,7 @@ void TChartForm::SaveChart(const QString& path) {
     WriteWhole(path, bytes);
 }
 
-void TChartForm::SaveAs(const QString& caption, const QString& suffix, const QString& filter) {
+void ChartForm::SaveAs(const QString& caption, const QString& suffix, const QString& filter) {
     const QString proposed = QString::fromStdString(documentsDir_) +
                              QStringLiteral("chart.") + suffix;
     QString path = DialogSeam::SaveFileName(this, caption, proposed, filter);

@@ -38,14 +38,14 @@ QIcon ChartIcon(QStyle* style);
 // makes that row current in the window, hovering shows the row's texts. Each series is drawn from
 // the points that matter at the current zoom (the core's reduction per pixel column), so a chart of
 // some 300,000 events stays quick.
-class TChartForm : public QMainWindow {
+class ChartForm : public QMainWindow {
     Q_OBJECT
 
   public:
     // The chart of `table`, following it through `model` (the window's grid model); pictures are
     // proposed in `documentsDir`.
-    TChartForm(EventTable& table, EventTableModel& model, std::string documentsDir);
-    ~TChartForm() override;
+    ChartForm(EventTable& table, EventTableModel& model, std::string documentsDir);
+    ~ChartForm() override;
 
     QChart* Chart() const { return chart_; }
     QChartView* View() const;

@@ -113,7 +113,7 @@ TEclipseMapContent EclipseMapContent(const TEclipseMapSubject& subject) {
 
 // ---------------------------------------------------------------- the view
 
-TEclipseMapView::TEclipseMapView(const TEclipseMapContent& content, QWidget* parent)
+EclipseMapView::EclipseMapView(const TEclipseMapContent& content, QWidget* parent)
     : QWidget(parent), content_(content) {
     setObjectName(QStringLiteral("MapView"));
     setMouseTracking(true);
@@ -122,7 +122,7 @@ TEclipseMapView::TEclipseMapView(const TEclipseMapContent& content, QWidget* par
     BuildLayers();
 }
 
-void TEclipseMapView::BuildLayers() {
+void EclipseMapView::BuildLayers() {
     for (const sky::Polyline& l : MapOutlines().coasts) AddLine(coasts_, l);
     for (const sky::Polyline& l : MapOutlines().borders) AddLine(borders_, l);
     const QColor type = Colour(sky::TypeColour(content_.Subject.Label.type));
@@ -166,11 +166,11 @@ void TEclipseMapView::BuildLayers() {
     }
 }
 
-void TEclipseMapView::ShowWorld() {
+void EclipseMapView::ShowWorld() {
     SetView({0.0, 0.0}, std::min(width() / 360.0, height() / 180.0));
 }
 
-void TEclipseMapView::ShowEclipse() {
+void EclipseMapView::ShowEclipse() {
     const std::vector<sky::GeoPoint> places = RegionPlaces(content_);
     if (places.empty()) {
         ShowWorld();
@@ -194,14 +194,14 @@ void TEclipseMapView::ShowEclipse() {
     SetView({c + (west + east) / 2.0, (north + south) / 2.0}, scale);
 }
 
-void TEclipseMapView::SetView(QPointF centre, double scale) {
+void EclipseMapView::SetView(QPointF centre, double scale) {
     scale_ = std::clamp(scale, kMinScale, kMaxScale);
     centre_ = centre;
     Clamp();
     update();
 }
 
-void TEclipseMapView::Clamp() {
+void EclipseMapView::Clamp() {
     // Longitude goes round; latitude stays on the plate.
     centre_.setX(std::remainder(centre_.x(), 360.0));
     const double halfHeight = height() / (2.0 * scale_);
@@ -209,13 +209,13 @@ void TEclipseMapView::Clamp() {
     centre_.setY(std::clamp(centre_.y(), -limit, limit));
 }
 
-sky::GeoPoint TEclipseMapView::PlaceAt(QPointF pixel) const {
+sky::GeoPoint EclipseMapView::PlaceAt(QPointF pixel) const {
     const double lon = centre_.x() + (pixel.x() - width() / 2.0) / scale_;
     const double lat = centre_.y() - (pixel.y() - height() / 2.0) / scale_;
     return {lat, sky::WrapLongitude(lon)};
 }
 
-void TEclipseMapView::ZoomAt(QPointF pixel, double factor) {
+void EclipseMapView::ZoomAt(QPointF pixel, double factor) {
     const double lon = centre_.x() + (pixel.x() - width() / 2.0) / scale_;
     const double lat = centre_.y() - (pixel.y() - height() / 2.0) / scale_;
     const double scale = std::clamp(scale_ * factor, kMinScale, kMaxScale);
@@ -226,7 +226,7 @@ void TEclipseMapView::ZoomAt(QPointF pixel, double factor) {
     update();
 }
 
-void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
+void EclipseMapView::Render(QPainter& painter, const QRectF& area) const {
     painter.save();
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -399,12 +399,12 @@ void TEclipseMapView::Render(QPainter& painter, const QRectF& area) const {
     painter.restore();
 }
 
-void TEclipseMapView::paintEvent(QPaintEvent*) {
+void EclipseMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Render(painter, rect());
 }
 
-void TEclipseMapView::resizeEvent(QResizeEvent*) {
+void EclipseMapView::resizeEvent(QResizeEvent*) {
     if (!fitted_ && width() > 0 && height() > 0) {
         fitted_ = true;
         ShowEclipse();
@@ -413,20 +413,20 @@ void TEclipseMapView::resizeEvent(QResizeEvent*) {
     }
 }
 
-void TEclipseMapView::wheelEvent(QWheelEvent* event) {
+void EclipseMapView::wheelEvent(QWheelEvent* event) {
     const double steps = event->angleDelta().y() / 120.0;
     ZoomAt(event->position(), std::pow(1.25, steps));
     event->accept();
 }
 
-void TEclipseMapView::mousePressEvent(QMouseEvent* event) {
+void EclipseMapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         dragFrom_ = event->position();
         setCursor(Qt::ClosedHandCursor);
     }
 }
 
-void TEclipseMapView::mouseMoveEvent(QMouseEvent* event) {
+void EclipseMapView::mouseMoveEvent(QMouseEvent* event) {
     if (dragFrom_) {
         const QPointF d = event->position() - *dragFrom_;
         dragFrom_ = event->position();
@@ -438,19 +438,19 @@ void TEclipseMapView::mouseMoveEvent(QMouseEvent* event) {
     emit CursorMoved(g.lat, g.lon);
 }
 
-void TEclipseMapView::mouseReleaseEvent(QMouseEvent*) {
+void EclipseMapView::mouseReleaseEvent(QMouseEvent*) {
     dragFrom_.reset();
     setCursor(Qt::OpenHandCursor);
 }
 
 // ---------------------------------------------------------------- the window
 
-TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
+EclipseMapForm::EclipseMapForm(TEclipseMapContent content, QWidget* parent)
     : QMainWindow(parent, Qt::Window), content_(std::move(content)) {
     setObjectName(QStringLiteral("EclipseMapForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Map: ") + Title(content_.Subject));
-    view_ = new TEclipseMapView(content_, this);
+    view_ = new EclipseMapView(content_, this);
     setCentralWidget(view_);
 
     auto* bar = addToolBar(QStringLiteral("Map"));
@@ -493,7 +493,7 @@ TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
                                ? QStringLiteral("No coastlines (install marble-data)")
                                : QStringLiteral("Coastlines and borders: World Data Bank II");
     statusBar()->addPermanentWidget(new QLabel(source, this));
-    connect(view_, &TEclipseMapView::CursorMoved, this, [this](double lat, double lon) {
+    connect(view_, &EclipseMapView::CursorMoved, this, [this](double lat, double lon) {
         position_->setText(QStringLiteral("%1%2  %3%4")
                                .arg(std::fabs(lat), 0, 'f', 2)
                                .arg(lat < 0 ? QLatin1Char('S') : QLatin1Char('N'))
@@ -503,11 +503,11 @@ TEclipseMapForm::TEclipseMapForm(TEclipseMapContent content, QWidget* parent)
     resize(900, 560);
 }
 
-QAction* TEclipseMapForm::Action(const QString& objectName) const {
+QAction* EclipseMapForm::Action(const QString& objectName) const {
     return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void TEclipseMapForm::SaveImage(const QString& file) const {
+void EclipseMapForm::SaveImage(const QString& file) const {
     const QSize size = view_->size();
     if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgGenerator svg;
@@ -536,7 +536,7 @@ void TEclipseMapForm::SaveImage(const QString& file) const {
     });
 }
 
-void TEclipseMapForm::ExportMap(const QString& file, sky::MapFormat format) const {
+void EclipseMapForm::ExportMap(const QString& file, sky::MapFormat format) const {
     TFileReplacement target(file.toStdString());
     if (content_.Solar)
         sky::WriteSolarMap(*content_.Solar, content_.Subject.Label, format, target.Stream());
@@ -545,7 +545,7 @@ void TEclipseMapForm::ExportMap(const QString& file, sky::MapFormat format) cons
     target.Commit();
 }
 
-void TEclipseMapForm::actSaveImageExecute() {
+void EclipseMapForm::actSaveImageExecute() {
     const QString proposed = QStringLiteral("eclipse-%1.png").arg(content_.Subject.CatNo);
     const QString file = DialogSeam::SaveFileName(this, QStringLiteral("Save image"), proposed,
                                                   QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"));
@@ -557,7 +557,7 @@ void TEclipseMapForm::actSaveImageExecute() {
     }
 }
 
-void TEclipseMapForm::actExportExecute(sky::MapFormat format) {
+void EclipseMapForm::actExportExecute(sky::MapFormat format) {
     const QString ext = QString::fromLatin1(sky::MapFormatExtension(format));
     const QString proposed = QStringLiteral("eclipse-%1.%2").arg(content_.Subject.CatNo).arg(ext);
     const QString filter = format == sky::MapFormat::Kml ? QStringLiteral("KML (*.kml)")
@@ -573,7 +573,7 @@ void TEclipseMapForm::actExportExecute(sky::MapFormat format) {
 
 // ---------------------------------------------------------------- "Map..." of windows 08 and 09
 
-void TTableForm::actMapExecute() {
+void TableForm::actMapExecute() {
     try {
         const EventTable& t = Table();
         if (t.RowCount() == 0) {
@@ -597,8 +597,8 @@ void TTableForm::actMapExecute() {
             throw;
         }
         QApplication::restoreOverrideCursor();
-        auto* map = new TEclipseMapForm(std::move(content), this);
-        connect(map, &TEclipseMapForm::HelpRequested, this, &TTableForm::HelpRequested);
+        auto* map = new EclipseMapForm(std::move(content), this);
+        connect(map, &EclipseMapForm::HelpRequested, this, &TableForm::HelpRequested);
         map->show();
         map->raise();
         map->activateWindow();

@@ -28,11 +28,11 @@ struct TEclipseMapContent {
 // The map itself: longitude and latitude as a plate (equirectangular), coastlines and borders,
 // a graticule, and the eclipse's regions and lines. The wheel zooms about the cursor, a drag pans;
 // the same drawing goes to the screen, PNG and SVG.
-class TEclipseMapView : public QWidget {
+class EclipseMapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TEclipseMapView(const TEclipseMapContent& content, QWidget* parent = nullptr);
+    explicit EclipseMapView(const TEclipseMapContent& content, QWidget* parent = nullptr);
 
     // Shows the whole eclipse (the region where it is seen), or the whole Earth.
     void ShowEclipse();
@@ -82,13 +82,13 @@ class TEclipseMapView : public QWidget {
 // The map window of one eclipse, opened by "Map..." in windows 08 and 09: the view, with actions
 // to show the whole eclipse or the Earth, to save the picture (PNG, SVG) and to export the
 // geometry for map programs (KML, GeoJSON).
-class TEclipseMapForm : public QMainWindow {
+class EclipseMapForm : public QMainWindow {
     Q_OBJECT
 
   public:
-    TEclipseMapForm(TEclipseMapContent content, QWidget* parent);
+    EclipseMapForm(TEclipseMapContent content, QWidget* parent);
 
-    TEclipseMapView* View() const { return view_; }
+    EclipseMapView* View() const { return view_; }
     const TEclipseMapContent& Content() const { return content_; }
     QAction* Action(const QString& objectName) const;
 
@@ -105,7 +105,7 @@ class TEclipseMapForm : public QMainWindow {
     void actExportExecute(sky::MapFormat format);
 
     TEclipseMapContent content_;
-    TEclipseMapView* view_ = nullptr;
+    EclipseMapView* view_ = nullptr;
     QLabel* position_ = nullptr;
 };
 

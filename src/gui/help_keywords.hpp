@@ -18,14 +18,14 @@ inline constexpr std::string_view kChartHelpKeyword = "Chart";
 // "Documentation" (F1) of the map window of an eclipse.
 inline constexpr std::string_view kMapHelpKeyword = "Map";
 
-struct TDialogHelp {
+struct DialogHelp {
     std::string_view Dialog;   // class name of the dialog
     std::string_view Keyword;  // its help topic
 };
 
 // F1 in each dialog opens the topic that explains it (AddDialogHelp in help_window.hpp; the dialogs
 // with the shared OK/Cancel row have it already).
-inline constexpr std::array<TDialogHelp, 19> kDialogHelpKeywords{{
+inline constexpr std::array<DialogHelp, 19> kDialogHelpKeywords{{
     {"TDataSelectionDlg1", "Data selection (superior planets)"},
     {"TDataSelectionDlg2", "Data selection (greatest elongations)"},
     {"TDataSelectionDlg3", "Data selection (phases of the moon)"},
@@ -49,7 +49,7 @@ inline constexpr std::array<TDialogHelp, 19> kDialogHelpKeywords{{
 
 // The help keyword of a dialog class, or the overview keyword for a class not listed.
 constexpr std::string_view DialogHelpKeyword(std::string_view dialogClass) {
-    for (const TDialogHelp& entry : kDialogHelpKeywords) {
+    for (const DialogHelp& entry : kDialogHelpKeywords) {
         if (entry.Dialog == dialogClass) return entry.Keyword;
     }
     return kOverviewHelpKeyword;

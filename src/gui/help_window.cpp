@@ -25,17 +25,17 @@
 
 namespace corvane::gui {
 
-THelpBrowser::THelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {
+HelpBrowser::HelpBrowser(QHelpEngine& engine, QWidget* parent) : QTextBrowser(parent), engine_(engine) {
     setOpenLinks(true);
     setOpenExternalLinks(false);
 }
 
-QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
+QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (name.scheme() == QLatin1String("qthelp")) return engine_.fileData(name);
     return QTextBrowser::loadResource(type, name);
 }
 
-void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
+void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
     // Links to the web (the product page, the data sources) open in the user's browser.
     if (name.scheme() == QLatin1String("http") || name.scheme() == QLatin1String("https") ||
         name.scheme() == QLatin1String("mailto")) {
@@ -45,7 +45,7 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
     QTextBrowser::doSetSource(name, type);
 }
 
-THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const QString& givenHelpFile)
+HelpWindow::HelpWindow(const QString& collectionFile, QWidget* parent, const QString& givenHelpFile)
     : QMainWindow(parent) {
     setWindowFlag(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -71,7 +71,7 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const Q
         }
     }
 
-    browser_ = new THelpBrowser(*engine_, this);
+    browser_ = new HelpBrowser(*engine_, this);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         setWindowTitle(QStringLiteral("Corvane Astronomical Tables Help: %1").arg(PageTitle()));
@@ -101,12 +101,12 @@ THelpWindow::THelpWindow(const QString& collectionFile, QWidget* parent, const Q
     resize(900, 640);
 }
 
-THelpWindow::~THelpWindow() = default;
+HelpWindow::~HelpWindow() = default;
 
-void THelpWindow::CreateSidePanel() {
+void HelpWindow::CreateSidePanel() {
     QHelpContentWidget* contents = engine_->contentWidget();
     contents->setObjectName(QStringLiteral("HelpContents"));
-    connect(contents, &QHelpContentWidget::linkActivated, this, &THelpWindow::Open);
+    connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::Open);
     // One click opens a page, as in the index and the search results (the tree itself opens a
     // page only on a double click or Return).
     connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& index) {
@@ -144,7 +144,7 @@ void THelpWindow::CreateSidePanel() {
     searchLayout->addWidget(search->resultWidget());
     connect(query, &QHelpSearchQueryWidget::search, search,
             [search, query] { search->search(query->searchInput()); });
-    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &THelpWindow::Open);
+    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, this, &HelpWindow::Open);
     tabs_->addTab(searchPage, QStringLiteral("Search"));
     // The full-text index is built in the background and kept beside the collection.
     connect(search, &QHelpSearchEngine::indexingStarted, this, [this] { searchIndexReady_ = false; });
@@ -152,13 +152,13 @@ void THelpWindow::CreateSidePanel() {
     search->scheduleIndexDocumentation();
 }
 
-QUrl THelpWindow::TopicUrl(const QString& keyword) const {
+QUrl HelpWindow::TopicUrl(const QString& keyword) const {
     QList<QHelpLink> documents = engine_->documentsForIdentifier(keyword);
     if (documents.isEmpty()) documents = engine_->documentsForKeyword(keyword);
     return documents.isEmpty() ? QUrl() : documents.first().url;
 }
 
-bool THelpWindow::ShowKeyword(const QString& keyword) {
+bool HelpWindow::ShowKeyword(const QString& keyword) {
     QUrl url = TopicUrl(keyword);
     const bool found = url.isValid() && !url.isEmpty();
     if (!found) url = TopicUrl(ToQString(kOverviewHelpKeyword));
@@ -169,11 +169,11 @@ bool THelpWindow::ShowKeyword(const QString& keyword) {
     return found;
 }
 
-void THelpWindow::Open(const QUrl& url) {
+void HelpWindow::Open(const QUrl& url) {
     browser_->setSource(url);
 }
 
-QString THelpWindow::PageTitle() const {
+QString HelpWindow::PageTitle() const {
     return browser_->documentTitle();
 }
 
@@ -215,7 +215,7 @@ QString DialogHelpKeywordOf(const QWidget& dialog) {
     std::string className = dialog.metaObject()->className();
     className = className.substr(className.rfind(':') == std::string::npos ? 0 : className.rfind(':') + 1);
     for (const std::string& candidate : {name, "T" + name, className}) {
-        for (const TDialogHelp& entry : kDialogHelpKeywords) {
+        for (const DialogHelp& entry : kDialogHelpKeywords) {
             if (entry.Dialog == candidate) return ToQString(entry.Keyword);
         }
     }

@@ -14,11 +14,11 @@ class QTabWidget;
 namespace corvane::gui {
 
 // Shows the pages of the compiled help: a QTextBrowser that reads them from the help engine.
-class THelpBrowser : public QTextBrowser {
+class HelpBrowser : public QTextBrowser {
     Q_OBJECT
 
   public:
-    THelpBrowser(QHelpEngine& engine, QWidget* parent = nullptr);
+    HelpBrowser(QHelpEngine& engine, QWidget* parent = nullptr);
     QVariant loadResource(int type, const QUrl& name) override;
 
   protected:
@@ -30,16 +30,16 @@ class THelpBrowser : public QTextBrowser {
 
 // The help window: the topic of a keyword beside the contents, the keyword index and the full-text
 // search of the help collection "qel.qhc" (with "qel.qch") in the installation folder.
-class THelpWindow : public QMainWindow {
+class HelpWindow : public QMainWindow {
     Q_OBJECT
 
   public:
     // `collectionFile`: the help collection; when it does not list the help file beside it (a
     // copied installation folder), the window registers that file.
     // `helpFile` empty: the help file beside the collection.
-    explicit THelpWindow(const QString& collectionFile, QWidget* parent = nullptr,
+    explicit HelpWindow(const QString& collectionFile, QWidget* parent = nullptr,
                          const QString& helpFile = QString());
-    ~THelpWindow() override;
+    ~HelpWindow() override;
 
     // Opens the topic of `keyword`, or the overview when the help has no such keyword; shows and
     // raises the window. False when the keyword was unknown.
@@ -48,7 +48,7 @@ class THelpWindow : public QMainWindow {
     QUrl TopicUrl(const QString& keyword) const;
 
     QHelpEngine& Engine() { return *engine_; }
-    THelpBrowser& Browser() { return *browser_; }
+    HelpBrowser& Browser() { return *browser_; }
     // Title of the page shown.
     QString PageTitle() const;
     // True once the full-text index is built (in the background after the window is created).
@@ -61,7 +61,7 @@ class THelpWindow : public QMainWindow {
     void CreateSidePanel();
 
     QHelpEngine* engine_ = nullptr;
-    THelpBrowser* browser_ = nullptr;
+    HelpBrowser* browser_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QString loadError_;
     bool searchIndexReady_ = false;

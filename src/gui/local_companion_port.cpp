@@ -10,7 +10,7 @@
 
 namespace corvane::gui {
 
-QStringList TLocalCompanionPort::ListenerNames() {
+QStringList LocalCompanionPort::ListenerNames() {
     const QString name = ToQString(ZRListenerName);
     QStringList names{name};
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -24,39 +24,39 @@ namespace {
 bool PostTo(const QString& name, const TZRMessageFrame& frame) {
     QLocalSocket socket;
     socket.connectToServer(name, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(TLocalCompanionPort::kConnectTimeoutMs)) return false;
+    if (!socket.waitForConnected(LocalCompanionPort::kConnectTimeoutMs)) return false;
     const auto bytes = EncodeZRFrame(frame);
     socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     const bool written =
-        socket.waitForBytesWritten(TLocalCompanionPort::kWriteTimeoutMs) || socket.bytesToWrite() == 0;
+        socket.waitForBytesWritten(LocalCompanionPort::kWriteTimeoutMs) || socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(TLocalCompanionPort::kWriteTimeoutMs);
+        socket.waitForDisconnected(LocalCompanionPort::kWriteTimeoutMs);
     return written;
 }
 
 }  // namespace
 
-bool TLocalCompanionPort::PostMessage(const TZRMessageFrame& frame) {
+bool LocalCompanionPort::PostMessage(const TZRMessageFrame& frame) {
     // One companion takes the message: the first place where one listens.
     for (const QString& name : ListenerNames())
         if (PostTo(name, frame)) return true;
     return false;
 }
 
-bool TLocalCompanionPort::AskToStart(std::string_view question) {
+bool LocalCompanionPort::AskToStart(std::string_view question) {
     return DialogSeam::Ask(dialogParent_, ToQString(question), QMessageBox::Yes | QMessageBox::No,
                            QMessageBox::No, QMessageBox::NoIcon) == QMessageBox::Yes;
 }
 
-bool TLocalCompanionPort::StartDetached(const std::string& program,
+bool LocalCompanionPort::StartDetached(const std::string& program,
                                         const std::vector<std::string>& arguments) {
     QStringList list;
     for (const std::string& argument : arguments) list << ToQString(argument);
     return QProcess::startDetached(ToQString(program), list);
 }
 
-void TLocalCompanionPort::Report(std::string_view message) {
+void LocalCompanionPort::Report(std::string_view message) {
     DialogSeam::Message(dialogParent_, ToQString(message), QMessageBox::Warning);
 }
 

@@ -14,9 +14,9 @@ namespace corvane::gui {
 // folder; the message goes there as one frame and the port does not wait for an answer. The
 // question and reports go through the dialog seam, and the companion is started as a detached
 // process.
-class TLocalCompanionPort : public TCompanionPort {
+class LocalCompanionPort : public TCompanionPort {
   public:
-    explicit TLocalCompanionPort(QWidget* dialogParent = nullptr) : dialogParent_(dialogParent) {}
+    explicit LocalCompanionPort(QWidget* dialogParent = nullptr) : dialogParent_(dialogParent) {}
 
     // The server names tried in turn: the bare name (which Qt resolves to its temporary folder, as a
     // Qt companion listening on "TZRMainForm" does), then $XDG_RUNTIME_DIR/TZRMainForm.

@@ -99,7 +99,7 @@ ProgressWindows& SharedProgress() {
 
 }  // namespace
 
-TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std::string>& startArgument)
+TMainForm::TMainForm(const ApplicationObjects& objects, const std::optional<std::string>& startArgument)
     : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       objects_(objects),
@@ -129,8 +129,8 @@ TMainForm::TMainForm(const TApplicationObjects& objects, const std::optional<std
     pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
     sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
     sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);
-    companionPort_ = std::make_unique<TLocalCompanionPort>(this);
-    context_ = std::make_unique<TWindowContext>(TWindowContext{objects_, workspace_, *printer_, *companionPort_,
+    companionPort_ = std::make_unique<LocalCompanionPort>(this);
+    context_ = std::make_unique<WindowContext>(WindowContext{objects_, workspace_, *printer_, *companionPort_,
                                                                *sendToZRDlg_, *sendToZRShortDlg_,
                                                                [this] { return FrameRect(); }});
     // A place from qel.cf that lies off every screen would hide the window, and be saved again: the
@@ -275,15 +275,15 @@ void TMainForm::CreateMenus() {
 
 void TMainForm::CreateTableForms() {
     for (int n = 0; n < kTableCount; ++n) {
-        auto form = std::make_unique<TTableForm>(workspace_.Window(n), *context_);
-        TTableForm* w = form.get();
-        connect(w, &TTableForm::HelpRequested, this, &TMainForm::HTMLHelpKeyword);
-        connect(w, &TTableForm::TimeScaleToggled, this, [this] { SetUseET(!UseET()); });
-        connect(w, &TTableForm::Hidden, this, [this, w] { NotifyWindowClose(w); });
+        auto form = std::make_unique<TableForm>(workspace_.Window(n), *context_);
+        TableForm* w = form.get();
+        connect(w, &TableForm::HelpRequested, this, &TMainForm::HTMLHelpKeyword);
+        connect(w, &TableForm::TimeScaleToggled, this, [this] { SetUseET(!UseET()); });
+        connect(w, &TableForm::Hidden, this, [this, w] { NotifyWindowClose(w); });
         forms_[static_cast<std::size_t>(n)] = std::move(form);
     }
     for (int i = 0; i < kTableCount; ++i) {
-        const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
+        const TableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
         const QString title = QString::fromStdString(w->Table().Title());
         QPushButton* b = buttons_[static_cast<std::size_t>(i)];
         b->setText(title);
@@ -299,7 +299,7 @@ void TMainForm::CreateTableForms() {
 
 // ---------------------------------------------------------------- access
 
-TTableForm* TMainForm::Form(int number) const {
+TableForm* TMainForm::Form(int number) const {
     if (number < 0 || number >= kTableCount) return nullptr;
     return forms_[static_cast<std::size_t>(number)].get();
 }
@@ -337,7 +337,7 @@ bool TMainForm::Guarded(F&& operation) {
 
 void TMainForm::UpdateTableButtons() {
     for (int i = 0; i < kTableCount; ++i) {
-        const TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
+        const TableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(i)]);
         QPushButton* b = buttons_[static_cast<std::size_t>(i)];
         QAction* a = tableActions_[static_cast<std::size_t>(i)];
         unsigned colour = kAbsentColour;
@@ -355,14 +355,14 @@ void TMainForm::UpdateTableButtons() {
     }
 }
 
-void TMainForm::NotifyWindowClose(TTableForm*) {
+void TMainForm::NotifyWindowClose(TableForm*) {
     if (destroying_) return;
     UpdateTableButtons();
 }
 
 void TMainForm::TableButtonClicked(int position) {
     if (position >= 0 && position < kTableCount) {
-        if (TTableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(position)])) {
+        if (TableForm* w = Form(TableDisplayOrder[static_cast<std::size_t>(position)])) {
             w->KeepClearOfMainWindow();
             w->show();
             w->raise();
@@ -374,7 +374,7 @@ void TMainForm::TableButtonClicked(int position) {
 
 void TMainForm::ToggleTable(int position) {
     QAction* a = tableActions_[static_cast<std::size_t>(position)];
-    if (TTableForm* w = Form(a->data().toInt())) {
+    if (TableForm* w = Form(a->data().toInt())) {
         w->KeepClearOfMainWindow();
         w->setVisible(!w->isVisible());
         a->setChecked(w->isVisible());

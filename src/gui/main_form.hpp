@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace corvane::gui {
 
-class TTableForm;
+class TableForm;
 class TPathToZRDlg;
 class TSendToZRDlg;
 class TSendToZRShortDlg;
@@ -36,16 +36,16 @@ class TMainForm : public QMainWindow {
     // the bytes the program was given: a file name need not be valid UTF-8).
     // Messages go through the dialog seam. When the database does not open, DatabaseOpen() is
     // false and no table window exists; the caller then ends the program.
-    TMainForm(const TApplicationObjects& objects, const std::optional<std::string>& startArgument);
+    TMainForm(const ApplicationObjects& objects, const std::optional<std::string>& startArgument);
     ~TMainForm() override;
 
     Workspace& workspace() { return workspace_; }
     // The session's printer, which every table window's preview, printing and PDF use.
     TSessionPrinter& SessionPrinter() { return *printer_; }
-    const TApplicationObjects& Objects() const { return objects_; }
+    const ApplicationObjects& Objects() const { return objects_; }
     bool DatabaseOpen() const { return workspace_.DatabaseOpen(); }
     // The table window of table `number`, or nullptr when it does not exist.
-    TTableForm* Form(int number) const;
+    TableForm* Form(int number) const;
     QPushButton* TableButton(int position) const;
     QAction* Action(const QString& objectName) const;
     // The main window's frame on the screen (before it is first shown: where it will stand, with
@@ -53,7 +53,7 @@ class TMainForm : public QMainWindow {
     TScreenRect FrameRect() const;
 
     // --- What the table windows say (connected to their signals) ---
-    void NotifyWindowClose(TTableForm* form);
+    void NotifyWindowClose(TableForm* form);
     // Shows the help topic of a keyword (main_form_help.cpp).
     void HTMLHelpKeyword(const QString& keyword);
     // The time scale of all ten windows (true: TD), recomputed under the progress window.
@@ -109,11 +109,11 @@ class TMainForm : public QMainWindow {
     bool Guarded(F&& operation);
     void ApplyWorkspaceToWindows();
 
-    TApplicationObjects objects_;
+    ApplicationObjects objects_;
     Workspace workspace_;
     // What the table windows read; it outlives them.
-    std::unique_ptr<TWindowContext> context_;
-    std::array<std::unique_ptr<TTableForm>, kTableCount> forms_;
+    std::unique_ptr<WindowContext> context_;
+    std::array<std::unique_ptr<TableForm>, kTableCount> forms_;
     std::array<QPushButton*, kTableCount> buttons_{};
     std::array<QAction*, kTableCount> tableActions_{};
     QAction* actTimeScaleUT_ = nullptr;

@@ -15,9 +15,9 @@ namespace {
 
 // The help window that belongs to `owner`, created on first use. A modal dialog blocks every
 // window but its own, so help asked for from a modal dialog opens in a window of that dialog.
-THelpWindow& HelpWindowOf(QWidget& owner, const QString& collectionFile, const QString& helpFile) {
-    auto* window = owner.findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window == nullptr) window = new THelpWindow(collectionFile, &owner, helpFile);
+HelpWindow& HelpWindowOf(QWidget& owner, const QString& collectionFile, const QString& helpFile) {
+    auto* window = owner.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) window = new HelpWindow(collectionFile, &owner, helpFile);
     return *window;
 }
 
@@ -47,7 +47,7 @@ void TMainForm::HTMLHelpKeyword(const QString& keyword) {
     const QString collection = CollectionFile(paths);
     const QString helpFile = QString::fromStdString(paths.DataDir) + ToQString(kHelpFile);
     QWidget* modal = QApplication::activeModalWidget();
-    THelpWindow& help =
+    HelpWindow& help =
         HelpWindowOf(modal != nullptr ? *modal : static_cast<QWidget&>(*this), collection, helpFile);
     if (!help.LoadError().isEmpty()) {
         DialogSeam::Message(this, help.LoadError());

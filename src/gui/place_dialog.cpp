@@ -25,7 +25,7 @@ const char* const kEditLabels[5] = {
 
 }  // namespace
 
-TPlaceDlg::TPlaceDlg(TPlaceDlgRules& rules, QWidget* parent) : QDialog(parent), rules_(rules) {
+PlaceDlg::PlaceDlg(TPlaceDlgRules& rules, QWidget* parent) : QDialog(parent), rules_(rules) {
     setObjectName(QStringLiteral("TPlaceDlg"));
     setWindowTitle(ToQString(TPlaceDlgRules::kCaption));
     auto* main = new QVBoxLayout(this);
@@ -72,17 +72,17 @@ TPlaceDlg::TPlaceDlg(TPlaceDlgRules& rules, QWidget* parent) : QDialog(parent), 
     });
 }
 
-QLineEdit* TPlaceDlg::Edit(int field) const {
+QLineEdit* PlaceDlg::Edit(int field) const {
     return field >= 0 && field < 5 ? edits_[field] : nullptr;
 }
 
-void TPlaceDlg::ShowFields() {
+void PlaceDlg::ShowFields() {
     const std::string* texts[5] = {&rules_.Name, &rules_.Latitude, &rules_.Longitude, &rules_.Elevation,
                                    &rules_.TimeZone};
     for (int i = 0; i < 5; ++i) edits_[i]->setText(ToQString(*texts[i]));
 }
 
-void TPlaceDlg::ShowCities() {
+void PlaceDlg::ShowCities() {
     const QSignalBlocker block(cities_);
     cities_->clear();
     for (const int i : rules_.CitiesMatching(filter_->text().toStdString())) {
@@ -92,7 +92,7 @@ void TPlaceDlg::ShowCities() {
     }
 }
 
-void TPlaceDlg::accept() {
+void PlaceDlg::accept() {
     std::string* texts[5] = {&rules_.Name, &rules_.Latitude, &rules_.Longitude, &rules_.Elevation,
                              &rules_.TimeZone};
     for (int i = 0; i < 5; ++i) *texts[i] = edits_[i]->text().toStdString();
@@ -113,7 +113,7 @@ bool ExecPlaceDialog(QWidget* parent, std::optional<sky::UserPlace>& place, cons
         // Without the list a place can still be typed.
     }
     TPlaceDlgRules rules(place, std::move(cities));
-    TPlaceDlg dialog(rules, parent);
+    PlaceDlg dialog(rules, parent);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted) return false;
     place = rules.Result();
     return true;

@@ -22,13 +22,13 @@ namespace corvane::gui {
 bool ExecPlaceDialog(QWidget* parent, std::optional<sky::UserPlace>& place,
                      const std::string& citiesFile = sky::kZone1970Tab);
 
-// TPlaceDlg ("Your place"): five edits, a filter over the list of places to pick from, OK, Cancel
+// PlaceDlg ("Your place"): five edits, a filter over the list of places to pick from, OK, Cancel
 // and "No place".
-class TPlaceDlg : public QDialog {
+class PlaceDlg : public QDialog {
     Q_OBJECT
 
   public:
-    TPlaceDlg(TPlaceDlgRules& rules, QWidget* parent = nullptr);
+    PlaceDlg(TPlaceDlgRules& rules, QWidget* parent = nullptr);
     QLineEdit* Edit(int field) const;  // TPlaceDlgRules::TField
     QLineEdit* FilterEdit() const { return filter_; }
     QListWidget* CityList() const { return cities_; }

@@ -89,22 +89,22 @@ TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& lay
     return content;
 }
 
-QFont TReportStyle::TitleFont() {
+QFont ReportStyle::TitleFont() {
     return ArialFont(9, true);
 }
-QFont TReportStyle::TextFont() {
+QFont ReportStyle::TextFont() {
     return ArialFont(8, false);
 }
-QFont TReportStyle::HeaderFont() {
+QFont ReportStyle::HeaderFont() {
     return ArialFont(8, true);
 }
-QColor TReportStyle::TitleColour() {
+QColor ReportStyle::TitleColour() {
     return kNavy;
 }
-QColor TReportStyle::HeaderBackground() {
+QColor ReportStyle::HeaderBackground() {
     return QColor(251, 252, 188);
 }
-QColor TReportStyle::FrameColour() {
+QColor ReportStyle::FrameColour() {
     return QColor(128, 128, 128);
 }
 
@@ -121,10 +121,10 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
     dpi_ = device.logicalDpiY();
     pageWidth_ = pageWidth;
     pageHeight_ = pageHeight;
-    const QFontMetricsF text(TReportStyle::TextFont(), paintDevice);
-    const QFontMetricsF header(TReportStyle::HeaderFont(), paintDevice);
-    const QFontMetricsF title(TReportStyle::TitleFont(), paintDevice);
-    const double spacing = Units(TReportStyle::kCellSpacing);
+    const QFontMetricsF text(ReportStyle::TextFont(), paintDevice);
+    const QFontMetricsF header(ReportStyle::HeaderFont(), paintDevice);
+    const QFontMetricsF title(ReportStyle::TitleFont(), paintDevice);
+    const double spacing = Units(ReportStyle::kCellSpacing);
 
     // Column widths: the widest value, and the header either on its lines or wrapped at its words.
     const int columns = static_cast<int>(content_.Headers.size());
@@ -224,33 +224,33 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
 
 void TReport::PaintPage(QPainter& painter, int page) const {
     if (page < 0 || page >= PageCount()) return;
-    const TReportPage& p = pages_[static_cast<std::size_t>(page)];
-    const double spacing = Units(TReportStyle::kCellSpacing);
+    const ReportPage& p = pages_[static_cast<std::size_t>(page)];
+    const double spacing = Units(ReportStyle::kCellSpacing);
     const double gap = Units(6);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // Page header.
     double y = 0;
-    painter.setFont(TReportStyle::TitleFont());
-    painter.setPen(TReportStyle::TitleColour());
+    painter.setFont(ReportStyle::TitleFont());
+    painter.setPen(ReportStyle::TitleColour());
     painter.drawText(QRectF(0, y, pageWidth_, titleHeight_), Qt::AlignLeft | Qt::AlignVCenter,
                      content_.Title);
     y += titleHeight_;
-    painter.setFont(TReportStyle::TextFont());
+    painter.setFont(ReportStyle::TextFont());
     painter.setPen(Qt::black);
     painter.drawText(QRectF(0, y, pageWidth_, timeScaleHeight_), Qt::AlignLeft | Qt::AlignVCenter,
                      content_.TimeScale);
     y += timeScaleHeight_ + gap;
 
     // Column headers, repeated on every page.
-    QPen frame(TReportStyle::FrameColour());
+    QPen frame(ReportStyle::FrameColour());
     frame.setWidthF(std::max(Units(1), 1.0));
     double x = 0;
-    painter.setFont(TReportStyle::HeaderFont());
+    painter.setFont(ReportStyle::HeaderFont());
     for (int c : p.Columns) {
         const QRectF cell(x, y, widths_[c], headerRowHeight_);
-        painter.fillRect(cell, TReportStyle::HeaderBackground());
+        painter.fillRect(cell, ReportStyle::HeaderBackground());
         painter.setPen(frame);
         painter.drawRect(cell);
         painter.setPen(Qt::black);
@@ -261,7 +261,7 @@ void TReport::PaintPage(QPainter& painter, int page) const {
     y += headerRowHeight_;
 
     // Value cells: right-aligned, vertically centred.
-    painter.setFont(TReportStyle::TextFont());
+    painter.setFont(ReportStyle::TextFont());
     for (int r = p.FirstRow; r < p.FirstRow + p.RowCount; ++r) {
         x = 0;
         const auto& row = content_.Rows[static_cast<std::size_t>(r)];

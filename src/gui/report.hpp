@@ -38,7 +38,7 @@ TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& lay
                              bool useET, int trailingColumns = 0);
 
 // The report's look, fixed for all windows.
-struct TReportStyle {
+struct ReportStyle {
     static QFont TitleFont();                    // Arial 9 pt bold
     static QFont TextFont();                     // Arial 8 pt (time scale, footer, value cells)
     static QFont HeaderFont();                   // Arial 8 pt bold (column header cells)
@@ -51,7 +51,7 @@ struct TReportStyle {
 
 // A page of the report: which rows, and which columns (a band of the columns when the table is
 // wider than the page; the key columns repeated at the left of every band).
-struct TReportPage {
+struct ReportPage {
     int FirstRow = 0;
     int RowCount = 0;
     std::vector<int> Columns;
@@ -78,7 +78,7 @@ class TReport {
     int Paginate(const QPaintDevice& device, double pageWidth, double pageHeight,
                  const TReportProgress& progress = {});
     int PageCount() const { return static_cast<int>(pages_.size()); }
-    const std::vector<TReportPage>& Pages() const { return pages_; }
+    const std::vector<ReportPage>& Pages() const { return pages_; }
     // Column widths (device pixels) and bands of the last layout.
     const std::vector<double>& ColumnWidths() const { return widths_; }
     int BandCount() const { return bands_; }
@@ -94,17 +94,17 @@ class TReport {
                 const TReportProgress& progress = {});
 
   private:
-    double Units(double reportUnits) const { return reportUnits * dpi_ / TReportStyle::kUnitsPerInch; }
+    double Units(double reportUnits) const { return reportUnits * dpi_ / ReportStyle::kUnitsPerInch; }
 
     TReportContent content_;
     QPageLayout pageLayout_;
     // Layout of the last Paginate.
-    double dpi_ = TReportStyle::kUnitsPerInch;
+    double dpi_ = ReportStyle::kUnitsPerInch;
     double pageWidth_ = 0, pageHeight_ = 0;
     double titleHeight_ = 0, timeScaleHeight_ = 0, footerHeight_ = 0;
     double headerRowHeight_ = 0, rowHeight_ = 0;
     std::vector<double> widths_;
-    std::vector<TReportPage> pages_;
+    std::vector<ReportPage> pages_;
     int bands_ = 1;
     const QPaintDevice* device_ = nullptr;
 };

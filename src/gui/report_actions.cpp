@@ -33,7 +33,7 @@ QStringList ExportFilters() {
     return filters;
 }
 
-void ExportTable(const TReportTarget& target, int& filterIndex) {
+void ExportTable(const ReportTarget& target, int& filterIndex) {
     EventTable& table = target.Table;
     if (auto refusal = ExportRecordLimitMessage(static_cast<std::size_t>(table.RowCount()))) {
         DialogSeam::Message(target.Parent, ToQString(*refusal), QMessageBox::Information);
@@ -74,7 +74,7 @@ void ExportTable(const TReportTarget& target, int& filterIndex) {
     }
 }
 
-void PrintTable(const TReportTarget& target) {
+void PrintTable(const ReportTarget& target) {
     EventTable& table = target.Table;
     if (table.RowCount() > kPrintQuestionRows &&
         DialogSeam::Ask(

@@ -20,7 +20,7 @@ class TSessionPrinter;
 
 // What export, printing and copying need of a table window; they run on these alone, so that they
 // are the same from every window and testable without one.
-struct TReportTarget {
+struct ReportTarget {
     QWidget* Parent = nullptr;
     EventTable& Table;
     // The export of the table's grid to a file with decimal angles (the workspace's, which tells all
@@ -42,11 +42,11 @@ QStringList ExportFilters();
 // the first row. The export's message (a calendar's events
 // left out, or why no calendar was written) is shown after it. Errors are shown; no file is left
 // half-written.
-void ExportTable(const TReportTarget& target, int& filterIndex);
+void ExportTable(const ReportTarget& target, int& filterIndex);
 
 // Printing: the question for more than 1000 rows, then the report of what the grid shows in the
 // preview; the current row is the same afterwards.
-void PrintTable(const TReportTarget& target);
+void PrintTable(const ReportTarget& target);
 
 // The clipboard text of a grid's selection: the rectangle around all selected cells, or the current
 // cell when nothing is selected (columns are the table's; hidden ones are left out).

@@ -122,7 +122,7 @@ void WriteReportPdf(TReport& report, const QString& title, const QString& path) 
 QByteArray ReportHtml(TReport& report) {
     // The widths on paper, measured at 96 dots per inch: one report unit is one CSS pixel.
     QImage reference(1, 1, QImage::Format_RGB32);
-    const int dotsPerMetre = static_cast<int>(std::lround(TReportStyle::kUnitsPerInch / 0.0254));
+    const int dotsPerMetre = static_cast<int>(std::lround(ReportStyle::kUnitsPerInch / 0.0254));
     reference.setDotsPerMeterX(dotsPerMetre);
     reference.setDotsPerMeterY(dotsPerMetre);
     report.Paginate(reference, 1e9, 1e9);

@@ -18,7 +18,7 @@
 
 namespace corvane::gui {
 
-TTablesProgram::~TTablesProgram() = default;
+TablesProgram::~TablesProgram() = default;
 
 QString InsufficientPrivilegesMessage(const std::string& installationDir) {
     return QStringLiteral(
@@ -43,7 +43,7 @@ QString CannotWriteMessage(const std::string& folder, int error) {
            QStringLiteral(". The program can not continue.");
 }
 
-std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
+std::unique_ptr<TablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
                                                    const std::vector<std::string>& arguments) {
     // Before anything is written: a write beyond the file size limit fails with "File too large"
     // and is reported instead of killing the program, and SIGINT, SIGTERM and SIGHUP remove the
@@ -59,7 +59,7 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     numbers.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(numbers);
 
-    auto program = std::make_unique<TTablesProgram>();
+    auto program = std::make_unique<TablesProgram>();
     std::vector<std::string> rest = arguments;
     try {
         program->Paths.PortableDir = TakePortableOption(rest);
@@ -92,7 +92,7 @@ std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& 
     const std::optional<std::string> startArgument =
         rest.empty() ? std::nullopt : std::optional<std::string>(rest.front());
     program->MainForm = std::make_unique<TMainForm>(
-        TApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
+        ApplicationObjects{program->Paths, *program->DeltaT, program->Lookup, programFile}, startArgument);
     if (!program->MainForm->DatabaseOpen()) return nullptr;
     // F1 in any window or dialog opens its topic through the main window; once it is gone, nothing.
     SetHelpHandler([main = QPointer<TMainForm>(program->MainForm.get())](const QString& keyword) {

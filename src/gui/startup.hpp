@@ -16,12 +16,12 @@ class TMainForm;
 
 // What the running tables program owns: the installation folders, the Delta T data, the companion
 // lookup and the main window (which owns the workspace and the ten table windows).
-struct TTablesProgram {
+struct TablesProgram {
     TInstallationPaths Paths;
     std::unique_ptr<TDeltaTState> DeltaT = std::make_unique<TDeltaTState>();
     TDesktopCompanionLookup Lookup;
     std::unique_ptr<TMainForm> MainForm;
-    ~TTablesProgram();
+    ~TablesProgram();
 };
 
 // The start-up of the tables program started as `programFile` with `arguments` (without the program
@@ -30,7 +30,7 @@ struct TTablesProgram {
 // folders and their write test, the splash window, the Delta T data, the main window with
 // settings, database, ten hidden table windows and the start document. Returns nothing when the
 // program must end at once; the reason (privileges, database) has been shown.
-std::unique_ptr<TTablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
+std::unique_ptr<TablesProgram> StartTablesProgram(const std::filesystem::path& programFile,
                                                    const std::vector<std::string>& arguments);
 
 // The privileges message for an installation folder that cannot be written.

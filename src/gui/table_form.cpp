@@ -40,7 +40,7 @@ namespace {
 // action of the panel under it (StatusPanelAt).
 class StatusPanels : public QFrame {
   public:
-    StatusPanels(TTableForm& form, QWidget* parent) : QFrame(parent), form_(form) {}
+    StatusPanels(TableForm& form, QWidget* parent) : QFrame(parent), form_(form) {}
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -49,7 +49,7 @@ class StatusPanels : public QFrame {
     }
 
   private:
-    TTableForm& form_;
+    TableForm& form_;
 };
 
 // Space beside a status panel's longest text, within its frame.
@@ -61,7 +61,7 @@ constexpr int kWidthSampleRows = 200;
 
 }  // namespace
 
-TTableForm::TTableForm(TTableWindow& window, const TWindowContext& context)
+TableForm::TableForm(TTableWindow& window, const WindowContext& context)
     : QMainWindow(nullptr), window_(window), context_(context) {
     setObjectName(QString::fromLatin1(std::string(Table().Definition().FormName).c_str()));
     setWindowTitle(QString::fromStdString(Table().Caption()));
@@ -78,14 +78,14 @@ TTableForm::TTableForm(TTableWindow& window, const TWindowContext& context)
     RefreshFromTable();
 }
 
-TTableForm::~TTableForm() {
+TableForm::~TableForm() {
     Table().SetLocalProgress({});
 }
 
 // ---------------------------------------------------------------- construction
 
-QAction* TTableForm::MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
-                                const QString& hint, const char* icon, void (TTableForm::*handler)()) {
+QAction* TableForm::MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
+                                const QString& hint, const char* icon, void (TableForm::*handler)()) {
     auto* a = new QAction(caption, this);
     a->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
@@ -104,42 +104,42 @@ QAction* TTableForm::MakeAction(const char* name, const QString& caption, const 
     return a;
 }
 
-void TTableForm::CreateActions() {
+void TableForm::CreateActions() {
     const TTableSpec& s = Table().Definition();
     MakeAction("actFirst", "Goto first record", {}, "Goto first record", "go-first",
-               &TTableForm::actFirstExecute);
+               &TableForm::actFirstExecute);
     MakeAction("actGoto", "&Go to...", QKeySequence("Ctrl+G"), "Go to...", "go-jump",
-               &TTableForm::actGotoExecute);
-    MakeAction("actLast", "Goto last record", {}, "Goto last record", "go-last", &TTableForm::actLastExecute);
+               &TableForm::actGotoExecute);
+    MakeAction("actLast", "Goto last record", {}, "Goto last record", "go-last", &TableForm::actLastExecute);
     if (!s.SortActionCaption.empty())
         MakeAction("actSort", ToQString(s.SortActionCaption), QKeySequence("F7"), "Sort table...",
-                   "view-sort-ascending", &TTableForm::actSortExecute);
+                   "view-sort-ascending", &TableForm::actSortExecute);
     MakeAction("actPrint", "Print...", QKeySequence("Ctrl+P"), "Print...", "document-print",
-               &TTableForm::actPrintExecute);
+               &TableForm::actPrintExecute);
     MakeAction("actExport", "Export data ...", {}, "Export data ...", "document-save-as",
-               &TTableForm::actExportExecute);
+               &TableForm::actExportExecute);
     MakeAction("actDataSelection", ToQString(s.DataSelectionCaption), QKeySequence("Ctrl+D"),
-               ToQString(s.DataSelectionHint), "edit-find", &TTableForm::actDataSelectionExecute);
+               ToQString(s.DataSelectionHint), "edit-find", &TableForm::actDataSelectionExecute);
     MakeAction("actRunInZR", "Run in Corvane Ephemeris", QKeySequence("F9"), "Run in Corvane Ephemeris",
-               "media-playback-start", &TTableForm::actRunInZRExecute);
+               "media-playback-start", &TableForm::actRunInZRExecute);
     MakeAction("actCopyToClipboard", "Copy", QKeySequence("Ctrl+C"), "Copy selection to clipboard",
-               "edit-copy", &TTableForm::actCopyToClipboardExecute);
+               "edit-copy", &TableForm::actCopyToClipboardExecute);
     MakeAction("actDocumentation", "Documentation", QKeySequence("F1"), "Show documentation", "help-browser",
-               &TTableForm::actDocumentationExecute);
+               &TableForm::actDocumentationExecute);
     MakeAction("actClose", "Close", QKeySequence("Ctrl+F4"), "Close window", "window-close",
-               &TTableForm::actCloseExecute);
+               &TableForm::actCloseExecute);
     MakeAction("actChart", "Chart...", QKeySequence("Ctrl+K"), "Chart of the selection...", "chart",
-               &TTableForm::actChartExecute);
+               &TableForm::actChartExecute);
     if (s.Number == 8 || s.Number == 9)
         MakeAction("actMap", "Map...", QKeySequence("Ctrl+M"), "Map of the eclipse...", "map",
-                   &TTableForm::actMapExecute);
+                   &TableForm::actMapExecute);
 }
 
-QAction* TTableForm::Action(const QString& objectName) const {
+QAction* TableForm::Action(const QString& objectName) const {
     return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-void TTableForm::AddActions(QWidget* target, std::initializer_list<const char*> names) {
+void TableForm::AddActions(QWidget* target, std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (std::string_view(name) == "|") {
             auto* separator = new QAction(target);
@@ -151,7 +151,7 @@ void TTableForm::AddActions(QWidget* target, std::initializer_list<const char*> 
     }
 }
 
-void TTableForm::CreateToolBar() {
+void TableForm::CreateToolBar() {
     auto* bar = addToolBar(QStringLiteral("Tools"));
     bar->setObjectName(QStringLiteral("ToolBar"));
     bar->setMovable(false);
@@ -164,7 +164,7 @@ void TTableForm::CreateToolBar() {
                      "|", "actClose", "|", "actChart", "actMap"});
 }
 
-void TTableForm::CreateGrid() {
+void TableForm::CreateGrid() {
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -205,7 +205,7 @@ void TTableForm::CreateGrid() {
             ReportError(e);
         }
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, &TTableForm::RefreshFromTable);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TableForm::RefreshFromTable);
     connect(model_, &EventTableModel::localColumnsFailed, this, [this](const QString& message) {
         DialogSeam::Error(this,
                           QStringLiteral("The columns seen from your place cannot be computed:\n") + message);
@@ -226,7 +226,7 @@ void TTableForm::CreateGrid() {
     setCentralWidget(panel);
 }
 
-void TTableForm::CreateStatusBar() {
+void TableForm::CreateStatusBar() {
     auto* bar = new StatusPanels(*this, centralWidget());
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setFont(StatusBarFont());
@@ -257,7 +257,7 @@ void TTableForm::CreateStatusBar() {
     centralWidget()->layout()->addWidget(bar);
 }
 
-void TTableForm::CreateContextMenu() {
+void TableForm::CreateContextMenu() {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("ContextMenu"));
     AddActions(contextMenu_, {"actCopyToClipboard", "|", "actDataSelection", "actGoto", "actSort", "|",
@@ -266,7 +266,7 @@ void TTableForm::CreateContextMenu() {
 
 // ---------------------------------------------------------------- presenting the table
 
-void TTableForm::Calculate() {
+void TableForm::Calculate() {
     try {
         Table().Calculate();
     } catch (const std::exception& e) {
@@ -274,7 +274,7 @@ void TTableForm::Calculate() {
     }
 }
 
-void TTableForm::RefreshFromTable() {
+void TableForm::RefreshFromTable() {
     setWindowTitle(QString::fromStdString(Table().Caption()));
     for (int c = 0; c < Table().GridColumnCount(); ++c)
         grid_->setColumnHidden(c, c < Table().ColumnCount() && !Table().ColumnVisible(c));
@@ -285,7 +285,7 @@ void TTableForm::RefreshFromTable() {
     UpdateStatusBar();
 }
 
-void TTableForm::FitColumnWidths() {
+void TableForm::FitColumnWidths() {
     const EventTable& t = Table();
     const QFontMetrics cells(grid_->font());
     const QFontMetrics heads(header_->font());
@@ -330,7 +330,7 @@ void TTableForm::FitColumnWidths() {
     }
 }
 
-void TTableForm::ShowCurrentRow() {
+void TableForm::ShowCurrentRow() {
     if (syncingRow_) return;
     const int rows = Table().RowCount();
     if (rows == 0) return;
@@ -343,26 +343,26 @@ void TTableForm::ShowCurrentRow() {
     syncingRow_ = false;
 }
 
-void TTableForm::UpdateStatusBar() {
+void TableForm::UpdateStatusBar() {
     const auto texts = Table().StatusTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) panels_[i]->setText(QString::fromStdString(texts[i]));
 }
 
-QString TTableForm::StatusPanelText(int panel) const {
+QString TableForm::StatusPanelText(int panel) const {
     if (panel < 0 || panel >= static_cast<int>(panels_.size())) return {};
     return panels_[static_cast<std::size_t>(panel)]->text();
 }
 
-void TTableForm::SetZRAvailable(bool available) {
+void TableForm::SetZRAvailable(bool available) {
     if (QAction* a = Action(QStringLiteral("actRunInZR"))) a->setEnabled(available);
 }
 
-int TTableForm::ListPosition() const {
+int TableForm::ListPosition() const {
     const auto* at = std::find(TableDisplayOrder.begin(), TableDisplayOrder.end(), Number());
     return static_cast<int>(at - TableDisplayOrder.begin());
 }
 
-void TTableForm::PlaceClearOfMainWindow(const TScreenRect& wanted) {
+void TableForm::PlaceClearOfMainWindow(const TScreenRect& wanted) {
     // The rectangles compared are frames; the size applied is the window's own, at least the
     // least it can take.
     const QSize extra = WindowFrameExtra(*this);
@@ -378,7 +378,7 @@ void TTableForm::PlaceClearOfMainWindow(const TScreenRect& wanted) {
     resize(r.Width - extra.width(), r.Height - extra.height());
 }
 
-void TTableForm::ApplyPlacement() {
+void TableForm::ApplyPlacement() {
     const TWindowPlacement& p = window_.Placement;
     setWindowState(Qt::WindowNoState);
     // A document may hold any place and size: it gets one on a screen, clear of the main window.
@@ -388,12 +388,12 @@ void TTableForm::ApplyPlacement() {
     setVisible(p.Visible);
 }
 
-void TTableForm::KeepClearOfMainWindow() {
+void TableForm::KeepClearOfMainWindow() {
     if (isVisible() || windowState() != Qt::WindowNoState) return;
     PlaceClearOfMainWindow({x(), y(), width(), height()});
 }
 
-void TTableForm::StorePlacement() {
+void TableForm::StorePlacement() {
     TWindowPlacement& p = window_.Placement;
     const Qt::WindowStates s = windowState();
     p.WindowState = s.testFlag(Qt::WindowMaximized) ? 2 : s.testFlag(Qt::WindowMinimized) ? 1 : 0;
@@ -405,12 +405,12 @@ void TTableForm::StorePlacement() {
     p.Visible = isVisible();
 }
 
-void TTableForm::ShowLocalNotice() {
+void TableForm::ShowLocalNotice() {
     const std::string notice = Table().TakeLocalNotice();
     if (!notice.empty()) DialogSeam::Message(this, QString::fromStdString(notice), QMessageBox::Information);
 }
 
-bool TTableForm::LocalProgress(int done, int total) {
+bool TableForm::LocalProgress(int done, int total) {
     if (done <= 1 || !localClock_.isValid()) {  // a new pass over the rows
         localClock_.start();
         localShown_ = -1000;
@@ -438,52 +438,52 @@ bool TTableForm::LocalProgress(int done, int total) {
     return go;
 }
 
-void TTableForm::ReportError(const std::exception& e) {
+void TableForm::ReportError(const std::exception& e) {
     DialogSeam::Error(this, QString::fromUtf8(e.what()));
 }
 
 // ---------------------------------------------------------------- actions
 
-void TTableForm::actFirstExecute() {
+void TableForm::actFirstExecute() {
     Table().First();
 }
 
-void TTableForm::actLastExecute() {
+void TableForm::actLastExecute() {
     Table().Last();
 }
 
-void TTableForm::actGotoExecute() {
+void TableForm::actGotoExecute() {
     ExecGoto(this, Table());
 }
 
-void TTableForm::actSortExecute() {
+void TableForm::actSortExecute() {
     ExecSort(this, Table());
 }
 
-void TTableForm::actDataSelectionExecute() {
+void TableForm::actDataSelectionExecute() {
     ExecDataSelection(this, Table());
     ShowLocalNotice();
 }
 
-void TTableForm::actDocumentationExecute() {
+void TableForm::actDocumentationExecute() {
     emit HelpRequested(ToQString(Table().Definition().HelpKeyword));
 }
 
-void TTableForm::actCloseExecute() {
+void TableForm::actCloseExecute() {
     close();
 }
 
-void TTableForm::actChartExecute() {
+void TableForm::actChartExecute() {
     if (!chart_) {
-        chart_ = std::make_unique<TChartForm>(Table(), *Model(), context_.Objects.Paths.DocumentsDir);
-        connect(chart_.get(), &TChartForm::HelpRequested, this, &TTableForm::HelpRequested);
+        chart_ = std::make_unique<ChartForm>(Table(), *Model(), context_.Objects.Paths.DocumentsDir);
+        connect(chart_.get(), &ChartForm::HelpRequested, this, &TableForm::HelpRequested);
     }
     chart_->show();
     chart_->raise();
     chart_->activateWindow();
 }
 
-int TTableForm::StatusPanelAt(int x) const {
+int TableForm::StatusPanelAt(int x) const {
     int right = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         right += panels_[i]->width();
@@ -492,7 +492,7 @@ int TTableForm::StatusPanelAt(int x) const {
     return -1;
 }
 
-void TTableForm::StatusBarPressed(int x) {
+void TableForm::StatusBarPressed(int x) {
     try {
         switch (StatusPanelAt(x)) {
             case 0:
@@ -515,12 +515,12 @@ void TTableForm::StatusBarPressed(int x) {
     }
 }
 
-void TTableForm::closeEvent(QCloseEvent* event) {
+void TableForm::closeEvent(QCloseEvent* event) {
     hide();  // the window object lives on until the program ends
     event->ignore();
 }
 
-void TTableForm::hideEvent(QHideEvent* event) {
+void TableForm::hideEvent(QHideEvent* event) {
     QMainWindow::hideEvent(event);
     if (!event->spontaneous()) emit Hidden();
 }

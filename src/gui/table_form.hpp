@@ -20,26 +20,26 @@ class QTableView;
 namespace corvane::gui {
 
 class EventTableModel;
-class TChartForm;
+class ChartForm;
 class TwoRowHeaderView;
-struct TWindowContext;
+struct WindowContext;
 
 // The frame of the ten table windows TForm_00 .. TForm_09: one class, the per-table differences
 // (columns, headers, captions, panel widths, dialogs) read from the table's catalogue entry.
 // The window binds its grid to the core's event table; closing only hides it. What it reads from
 // the program comes with its context; what it asks of the program it says with its signals.
-class TTableForm : public QMainWindow {
+class TableForm : public QMainWindow {
     Q_OBJECT
 
   public:
-    TTableForm(TTableWindow& window, const TWindowContext& context);
-    ~TTableForm() override;
+    TableForm(TTableWindow& window, const WindowContext& context);
+    ~TableForm() override;
 
     int Number() const { return window_.Table.Number(); }
     EventTable& Table() { return window_.Table; }
     const EventTable& Table() const { return window_.Table; }
     TTableWindow& TableWindow() { return window_; }
-    const TWindowContext& Context() const { return context_; }
+    const WindowContext& Context() const { return context_; }
     QTableView* Grid() const { return grid_; }
     EventTableModel* Model() const { return model_; }
     // The window's actions by object name ("actGoto", "actRunInZR", ...); nullptr for none.
@@ -85,7 +85,7 @@ class TTableForm : public QMainWindow {
     // Windows 08 and 09: the map of the current row's eclipse in a window of its own.
     void actMapExecute();
     // The chart window; nullptr until "Chart..." first opened it.
-    TChartForm* ChartWindow() const { return chart_.get(); }
+    ChartForm* ChartWindow() const { return chart_.get(); }
 
     // How long a computation of the local columns over all rows runs before its progress dialog
     // (with Cancel) appears; tests shorten it.
@@ -111,7 +111,7 @@ class TTableForm : public QMainWindow {
 
   private:
     QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& shortcut,
-                        const QString& hint, const char* icon, void (TTableForm::*handler)());
+                        const QString& hint, const char* icon, void (TableForm::*handler)());
     void CreateActions();
     // Moves and sizes the window to `wanted` (its frame's place, its own size) fitted to the screens
     // and beside the main window where it would overlap it.
@@ -130,14 +130,14 @@ class TTableForm : public QMainWindow {
     bool LocalProgress(int done, int total);
 
     TTableWindow& window_;
-    const TWindowContext& context_;
+    const WindowContext& context_;
     EventTableModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     TwoRowHeaderView* header_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     std::array<QLabel*, 5> panels_{};
     bool syncingRow_ = false;
-    std::unique_ptr<TChartForm> chart_;
+    std::unique_ptr<ChartForm> chart_;
     std::unique_ptr<QProgressDialog> localProgress_;
     QElapsedTimer localClock_;
     qint64 localShown_ = 0;

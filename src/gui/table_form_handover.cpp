@@ -7,9 +7,9 @@
 
 namespace corvane::gui {
 
-void TTableForm::actRunInZRExecute() {
-    const TWindowContext& context = Context();
-    const TApplicationObjects& objects = context.Objects;
+void TableForm::actRunInZRExecute() {
+    const WindowContext& context = Context();
+    const ApplicationObjects& objects = context.Objects;
     const THandoverEnvironment environment{objects.Paths, objects.DeltaT, objects.Lookup, context.CompanionPort};
     const QModelIndex current = Grid()->currentIndex();
     ExecRunInZR(this, Table(), current.isValid() ? current.column() : -1, context.SendToZRDlg,

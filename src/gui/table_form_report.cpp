@@ -16,10 +16,10 @@ namespace {
 // The export filter a window proposes next is kept with the window, as a property of its object.
 constexpr const char* kExportFilterProperty = "qelExportFilter";
 
-TReportTarget Target(TTableForm& form) {
+ReportTarget Target(TableForm& form) {
     Workspace& workspace = form.Context().Tables;
     const int number = form.Number();
-    return TReportTarget{&form, form.Table(),
+    return ReportTarget{&form, form.Table(),
                          [&workspace, number](TExportFormat format, const std::filesystem::path& path) {
                              return workspace.ExportTableWindow(number, format, path);
                          },
@@ -29,13 +29,13 @@ TReportTarget Target(TTableForm& form) {
 
 }  // namespace
 
-void TTableForm::actPrintExecute() {
+void TableForm::actPrintExecute() {
     PrintTable(Target(*this));
     ShowCurrentRow();
     UpdateStatusBar();
 }
 
-void TTableForm::actExportExecute() {
+void TableForm::actExportExecute() {
     int filter = property(kExportFilterProperty).toInt();
     ExportTable(Target(*this), filter);
     setProperty(kExportFilterProperty, filter);
@@ -43,7 +43,7 @@ void TTableForm::actExportExecute() {
     RefreshFromTable();
 }
 
-void TTableForm::actCopyToClipboardExecute() {
+void TableForm::actCopyToClipboardExecute() {
     if (Grid()->selectionModel()) CopySelectionToClipboard(Table(), *Grid()->selectionModel());
 }
 

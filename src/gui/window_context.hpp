@@ -20,7 +20,7 @@ class TSessionPrinter;
 
 // The application objects the main window presents: installation folders, Delta T data and the
 // companion lookup, owned by the program and shared by reference.
-struct TApplicationObjects {
+struct ApplicationObjects {
     TInstallationPaths& Paths;
     TDeltaTState& DeltaT;
     const TCompanionLookup& Lookup;
@@ -33,8 +33,8 @@ struct TApplicationObjects {
 // dialogs, and where the main window stands. The main window owns all of it and outlives the table
 // windows. What the windows ask of the program (help, the other time scale, that a window was
 // hidden) they say with signals, which the main window connects.
-struct TWindowContext {
-    const TApplicationObjects& Objects;
+struct WindowContext {
+    const ApplicationObjects& Objects;
     Workspace& Tables;
     TSessionPrinter& Printer;
     TCompanionPort& CompanionPort;

@@ -88,7 +88,7 @@ void CheckTicks(const QValueAxis* axis) {
     }
 }
 
-void Check(const gui::TChartForm& chart) {
+void Check(const gui::ChartForm& chart) {
     CheckTicks(chart.TimeAxis());
     CheckTicks(chart.ValueAxis());
 }
@@ -105,11 +105,11 @@ struct ChartSetup {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static ChartSetup setup;
     InputReader input(data, size);
-    gui::TTableForm& form = *fuzz::TheProgram().Main().Form(input.Byte() % 10);
+    gui::TableForm& form = *fuzz::TheProgram().Main().Form(input.Byte() % 10);
     gui::DialogSeam::Reset();
     WriteRows(setup.db, form.Table().Definition(), input);
     form.actChartExecute();
-    gui::TChartForm& chart = *form.ChartWindow();
+    gui::ChartForm& chart = *form.ChartWindow();
     form.Calculate();  // the new values reach the chart with the window's new result
     Check(chart);
     const int quantities = static_cast<int>(form.Table().Definition().ChartQuantities.size());

@@ -47,7 +47,7 @@ struct Program {
     char* argv[2] = {name, nullptr};
     std::filesystem::path database;
     std::unique_ptr<QApplication> app;
-    std::unique_ptr<gui::TTablesProgram> program;
+    std::unique_ptr<gui::TablesProgram> program;
 };
 
 // Never destroyed: at exit Qt's own statics go first, and a QApplication outliving them crashes.

@@ -24,7 +24,7 @@ using namespace corvane;
 void CheckPlaces(gui::TMainForm& main) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (int n = 0; n < 10; ++n) {
-        const gui::TTableForm* w = main.Form(n);
+        const gui::TableForm* w = main.Form(n);
         const QRect r = w->windowState() == Qt::WindowNoState ? w->geometry() : w->normalGeometry();
         if (r.width() > screen.width() || r.height() > screen.height() || !r.intersects(screen)) std::abort();
     }

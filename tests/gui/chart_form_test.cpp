@@ -26,15 +26,15 @@ class ChartTest : public GuiTest {
   protected:
     // Window 03 with Mars, Saturn and Uranus from 1800 on (four rows, one of Mars in 1850), and its
     // chart opened with Ctrl+K's action.
-    TChartForm& OpenOppositionsChart() {
-        TTableForm& form = Form(3);
+    ChartForm& OpenOppositionsChart() {
+        TableForm& form = Form(3);
         TTableState s = form.Table().State();
         s.Start = 1800;
         s.Bodies = {3, 5, 6};
         form.Table().AssignState(s);
         form.Calculate();
         form.Action("actChart")->trigger();
-        TChartForm* chart = form.ChartWindow();
+        ChartForm* chart = form.ChartWindow();
         EXPECT_NE(chart, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(chart));
         QApplication::processEvents();  // the plot's layout, then the reduction for its width
@@ -68,7 +68,7 @@ class TickWatch {
 // Far more than a readable axis shows, far fewer than a frozen program builds.
 constexpr double kTickBound = 50;
 
-int PointsDrawn(const TChartForm& chart) {
+int PointsDrawn(const ChartForm& chart) {
     int points = 0;
     for (const QLineSeries* line : chart.Lines()) points += static_cast<int>(line->count());
     return points;
@@ -76,7 +76,7 @@ int PointsDrawn(const TChartForm& chart) {
 
 TEST_F(ChartTest, ChartOfTheResultOneLinePerBodyWithEveryPoint) {
     ASSERT_NE(Start(), nullptr);
-    TChartForm& chart = OpenOppositionsChart();
+    ChartForm& chart = OpenOppositionsChart();
     EXPECT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.windowTitle(), "Chart: Oppositions of the planets");
     // One offscreen render, then what it drew: three series (the current-row marker aside) and the
@@ -105,8 +105,8 @@ TEST_F(ChartTest, ChartOfTheResultOneLinePerBodyWithEveryPoint) {
 
 TEST_F(ChartTest, AClickOnAPointMakesItsRowCurrentInTheTableWindow) {
     ASSERT_NE(Start(), nullptr);
-    TChartForm& chart = OpenOppositionsChart();
-    TTableForm& form = Form(3);
+    ChartForm& chart = OpenOppositionsChart();
+    TableForm& form = Form(3);
     ASSERT_EQ(form.Table().CurrentRow(), 0);
     // Saturn's row, found from the table's own cells, and where its point is drawn.
     int saturn = -1;
@@ -133,7 +133,7 @@ TEST_F(ChartTest, AClickOnAPointMakesItsRowCurrentInTheTableWindow) {
 
 TEST_F(ChartTest, TheChartFollowsANewQueryOfItsWindow) {
     ASSERT_NE(Start(), nullptr);
-    TChartForm& chart = OpenOppositionsChart();
+    ChartForm& chart = OpenOppositionsChart();
     Form(3).Table().SetBodies({3});
     ASSERT_EQ(chart.Lines().size(), 1u);
     EXPECT_EQ(chart.Lines()[0]->name(), "Mars");
@@ -153,7 +153,7 @@ TEST_F(ChartTest, TheChartFollowsANewQueryOfItsWindow) {
 
 TEST_F(ChartTest, SavedAsPngAndSvg) {
     ASSERT_NE(Start(), nullptr);
-    TChartForm& chart = OpenOppositionsChart();
+    ChartForm& chart = OpenOppositionsChart();
     const auto png = dir_ / "Documents" / "oppositions.png";
     const auto svg = dir_ / "Documents" / "oppositions.svg";
     std::filesystem::create_directories(png.parent_path());
@@ -181,7 +181,7 @@ TEST_F(ChartTest, SavedAsPngAndSvg) {
 // old quantity's tick spacing, nor the time axis while zooming in and out.
 TEST_F(ChartTest, EverySwitchOfQuantityKeepsTheTicksOfBothAxesFew) {
     ASSERT_NE(Start(), nullptr);
-    TChartForm& chart = OpenOppositionsChart();
+    ChartForm& chart = OpenOppositionsChart();
     TickWatch time(chart.TimeAxis()), value(chart.ValueAxis());
     QListWidget* list = chart.QuantityList();
     std::vector<int> order;
@@ -218,10 +218,10 @@ TEST_F(ChartTest, ExtremeStoredValuesGiveFiniteAxesWithFewTicks) {
               SQLITE_OK);
     sqlite3_close(db);
     ASSERT_NE(Start(), nullptr);
-    TTableForm& form = Form(6);
+    TableForm& form = Form(6);
     form.Calculate();
     form.Action("actChart")->trigger();
-    TChartForm* chart = form.ChartWindow();
+    ChartForm* chart = form.ChartWindow();
     ASSERT_NE(chart, nullptr);
     TickWatch time(chart->TimeAxis()), value(chart->ValueAxis());
     for (const int q : {1, 0, 1, 2, 3, 0}) {

@@ -91,7 +91,7 @@ TEST_F(DialogHelpTest, TheSettingsDialogsOpenTheirTopics) {
     TPathToZRDlg companion(lookup);
     EXPECT_EQ(F1Keyword(companion), "Corvane Ephemeris installation");
     TPlaceDlgRules placeRules(std::nullopt, {});
-    TPlaceDlg place(placeRules);
+    PlaceDlg place(placeRules);
     EXPECT_EQ(F1Keyword(place), "Your place");
 }
 

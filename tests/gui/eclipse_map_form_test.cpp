@@ -43,8 +43,8 @@ class MapTest : public GuiTest {
     }
 
     // Makes the row of a catalogue number current in a window and opens its map with "Map...".
-    TEclipseMapForm* OpenMap(int table, int catNo) {
-        TTableForm& form = Form(table);
+    EclipseMapForm* OpenMap(int table, int catNo) {
+        TableForm& form = Form(table);
         EventTable& t = form.Table();
         const int catField = StoredFieldIndex(t.Definition(), "CatNo");
         for (int row = 0; row < t.RowCount(); ++row) {
@@ -55,7 +55,7 @@ class MapTest : public GuiTest {
         EXPECT_NE(map, nullptr);
         if (map == nullptr) return nullptr;
         map->trigger();
-        auto* window = form.findChild<TEclipseMapForm*>();
+        auto* window = form.findChild<EclipseMapForm*>();
         if (window != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         }
@@ -78,7 +78,7 @@ TEST_F(MapTest, MapIsOfferedInTheEclipseCanonsOnly) {
 TEST_F(MapTest, TheSolarMapShowsThePathOfTheCurrentRow) {
     AddRealEclipses();
     ASSERT_NE(Start(), nullptr);
-    TEclipseMapForm* map = OpenMap(8, 9563);
+    EclipseMapForm* map = OpenMap(8, 9563);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->windowTitle(), QStringLiteral("Map: Solar eclipse 9563, 2024-04-08  18:17 UT, total"));
     const TEclipseMapContent& c = map->Content();
@@ -89,7 +89,7 @@ TEST_F(MapTest, TheSolarMapShowsThePathOfTheCurrentRow) {
     EXPECT_NEAR(*c.Solar->pathWidthKm, 197.0, 0.6);
     // The first view holds the whole region where the eclipse is seen (up to 75 degrees of latitude,
     // beyond which it takes in the Arctic's meridians).
-    TEclipseMapView* view = map->View();
+    EclipseMapView* view = map->View();
     auto inView = [&](const sky::GeoPoint& g) {
         const double x =
             view->width() / 2.0 + std::remainder(g.lon - view->Centre().x(), 360.0) * view->Scale();
@@ -128,7 +128,7 @@ TEST_F(MapTest, TheSolarMapShowsThePathOfTheCurrentRow) {
 TEST_F(MapTest, SavedAsPngAndSvgAndExportedAsKmlAndGeoJson) {
     AddRealEclipses();
     ASSERT_NE(Start(), nullptr);
-    TEclipseMapForm* map = OpenMap(8, 9563);
+    EclipseMapForm* map = OpenMap(8, 9563);
     ASSERT_NE(map, nullptr);
     const auto folder = dir_ / "Documents";
     std::filesystem::create_directories(folder);
@@ -175,13 +175,13 @@ TEST_F(MapTest, SavedAsPngAndSvgAndExportedAsKmlAndGeoJson) {
 TEST_F(MapTest, TheLunarMapShowsWhereTheMoonIsUp) {
     AddRealEclipses();
     ASSERT_NE(Start(), nullptr);
-    TTableForm& form = Form(9);
+    TableForm& form = Form(9);
     TTableState s = form.Table().State();
     s.Start = 2018;
     s.Stop = 2019;
     form.Table().AssignState(s);
     form.Calculate();
-    TEclipseMapForm* map = OpenMap(9, 9690);
+    EclipseMapForm* map = OpenMap(9, 9690);
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(map->Content().Lunar.has_value());
     EXPECT_EQ(map->Content().Lunar->regions.size(), 3u);
@@ -195,10 +195,10 @@ TEST_F(MapTest, DocumentationOfTheMapOpensItsPageInTheMainWindowsHelp) {
     for (const char* name : {"qel.qch", "qel.qhc"})
         std::filesystem::copy_file(std::filesystem::path(QEL_INSTALL_DIR) / name, dir_ / name);
     ASSERT_NE(Start(), nullptr);
-    TEclipseMapForm* map = OpenMap(8, 9563);
+    EclipseMapForm* map = OpenMap(8, 9563);
     ASSERT_NE(map, nullptr);
     map->Action(QStringLiteral("actDocumentation"))->trigger();
-    auto* help = Main().findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* help = Main().findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     const QUrl topic = help->TopicUrl(QString::fromLatin1(kMapHelpKeyword.data(), kMapHelpKeyword.size()));
@@ -208,10 +208,10 @@ TEST_F(MapTest, DocumentationOfTheMapOpensItsPageInTheMainWindowsHelp) {
 
 TEST_F(MapTest, ARowWithoutAnEclipseIsReported) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& form = Form(9);
+    TableForm& form = Form(9);
     ASSERT_GT(form.Table().RowCount(), 0);
     form.Action(QStringLiteral("actMap"))->trigger();
-    EXPECT_EQ(form.findChild<TEclipseMapForm*>(), nullptr);
+    EXPECT_EQ(form.findChild<EclipseMapForm*>(), nullptr);
     ASSERT_FALSE(DialogSeam::ShownTexts().isEmpty());
     EXPECT_NE(DialogSeam::ShownTexts().back().indexOf(QStringLiteral("no lunar eclipse")), -1);
 }

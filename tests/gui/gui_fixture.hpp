@@ -91,10 +91,10 @@ class GuiTest : public ::testing::Test {
         return program_ ? program_->MainForm.get() : nullptr;
     }
     TMainForm& Main() { return *program_->MainForm; }
-    TTableForm& Form(int n) { return *program_->MainForm->Form(n); }
+    TableForm& Form(int n) { return *program_->MainForm->Form(n); }
 
     std::filesystem::path root_, dir_, programFile_;
-    std::unique_ptr<TTablesProgram> program_;
+    std::unique_ptr<TablesProgram> program_;
 };
 
 }  // namespace corvane::gui::test

@@ -230,8 +230,8 @@ TEST_F(GuiHandoverTest, UnreadableStationDateReachesTheUser) {
 }
 
 TEST_F(GuiHandoverTest, NobodyListeningIsToldQuickly) {
-    gui::TLocalCompanionPort port;
-    EXPECT_EQ(gui::TLocalCompanionPort::ListenerNames(),
+    gui::LocalCompanionPort port;
+    EXPECT_EQ(gui::LocalCompanionPort::ListenerNames(),
               (QStringList{"TZRMainForm", QString::fromStdString(runtime_.string()) + "/TZRMainForm"}));
     EXPECT_FALSE(port.PostMessage({3243, 0, 0}));
 }
@@ -243,7 +243,7 @@ TEST_F(GuiHandoverTest, AQtCompanionListeningOnTheBareNameGetsTheMessage) {
     ASSERT_TRUE(server.listen(QStringLiteral("TZRMainForm"))) << server.errorString().toStdString();
     EXPECT_TRUE(server.fullServerName().startsWith(QString::fromStdString(temporary_.string())))
         << server.fullServerName().toStdString();
-    gui::TLocalCompanionPort port;
+    gui::LocalCompanionPort port;
     EXPECT_TRUE(port.PostMessage({3243, 7, -2}));
     ASSERT_TRUE(server.waitForNewConnection(2000));
     QLocalSocket* socket = server.nextPendingConnection();
@@ -258,7 +258,7 @@ TEST_F(GuiHandoverTest, AQtCompanionListeningOnTheBareNameGetsTheMessage) {
 
 TEST_F(GuiHandoverTest, RunningCompanionGetsOneMessageAndReadsTheDocument) {
     StartCompanion(1);
-    gui::TLocalCompanionPort port;
+    gui::LocalCompanionPort port;
     auto table = Open(8);
     THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
@@ -273,7 +273,7 @@ TEST_F(GuiHandoverTest, NoCompanionAndNoKeepsTheFileAndStartsNothing) {
     InstallRecordingCompanion(started);
     lookup_.Command = "\"" + paths_.ZRInstallationDir + "zr\" %f";
     DialogSeam::SetNextAnswer(QMessageBox::No);
-    gui::TLocalCompanionPort port;
+    gui::LocalCompanionPort port;
     auto table = Open(9);
     THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
@@ -291,7 +291,7 @@ TEST_F(GuiHandoverTest, YesStartsTheCompanionWithTheFileAsOneArgument) {
     InstallRecordingCompanion(started);
     lookup_.Command = "\"" + paths_.ZRInstallationDir + "zr\" %f";
     DialogSeam::SetNextAnswer(QMessageBox::Yes);
-    gui::TLocalCompanionPort port;
+    gui::LocalCompanionPort port;
     auto table = Open(9);
     THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));
@@ -305,7 +305,7 @@ TEST_F(GuiHandoverTest, YesStartsTheCompanionWithTheFileAsOneArgument) {
 TEST_F(GuiHandoverTest, YesWithAFolderThatHoldsNoRunnableProgramSaysSo) {
     lookup_.Command = "";  // the folder was chosen by hand
     DialogSeam::SetNextAnswer(QMessageBox::Yes);
-    gui::TLocalCompanionPort port;
+    gui::LocalCompanionPort port;
     auto table = Open(9);
     THandoverEnvironment env{paths_, *deltaT_, lookup_, port};
     EXPECT_TRUE(gui::ExecRunInZR(nullptr, *table, 0, dialog_, shortDialog_, env));

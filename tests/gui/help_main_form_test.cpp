@@ -27,8 +27,8 @@ class HelpMainFormTest : public test::GuiTest {
                                        std::filesystem::copy_options::overwrite_existing);
         }
     }
-    static THelpWindow* HelpOf(const QWidget& owner) {
-        return owner.findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    static HelpWindow* HelpOf(const QWidget& owner) {
+        return owner.findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
     }
     static void Trigger(const QWidget& window, const char* action) {
         auto* a = window.findChild<QAction*>(QString::fromLatin1(action));
@@ -41,7 +41,7 @@ TEST_F(HelpMainFormTest, DocumentationOfTheMainWindowOpensTheOverview) {
     InstallHelp();
     ASSERT_NE(Start(), nullptr);
     Trigger(Main(), "actHelpDocumentation");
-    THelpWindow* help = HelpOf(Main());
+    HelpWindow* help = HelpOf(Main());
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(help->PageTitle().toStdString(), "Corvane Astronomical Tables");
@@ -54,11 +54,11 @@ TEST_F(HelpMainFormTest, DocumentationOfEachTableWindowOpensItsPageInTheSameHelp
     for (int n = 0; n < kTableCount; ++n) {
         SCOPED_TRACE(n);
         Trigger(Form(n), "actDocumentation");
-        THelpWindow* help = HelpOf(Main());
+        HelpWindow* help = HelpOf(Main());
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->PageTitle().toStdString(), std::string(TableSpec(n).Title));
     }
-    EXPECT_EQ(Main().findChildren<THelpWindow*>().size(), 1);
+    EXPECT_EQ(Main().findChildren<HelpWindow*>().size(), 1);
 }
 
 // The chart window of a table window opens its own topic in the main window's help window.
@@ -68,13 +68,13 @@ TEST_F(HelpMainFormTest, DocumentationOfTheChartWindowOpensItsPageInTheSameHelpW
     Trigger(Form(3), "actChart");
     ASSERT_NE(Form(3).ChartWindow(), nullptr);
     Trigger(*Form(3).ChartWindow(), "actDocumentation");
-    THelpWindow* help = HelpOf(Main());
+    HelpWindow* help = HelpOf(Main());
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     const QUrl topic = help->TopicUrl(QString::fromLatin1(kChartHelpKeyword.data(), kChartHelpKeyword.size()));
     ASSERT_FALSE(topic.isEmpty());
     EXPECT_EQ(help->Browser().source(), topic);
-    EXPECT_EQ(Main().findChildren<THelpWindow*>().size(), 1);
+    EXPECT_EQ(Main().findChildren<HelpWindow*>().size(), 1);
 }
 
 TEST_F(HelpMainFormTest, F1InAModalDialogOpensItsTopicInAWindowThatTheDialogDoesNotBlock) {
@@ -86,7 +86,7 @@ TEST_F(HelpMainFormTest, F1InAModalDialogOpensItsTopicInAWindowThatTheDialogDoes
     AnswerNextDialogBy([&](QDialog& dialog) {
         auto* f1 = dialog.findChild<QAction*>(QStringLiteral("actHelp"));
         if (f1 != nullptr) f1->trigger();
-        if (THelpWindow* help = HelpOf(dialog)) {
+        if (HelpWindow* help = HelpOf(dialog)) {
             title = help->PageTitle();
             helpVisible = help->isVisible();
         }
@@ -132,7 +132,7 @@ TEST_F(HelpMainFormTest, AnInstalledProgramReadsItsHelpAndDataFromTheInstallatio
     EXPECT_FALSE(program_->Paths.Portable);
     EXPECT_TRUE(Form(6).isHidden());
     Trigger(Main(), "actHelpDocumentation");
-    THelpWindow* help = HelpOf(Main());
+    HelpWindow* help = HelpOf(Main());
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->PageTitle().toStdString(), "Corvane Astronomical Tables");
     EXPECT_TRUE(DialogSeam::ShownTexts().isEmpty()) << DialogSeam::ShownTexts().join("; ").toStdString();

@@ -46,12 +46,12 @@ class HelpTest : public ::testing::Test {
             const QString from = QStringLiteral(QEL_INSTALL_DIR "/") + Text(name);
             ASSERT_TRUE(QFile::copy(from, folder_.filePath(Text(name)))) << from.toStdString();
         }
-        window_ = std::make_unique<THelpWindow>(folder_.filePath(Text(kHelpCollectionFile)));
+        window_ = std::make_unique<HelpWindow>(folder_.filePath(Text(kHelpCollectionFile)));
         ASSERT_EQ(window_->LoadError().toStdString(), "");
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<THelpWindow> window_;
+    std::unique_ptr<HelpWindow> window_;
 };
 
 // Every keyword the program passes: the ten windows' catalogue keywords, the main window's
@@ -59,7 +59,7 @@ class HelpTest : public ::testing::Test {
 std::vector<QString> ProgramKeywords() {
     std::vector<QString> keywords{Text(kOverviewHelpKeyword)};
     for (int n = 0; n < kTableCount; ++n) keywords.push_back(Text(TableSpec(n).HelpKeyword));
-    for (const TDialogHelp& dialog : kDialogHelpKeywords) keywords.push_back(Text(dialog.Keyword));
+    for (const DialogHelp& dialog : kDialogHelpKeywords) keywords.push_back(Text(dialog.Keyword));
     keywords.push_back(Text(kChartHelpKeyword));
     keywords.push_back(Text(kMapHelpKeyword));
     return keywords;

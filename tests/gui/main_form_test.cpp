@@ -253,7 +253,7 @@ TEST_F(GuiTest, WindowsStayOnTheirEventsThroughTimeScaleFormatsAndDeltaT) {
     Form(6).show();
     const auto expectKept = [&](const char* what) {
         for (int n = 0; n < kTableCount; ++n) {
-            const TTableForm& w = Form(n);
+            const TableForm& w = Form(n);
             const int row = rows[static_cast<std::size_t>(n)];
             EXPECT_EQ(w.Table().RecNo(), row) << what << ", window " << n;
             EXPECT_EQ(w.StatusPanelText(0), QStringLiteral("rec. %1 of %1").arg(row)) << what << ", window " << n;
@@ -275,7 +275,7 @@ TEST_F(GuiTest, WindowsStayOnTheirEventsThroughTimeScaleFormatsAndDeltaT) {
 
 TEST_F(GuiTest, ADocumentSavedAndLoadedRestoresWindowsAndSelections) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& planets = Form(3);
+    TableForm& planets = Form(3);
     planets.Table().SetBodies({3, 5});
     planets.show();
     planets.move(300, 50);  // clear of the main window at (1, 1)

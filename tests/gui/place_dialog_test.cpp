@@ -40,7 +40,7 @@ class PlaceDialogTest : public ::testing::Test {
 TEST_F(PlaceDialogTest, FindingAndPickingACityFillsTheFieldsAndOKKeepsIt) {
     std::optional<sky::UserPlace> place;
     const bool ok = Run(place, [](QDialog& d) {
-        auto& dialog = static_cast<TPlaceDlg&>(d);
+        auto& dialog = static_cast<PlaceDlg&>(d);
         EXPECT_EQ(dialog.CityList()->count(), 3);
         QTest::keyClicks(dialog.FilterEdit(), QStringLiteral("york"));
         ASSERT_EQ(dialog.CityList()->count(), 1);
@@ -63,7 +63,7 @@ TEST_F(PlaceDialogTest, AFaultyFieldIsReportedAndFocusedAndTheDialogStaysOpen) {
     std::optional<sky::UserPlace> place = sky::UserPlace{"Home", {48.1, 11.6, 500}, "Europe/Berlin"};
     const auto before = place;
     const bool ok = Run(place, [](QDialog& d) {
-        auto& dialog = static_cast<TPlaceDlg&>(d);
+        auto& dialog = static_cast<PlaceDlg&>(d);
         EXPECT_EQ(dialog.Edit(TPlaceDlgRules::pfName)->text(), QStringLiteral("Home"));
         dialog.Edit(TPlaceDlgRules::pfLongitude)->setText(QStringLiteral("east"));
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
@@ -80,7 +80,7 @@ TEST_F(PlaceDialogTest, AFaultyFieldIsReportedAndFocusedAndTheDialogStaysOpen) {
 TEST_F(PlaceDialogTest, NoPlaceRemovesThePlace) {
     std::optional<sky::UserPlace> place = sky::UserPlace{"Home", {48.1, 11.6, 500}, ""};
     const bool ok = Run(place, [](QDialog& d) {
-        QTest::mouseClick(static_cast<TPlaceDlg&>(d).NoPlaceButton(), Qt::LeftButton);
+        QTest::mouseClick(static_cast<PlaceDlg&>(d).NoPlaceButton(), Qt::LeftButton);
     });
     EXPECT_TRUE(ok);
     EXPECT_FALSE(place.has_value());

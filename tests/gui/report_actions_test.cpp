@@ -41,8 +41,8 @@ class ReportActions : public ReportTest {
         TProgressForm::SetTestHook(nullptr);
         ReportTest::TearDown();
     }
-    TReportTarget Target(EventTable& table) {
-        return TReportTarget{nullptr, table,
+    ReportTarget Target(EventTable& table) {
+        return ReportTarget{nullptr, table,
                              [this, &table](TExportFormat format, const std::filesystem::path& path) {
                                  return ExportTableWindow(table, formats_, format, path);
                              },

@@ -171,7 +171,7 @@ TEST_F(ReportTest, WideTableIsSplitIntoBandsThatRepeatTheKeyColumns) {
     EXPECT_EQ(report.PageCount(), report.BandCount());  // four rows: one page per band
     std::set<int> printed;
     for (int b = 0; b < report.BandCount(); ++b) {
-        const TReportPage& page = report.Pages()[static_cast<std::size_t>(b)];
+        const ReportPage& page = report.Pages()[static_cast<std::size_t>(b)];
         double used = 0;
         for (int c : page.Columns)
             used += report.ColumnWidths()[static_cast<std::size_t>(c)], printed.insert(c);

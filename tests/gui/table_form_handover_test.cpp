@@ -64,7 +64,7 @@ class TableFormHandoverTest : public GuiTest {
     std::filesystem::path HandoverFile() const { return companionDir_ / "Temporary" / "temp.zrx"; }
 
     // Presses F9 in the window; a hand-over dialog that comes up is confirmed with OK.
-    bool PressF9(TTableForm& form) {
+    bool PressF9(TableForm& form) {
         bool dialogShown = false;
         form.show();
         form.activateWindow();
@@ -97,7 +97,7 @@ TEST_F(TableFormHandoverTest, F9InEveryWindowSignalsTheRunningCompanionOnce) {
 
     for (int n = 0; n < kTableCount; ++n) {
         SCOPED_TRACE("window " + std::to_string(n));
-        TTableForm& form = Form(n);
+        TableForm& form = Form(n);
         ASSERT_GT(form.Table().RowCount(), 0);
         EXPECT_TRUE(form.Action("actRunInZR")->isEnabled());
         EXPECT_EQ(form.Action("actRunInZR")->shortcut(), QKeySequence(Qt::Key_F9));
@@ -186,7 +186,7 @@ TEST_F(TableFormHandoverTest, LabelAndInstantsFollowTheWindowsOwnTimeScale) {
         SCOPED_TRACE(std::string("main ") + (c.mainTD ? "TD" : "UT") + ", window " +
                      (c.windowTD ? "TD" : "UT"));
         Main().SetUseET(c.mainTD);
-        TTableForm& form = Form(8);
+        TableForm& form = Form(8);
         form.Table().SetUseET(c.windowTD);
         ASSERT_EQ(Main().UseET(), c.mainTD);
         ASSERT_GT(form.Table().RowCount(), 0);

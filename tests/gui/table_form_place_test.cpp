@@ -37,7 +37,7 @@ TEST_F(GuiTest, LocalColumnsFollowTheTablesOwnOnceAPlaceIsSet) {
     Main().workspace().SetUserPlace(kBerlin);
     for (int n = 0; n < 10; ++n) {
         SCOPED_TRACE(n);
-        TTableForm& w = Form(n);
+        TableForm& w = Form(n);
         EventTable& t = w.Table();
         EventTableModel* m = w.Model();
         ASSERT_GT(t.LocalColumnCount(), 0);
@@ -114,7 +114,7 @@ TEST_F(GuiTest, DataSelectionOffersTheEventsSeenFromThePlace) {
 TEST_F(GuiTest, CancelInTheProgressDialogLeavesTheFilterOff) {
     ASSERT_NE(Start(), nullptr);
     Main().workspace().SetUserPlace(kBerlin);
-    TTableForm& w = Form(8);
+    TableForm& w = Form(8);
     EventTable& t = w.Table();
     const int rows = t.RowCount();
     ASSERT_GE(rows, 2);
@@ -139,7 +139,7 @@ TEST_F(GuiTest, CancelInTheProgressDialogLeavesTheFilterOff) {
 TEST_F(GuiTest, LocalColumnsThatCannotBeComputedAreSaidOnce) {
     ASSERT_NE(Start(), nullptr);
     TLocalSky missing(kBerlin, (root_ / "no ephemeris").string());
-    TTableForm& w = Form(6);
+    TableForm& w = Form(6);
     w.Table().SetLocalSky(&missing);
     ASSERT_GT(w.Table().RowCount(), 1);
     const int local = w.Table().ColumnCount() + 1;

@@ -31,7 +31,7 @@ class TableFormReport : public GuiTest {
 
 TEST_F(TableFormReport, CopyPutsTheSelectedRangeOnTheClipboard) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(0);
+    TableForm& w = Form(0);
     const EventTable& t = w.Table();
     ASSERT_GE(t.RowCount(), 3);
     QAbstractItemModel* m = w.Grid()->model();
@@ -52,7 +52,7 @@ TEST_F(TableFormReport, CopyPutsTheSelectedRangeOnTheClipboard) {
 
 TEST_F(TableFormReport, ExportRemembersTheFilterPerWindowAndShowsTheFirstRowAfterwards) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(6);
+    TableForm& w = Form(6);
     ASSERT_GE(w.Table().RowCount(), 3);
     w.Action("actLast")->trigger();
     const QString sexagesimal = w.Grid()->model()->index(0, 4).data().toString();
@@ -80,7 +80,7 @@ TEST_F(TableFormReport, ExportRemembersTheFilterPerWindowAndShowsTheFirstRowAfte
 
 TEST_F(TableFormReport, TheFifthKindWritesTheWindowsEventsAsACalendarInUniversalTime) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(6);
+    TableForm& w = Form(6);
     const int rows = w.Table().RowCount();
     ASSERT_GE(rows, 3);
     // The window's texts in universal time: "2000-01-16  17:00 " for DTSTART:20000116T170000Z.
@@ -108,7 +108,7 @@ TEST_F(TableFormReport, TheFifthKindWritesTheWindowsEventsAsACalendarInUniversal
 
 TEST_F(TableFormReport, PrintShowsThePreviewAndKeepsTheCurrentRow) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(0);
+    TableForm& w = Form(0);
     ASSERT_GE(w.Table().RowCount(), 3);
     w.Grid()->setCurrentIndex(w.Grid()->model()->index(2, 0));
     int pages = 0;

@@ -37,7 +37,7 @@ TEST_F(GuiTest, TheModelPassesQtsModelTesterOnEveryTable) {
 
 TEST_F(GuiTest, CellsComeFromTheTableWithTheirAlignmentAndColours) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(0);
+    TableForm& w = Form(0);
     const EventTable& t = w.Table();
     ASSERT_GE(t.RowCount(), 2);
     EventTableModel* m = w.Model();
@@ -141,7 +141,7 @@ TEST_F(GuiTest, WindowFrameCaptionsActionsToolbarAndMenusFollowTheCatalogue) {
 }
 
 // A press on the lower header row at the middle of a column.
-void PressHeader(TTableForm& w, int column, bool upperRow = false) {
+void PressHeader(TableForm& w, int column, bool upperRow = false) {
     auto* header = static_cast<TwoRowHeaderView*>(w.Grid()->horizontalHeader());
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     const int y = upperRow ? header->RowHeight() / 2 : header->height() - header->RowHeight() / 2;
@@ -175,7 +175,7 @@ TEST_F(GuiTest, HeaderClicksSortLowerRowAndLeftHalfOfMergedHeaders) {
 
 TEST_F(GuiTest, TwoRowHeadersAndStationColumnsFollowTheLastQuery) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(0);
+    TableForm& w = Form(0);
     auto* header = static_cast<TwoRowHeaderView*>(w.Grid()->horizontalHeader());
     EXPECT_EQ(header->height(), 2 * header->RowHeight());
     EXPECT_EQ(static_cast<TwoRowHeaderView*>(Form(6).Grid()->horizontalHeader())->height(),
@@ -206,7 +206,7 @@ TEST_F(GuiTest, StatusPanelUnderTheMouse) {
     ASSERT_NE(Start(), nullptr);
     for (int n : {0, 1}) {
         SCOPED_TRACE(n);
-        TTableForm& w = Form(n);
+        TableForm& w = Form(n);
         w.show();
         int left = 0;
         for (int i = 0; i < 5; ++i) {
@@ -223,7 +223,7 @@ TEST_F(GuiTest, StatusPanelUnderTheMouse) {
 
 TEST_F(GuiTest, StatusPanelsRunTheirActions) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& w = Form(6);
+    TableForm& w = Form(6);
     w.show();
     EXPECT_EQ(w.StatusPanelText(1), "1900.00 - 2100.00");
     EXPECT_EQ(w.StatusPanelText(2), "Date/time (asc)");
@@ -238,7 +238,7 @@ TEST_F(GuiTest, StatusPanelsRunTheirActions) {
 // caption above it shares out to it, and the two columns together hold "Elongation" whole.
 TEST_F(GuiTest, TheElongationSideColumnOfWindow01IsWideEnoughForItsCaption) {
     ASSERT_NE(Start(), nullptr);
-    TTableForm& form = Form(1);
+    TableForm& form = Form(1);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_GT(form.Table().RowCount(), 0);

@@ -170,7 +170,7 @@ TEST_F(GuiTest, StatusPanelsHoldTheirLongestTextsAndClicksFindThem) {
         }
     }
     // The longest caption of window 08, shown.
-    TTableForm& w = Form(8);
+    TableForm& w = Form(8);
     w.show();
     w.Table().SetOrder("SunAlt desc");
     const auto* panel2 = w.findChild<QLabel*>(QStringLiteral("Panel2"));
