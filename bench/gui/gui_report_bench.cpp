@@ -60,7 +60,7 @@ void BM_PrintWindow06ToPdf(benchmark::State& state) {
     int pages = 0;
     qsizetype bytes = 0;
     for (auto _ : state) {
-        gui::TReport report(gui::ReportContent(GridSnapshot(table), table.Definition().Report,
+        gui::Report report(gui::MakeReportContent(GridSnapshot(table), table.Definition().Report,
                                                QString::fromStdString(table.Title()), table.UseET()),
                             table.Definition().Report);
         const QByteArray pdf = gui::ReportPdf(report, QString::fromStdString(table.Caption()));

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     TDeltaTState deltaT;
     const TEclipseMapSubject subject = EclipseMapSubjectOf(8, 9563, 2460409.262840L, "T", deltaT);
     auto open = [&] {
-        auto* form = new gui::EclipseMapForm(gui::EclipseMapContent(subject), nullptr);
+        auto* form = new gui::EclipseMapForm(gui::MakeEclipseMapContent(subject), nullptr);
         form->show();
         QApplication::processEvents();
         form->grab();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     };
     if (argc == 3 && std::string(argv[1]) == "--picture") {
         // The picture of the help and the README: the map of 2024 April 8 as the window saves it.
-        gui::EclipseMapForm form(gui::EclipseMapContent(subject), nullptr);
+        gui::EclipseMapForm form(gui::MakeEclipseMapContent(subject), nullptr);
         form.resize(960, 600);
         form.show();
         QApplication::processEvents();

@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
     std::printf("rows %d\n", table.RowCount());
     TGridSnapshot grid;
     std::printf("grid snapshot      %7.2f s\n", Seconds([&] { grid = GridSnapshot(table); }));
-    gui::TReportContent content;
+    gui::ReportContent content;
     std::printf("report content     %7.2f s\n", Seconds([&] {
-                    content = gui::ReportContent(grid, table.Definition().Report,
+                    content = gui::MakeReportContent(grid, table.Definition().Report,
                                                  QString::fromStdString(table.Title()), table.UseET());
                 }));
-    gui::TReport report(std::move(content), table.Definition().Report);
+    gui::Report report(std::move(content), table.Definition().Report);
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(report.PageLayout());

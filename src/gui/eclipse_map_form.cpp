@@ -63,7 +63,7 @@ QString TimeText(double jdUT) {
 }
 
 // Every place of the regions, for the first view.
-std::vector<sky::GeoPoint> RegionPlaces(const TEclipseMapContent& c) {
+std::vector<sky::GeoPoint> RegionPlaces(const EclipseMapContent& c) {
     std::vector<sky::GeoPoint> places;
     auto add = [&](const std::vector<sky::GeoPolygon>& polygons) {
         for (const sky::GeoPolygon& p : polygons) {
@@ -99,8 +99,8 @@ const sky::WorldOutlines& MapOutlines() {
     return outlines;
 }
 
-TEclipseMapContent EclipseMapContent(const TEclipseMapSubject& subject) {
-    TEclipseMapContent c;
+EclipseMapContent MakeEclipseMapContent(const TEclipseMapSubject& subject) {
+    EclipseMapContent c;
     c.Subject = subject;
     const sky::SkyEphemeris eph;
     if (subject.Table == 8) {
@@ -113,7 +113,7 @@ TEclipseMapContent EclipseMapContent(const TEclipseMapSubject& subject) {
 
 // ---------------------------------------------------------------- the view
 
-EclipseMapView::EclipseMapView(const TEclipseMapContent& content, QWidget* parent)
+EclipseMapView::EclipseMapView(const EclipseMapContent& content, QWidget* parent)
     : QWidget(parent), content_(content) {
     setObjectName(QStringLiteral("MapView"));
     setMouseTracking(true);
@@ -445,7 +445,7 @@ void EclipseMapView::mouseReleaseEvent(QMouseEvent*) {
 
 // ---------------------------------------------------------------- the window
 
-EclipseMapForm::EclipseMapForm(TEclipseMapContent content, QWidget* parent)
+EclipseMapForm::EclipseMapForm(EclipseMapContent content, QWidget* parent)
     : QMainWindow(parent, Qt::Window), content_(std::move(content)) {
     setObjectName(QStringLiteral("EclipseMapForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -589,9 +589,9 @@ void TableForm::actMapExecute() {
         const TEclipseMapSubject subject =
             EclipseMapSubjectOf(definition.Number, catNo, jd, type, Context().Objects.DeltaT);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        TEclipseMapContent content;
+        EclipseMapContent content;
         try {
-            content = EclipseMapContent(subject);
+            content = MakeEclipseMapContent(subject);
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;

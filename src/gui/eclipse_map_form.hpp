@@ -18,7 +18,7 @@ class QLabel;
 namespace corvane::gui {
 
 // What one eclipse map shows: the eclipse (its row and geometry), and the user's place when set.
-struct TEclipseMapContent {
+struct EclipseMapContent {
     TEclipseMapSubject Subject;
     std::optional<sky::SolarPath> Solar;
     std::optional<sky::LunarVisibility> Lunar;
@@ -32,7 +32,7 @@ class EclipseMapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit EclipseMapView(const TEclipseMapContent& content, QWidget* parent = nullptr);
+    explicit EclipseMapView(const EclipseMapContent& content, QWidget* parent = nullptr);
 
     // Shows the whole eclipse (the region where it is seen), or the whole Earth.
     void ShowEclipse();
@@ -70,7 +70,7 @@ class EclipseMapView : public QWidget {
     void BuildLayers();
     void Clamp();
 
-    const TEclipseMapContent& content_;
+    const EclipseMapContent& content_;
     std::vector<Layer> layers_;
     QPainterPath coasts_, borders_;
     QPointF centre_{0, 0};  // longitude, latitude
@@ -86,10 +86,10 @@ class EclipseMapForm : public QMainWindow {
     Q_OBJECT
 
   public:
-    EclipseMapForm(TEclipseMapContent content, QWidget* parent);
+    EclipseMapForm(EclipseMapContent content, QWidget* parent);
 
     EclipseMapView* View() const { return view_; }
-    const TEclipseMapContent& Content() const { return content_; }
+    const EclipseMapContent& Content() const { return content_; }
     QAction* Action(const QString& objectName) const;
 
     // The actions' work, callable with a file name (the dialogs ask for one first).
@@ -104,13 +104,13 @@ class EclipseMapForm : public QMainWindow {
     void actSaveImageExecute();
     void actExportExecute(sky::MapFormat format);
 
-    TEclipseMapContent content_;
+    EclipseMapContent content_;
     EclipseMapView* view_ = nullptr;
     QLabel* position_ = nullptr;
 };
 
 // Computes the geometry of an eclipse for the map (solar path or lunar visibility).
-TEclipseMapContent EclipseMapContent(const TEclipseMapSubject& subject);
+EclipseMapContent MakeEclipseMapContent(const TEclipseMapSubject& subject);
 
 // The coasts and borders that every map draws, read once (empty when marble-data is missing).
 const sky::WorldOutlines& MapOutlines();

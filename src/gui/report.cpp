@@ -55,9 +55,9 @@ bool ReportAt(const TReportProgress& progress, int from, int to, long long done,
 
 }  // namespace
 
-TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
+ReportContent MakeReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
                              bool useET, int trailingColumns) {
-    TReportContent content;
+    ReportContent content;
     content.Title = title;
     content.TimeScale = useET ? QStringLiteral("(all times in TD)") : QStringLiteral("(all times in UT)");
     const std::size_t all = grid.ColumnCount();
@@ -108,13 +108,13 @@ QColor ReportStyle::FrameColour() {
     return QColor(128, 128, 128);
 }
 
-TReport::TReport(TReportContent content, const TReportLayout& layout)
+Report::Report(ReportContent content, const TReportLayout& layout)
     : content_(std::move(content)),
       pageLayout_(QPageSize(QPageSize::A4), layout.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                   QMarginsF(layout.MarginLeft, layout.MarginTop, layout.MarginRight, layout.MarginBottom),
                   QPageLayout::Millimeter) {}
 
-int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageHeight,
+int Report::Paginate(const QPaintDevice& device, double pageWidth, double pageHeight,
                       const TReportProgress& progress) {
     auto* paintDevice = const_cast<QPaintDevice*>(&device);  // QFontMetricsF only reads its resolution
     device_ = &device;
@@ -222,7 +222,7 @@ int TReport::Paginate(const QPaintDevice& device, double pageWidth, double pageH
     return PageCount();
 }
 
-void TReport::PaintPage(QPainter& painter, int page) const {
+void Report::PaintPage(QPainter& painter, int page) const {
     if (page < 0 || page >= PageCount()) return;
     const ReportPage& p = pages_[static_cast<std::size_t>(page)];
     const double spacing = Units(ReportStyle::kCellSpacing);
@@ -285,7 +285,7 @@ void TReport::PaintPage(QPainter& painter, int page) const {
     painter.restore();
 }
 
-bool TReport::Render(QPagedPaintDevice& device, int fromPage, int toPage, const TReportProgress& progress) {
+bool Report::Render(QPagedPaintDevice& device, int fromPage, int toPage, const TReportProgress& progress) {
     const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
     QPainter painter;
     if (!painter.begin(&device))

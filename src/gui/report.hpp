@@ -21,7 +21,7 @@ namespace corvane::gui {
 // The report of a table window: page header (title, time scale), the grid's columns as one table
 // with its header cells repeated on every page, and the page footer. Printing, the preview and the
 // PDF all draw it with the same routine (Render); the HTML report export writes the same table.
-struct TReportContent {
+struct ReportContent {
     QString Title;        // the window's title, bold navy
     QString TimeScale;    // "(all times in UT)" or "(all times in TD)"
     QStringList Headers;  // one per printed column: upper and lower header row joined by a line break
@@ -34,7 +34,7 @@ struct TReportContent {
 // gives its text to each column below it, a block over both rows its text alone. The last
 // `trailingColumns` columns of the snapshot (the columns seen from the user's place) are printed
 // after those. The layout's key column, when printed, is repeated on every band.
-TReportContent ReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
+ReportContent MakeReportContent(const TGridSnapshot& grid, const TReportLayout& layout, const QString& title,
                              bool useET, int trailingColumns = 0);
 
 // The report's look, fixed for all windows.
@@ -62,11 +62,11 @@ struct ReportPage {
 using TReportProgress = std::function<bool(int percent)>;
 
 // The report laid out for one paint device and page layout.
-class TReport {
+class Report {
   public:
-    TReport(TReportContent content, const TReportLayout& layout);
+    Report(ReportContent content, const TReportLayout& layout);
 
-    const TReportContent& Content() const { return content_; }
+    const ReportContent& Content() const { return content_; }
     // A4 with the window's orientation and margins.
     QPageLayout PageLayout() const { return pageLayout_; }
     // After a page set-up: the layout the PDF export uses.
@@ -96,7 +96,7 @@ class TReport {
   private:
     double Units(double reportUnits) const { return reportUnits * dpi_ / ReportStyle::kUnitsPerInch; }
 
-    TReportContent content_;
+    ReportContent content_;
     QPageLayout pageLayout_;
     // Layout of the last Paginate.
     double dpi_ = ReportStyle::kUnitsPerInch;

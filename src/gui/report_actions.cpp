@@ -85,8 +85,8 @@ void PrintTable(const ReportTarget& target) {
         return;
     const int remembered = table.RecNo();
     const QString title = ToQString(table.Title());
-    TReport report(
-        ReportContent(GridSnapshot(table), table.Definition().Report, title, table.UseET(),
+    Report report(
+        MakeReportContent(GridSnapshot(table), table.Definition().Report, title, table.UseET(),
                       table.LocalColumnCount()),
         table.Definition().Report);
     // The window's orientation and margins on the session's paper.

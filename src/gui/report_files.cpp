@@ -97,7 +97,7 @@ QByteArray WithPdfInfo(const QByteArray& pdf, const std::vector<std::pair<QByteA
     return update;
 }
 
-QByteArray ReportPdf(TReport& report, const QString& title) {
+QByteArray ReportPdf(Report& report, const QString& title) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -115,18 +115,18 @@ QByteArray ReportPdf(TReport& report, const QString& title) {
                                {"Producer", kApplicationTitle}});
 }
 
-void WriteReportPdf(TReport& report, const QString& title, const QString& path) {
+void WriteReportPdf(Report& report, const QString& title, const QString& path) {
     WriteWhole(path, ReportPdf(report, title));
 }
 
-QByteArray ReportHtml(TReport& report) {
+QByteArray ReportHtml(Report& report) {
     // The widths on paper, measured at 96 dots per inch: one report unit is one CSS pixel.
     QImage reference(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = static_cast<int>(std::lround(ReportStyle::kUnitsPerInch / 0.0254));
     reference.setDotsPerMeterX(dotsPerMetre);
     reference.setDotsPerMeterY(dotsPerMetre);
     report.Paginate(reference, 1e9, 1e9);
-    const TReportContent& content = report.Content();
+    const ReportContent& content = report.Content();
     const std::vector<double>& widths = report.ColumnWidths();
     double total = 0;
     for (double w : widths) total += w;
@@ -168,7 +168,7 @@ QByteArray ReportHtml(TReport& report) {
     return html.toUtf8();
 }
 
-void WriteReportHtml(TReport& report, const QString& path) {
+void WriteReportHtml(Report& report, const QString& path) {
     WriteWhole(path, ReportHtml(report));
 }
 

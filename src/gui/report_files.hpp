@@ -8,7 +8,7 @@
 
 namespace corvane::gui {
 
-class TReport;
+class Report;
 
 // Writes `bytes` to `path` as a complete new file or none; errors raise corvane::Error.
 void WriteWhole(const QString& path, const QByteArray& bytes);
@@ -19,16 +19,16 @@ QString PdfWriterName();
 // The report as a PDF document: A4 pages in the report's page layout, document title `title`,
 // author and creator the program, subject the PDF writer. The PDF writer fixes its own producer
 // field ("Qt" and its version); it is kept.
-QByteArray ReportPdf(TReport& report, const QString& title);
+QByteArray ReportPdf(Report& report, const QString& title);
 // The same written to `path` as a whole (a complete new file or none); errors raise corvane::Error.
-void WriteReportPdf(TReport& report, const QString& title, const QString& path);
+void WriteReportPdf(Report& report, const QString& title, const QString& path);
 
 // The report as one HTML page: title and time scale, then one table with fixed column widths (the
 // widths the report has on paper, in CSS pixels), the header cells as in print; not centred, no
 // page background, empty cells kept.
-QByteArray ReportHtml(TReport& report);
+QByteArray ReportHtml(Report& report);
 // The same written to `path` as a whole; errors raise corvane::Error.
-void WriteReportHtml(TReport& report, const QString& path);
+void WriteReportHtml(Report& report, const QString& path);
 
 // Adds entries to the document information of a PDF written by the writer above, as an incremental
 // update (a new information dictionary appended after the file's end, the old bytes unchanged).

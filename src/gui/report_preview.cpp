@@ -48,7 +48,7 @@ void OpenInItsProgram(const QString& path) {
 
 }  // namespace
 
-TReportPreview::TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
+TReportPreview::TReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
                                bool openHtmlAfterExport, TSessionPrinter* sessionPrinter)
     : QDialog(parent),
       report_(report),

@@ -12,7 +12,7 @@ class QToolBar;
 namespace corvane::gui {
 
 class TProgressForm;
-class TReport;
+class Report;
 class TSessionPrinter;
 
 // The report's preview: the pages at 100 % with print, page set-up, zoom, page navigation and the
@@ -23,7 +23,7 @@ class TReportPreview : public QDialog {
   public:
     // With a session printer, previewing, printing and page set-up use it, and what its dialogs
     // change is kept for the session; without one the preview has a printer of its own.
-    TReportPreview(QWidget* parent, TReport& report, const QString& title, const QString& folder,
+    TReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
                    bool openHtmlAfterExport, TSessionPrinter* sessionPrinter = nullptr);
     ~TReportPreview() override;
 
@@ -54,7 +54,7 @@ class TReportPreview : public QDialog {
     void GoToPage(int page);
     void UpdatePageText();
 
-    TReport& report_;
+    Report& report_;
     QString title_;
     QString folder_;
     bool openHtmlAfterExport_;

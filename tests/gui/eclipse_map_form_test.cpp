@@ -81,7 +81,7 @@ TEST_F(MapTest, TheSolarMapShowsThePathOfTheCurrentRow) {
     EclipseMapForm* map = OpenMap(8, 9563);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->windowTitle(), QStringLiteral("Map: Solar eclipse 9563, 2024-04-08  18:17 UT, total"));
-    const TEclipseMapContent& c = map->Content();
+    const EclipseMapContent& c = map->Content();
     ASSERT_TRUE(c.Solar.has_value());
     // The path of the table's row: greatest eclipse at 25.3N 104.1W, 197 km wide.
     EXPECT_NEAR(c.Solar->greatest.lat, 25.3, 0.06);

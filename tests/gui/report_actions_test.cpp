@@ -462,7 +462,7 @@ TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
 
 // The pages the report of `t` has on the preview's printer, laid out apart from any preview.
 int PagesOnAPrinter(const EventTable& t) {
-    TReport report(ReportContent(GridSnapshot(t), t.Definition().Report,
+    Report report(MakeReportContent(GridSnapshot(t), t.Definition().Report,
                                  QString::fromStdString(t.Title()), t.UseET()),
                    t.Definition().Report);
     QPrinter printer(QPrinter::HighResolution);

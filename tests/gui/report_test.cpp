@@ -25,8 +25,8 @@ namespace {
 using test::ReadText;
 using test::ReportTest;
 
-TReport ReportOf(const EventTable& table) {
-    return TReport(ReportContent(GridSnapshot(table), table.Definition().Report,
+Report ReportOf(const EventTable& table) {
+    return Report(MakeReportContent(GridSnapshot(table), table.Definition().Report,
                                  QString::fromStdString(table.Title()), table.UseET()),
                    table.Definition().Report);
 }
@@ -55,7 +55,7 @@ void WriteFile(const std::filesystem::path& path, const QByteArray& bytes) {
 TEST_F(ReportTest, Window00PrintsTwelveColumnsWithJoinedHeaders) {
     auto t = Open(0);
     ASSERT_TRUE(t->ColumnVisible(12));  // the station columns are shown in the grid, not printed
-    const TReportContent content = ReportOf(*t).Content();
+    const ReportContent content = ReportOf(*t).Content();
     ASSERT_EQ(content.Headers.size(), 12);
     EXPECT_EQ(content.Headers[0], "Body");
     EXPECT_EQ(content.Headers[1], "T/O");
@@ -76,7 +76,7 @@ TEST_F(ReportTest, Window00PrintsTwelveColumnsWithJoinedHeaders) {
 
 TEST_F(ReportTest, MergedHeaderOfWindow01GivesItsTextToBothColumns) {
     auto t = Open(1);
-    const TReportContent content = ReportOf(*t).Content();
+    const ReportContent content = ReportOf(*t).Content();
     ASSERT_EQ(content.Headers.size(), 10);
     EXPECT_EQ(content.Headers[8], "Elongation");
     EXPECT_EQ(content.Headers[9], "Elongation");
@@ -89,7 +89,7 @@ TEST_F(ReportTest, PdfOfWindow00ReadsBackWithItsPagesColumnsAndFooter) {
     AddConjunctions(120);
     auto t = Open(0);
     ASSERT_GT(t->RowCount(), 100);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     const QString title = QString::fromStdString(t->Caption());
     const auto pdf = dir_ / "window00.pdf";
     WriteReportPdf(report, title, QString::fromStdString(pdf.string()));
@@ -160,7 +160,7 @@ TEST_F(ReportTest, WideTableIsSplitIntoBandsThatRepeatTheKeyColumns) {
     TReportLayout narrow = t->Definition().Report;
     narrow.Landscape = false;
     narrow.MarginLeft = narrow.MarginRight = 40;  // 130 mm for 15 columns
-    TReport report(ReportContent(GridSnapshot(*t), narrow, "Eclipses", false), narrow);
+    Report report(MakeReportContent(GridSnapshot(*t), narrow, "Eclipses", false), narrow);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
@@ -189,7 +189,7 @@ TEST_F(ReportTest, KeyColumnOfEachWindowIsItsDateColumn) {
     for (int n = 0; n < kTableCount; ++n) {
         SCOPED_TRACE(n);
         auto t = Open(n);
-        const TReportContent content = ReportOf(*t).Content();
+        const ReportContent content = ReportOf(*t).Content();
         if (n == 5) {
             EXPECT_EQ(content.KeyColumn, -1);
             continue;
@@ -208,7 +208,7 @@ TEST_F(ReportTest, EmptyResultPrintsOnePageWithTheHeaderRow) {
     t->SetStart(2500);
     t->SetStop(2600);
     ASSERT_EQ(t->RowCount(), 0);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     const QByteArray pdf = ReportPdf(report, "empty");
     EXPECT_EQ(report.PageCount(), 1);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
@@ -218,7 +218,7 @@ TEST_F(ReportTest, EmptyResultPrintsOnePageWithTheHeaderRow) {
 TEST_F(ReportTest, HtmlReportIsOneTableWithFixedWidths) {
     if (!Have("python3")) GTEST_SKIP() << "python3 missing";
     auto t = Open(0);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     const auto html = dir_ / "report.html";
     WriteReportHtml(report, QString::fromStdString(html.string()));
     const auto script = dir_ / "cells.py";
@@ -255,7 +255,7 @@ for r in p.rows: print('\t'.join(r))
 
 TEST_F(ReportTest, PdfExportAsksBeforeReplacingAFile) {
     auto t = Open(6);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     const auto pdf = dir_ / "phases.pdf";
     WriteFile(pdf, "old");
@@ -287,7 +287,7 @@ TEST_F(ReportTest, PdfExportAsksBeforeReplacingAFile) {
 // window asks for it.
 TEST_F(ReportTest, ExportsOpenTheirFileInTheDesktopsProgramWhereAsked) {
     auto t = Open(6);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     for (const bool openHtml : {false, true}) {
         SCOPED_TRACE(openHtml);
         TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), openHtml);
@@ -312,7 +312,7 @@ TEST_F(ReportTest, ExportsOpenTheirFileInTheDesktopsProgramWhereAsked) {
 TEST_F(ReportTest, PrintPrintsThePagesOnThePrinterChosenInThePrintDialog) {
     AddConjunctions(120);
     auto t = Open(0);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     const QString title = QString::fromStdString(t->Caption());
     TReportPreview preview(nullptr, report, title, Folder(), false);
     const auto pdf = dir_ / "printed.pdf";
@@ -346,7 +346,7 @@ TEST_F(ReportTest, PrintPrintsThePagesOnThePrinterChosenInThePrintDialog) {
 TEST_F(ReportTest, PageSetupGivesTheReportThePageLeftInTheDialog) {
     AddConjunctions(120);
     auto t = Open(0);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     TReportPreview preview(nullptr, report, "Conjunctions", Folder(), false);
     preview.Preview()->updatePreview();
     ASSERT_EQ(report.PageLayout().orientation(), QPageLayout::Landscape);
@@ -376,7 +376,7 @@ TEST_F(ReportTest, PageSetupGivesTheReportThePageLeftInTheDialog) {
 // captions (no icon theme) make it wider than the window or the screen (offscreen: 800 pixels).
 TEST_F(ReportTest, PreviewShowsItsWholeToolbarAtItsDefaultSize) {
     auto t = Open(6);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
@@ -394,7 +394,7 @@ TEST_F(ReportTest, PreviewShowsItsWholeToolbarAtItsDefaultSize) {
 
 TEST_F(ReportTest, PreviewOpensAtActualSizeWithItsActions) {
     auto t = Open(6);
-    TReport report = ReportOf(*t);
+    Report report = ReportOf(*t);
     TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     preview.Preview()->updatePreview();
     EXPECT_EQ(preview.Preview()->zoomMode(), QPrintPreviewWidget::CustomZoom);
