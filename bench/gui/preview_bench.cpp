@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         std::printf("paginate           %7.2f s\n",
                     Seconds([&] { report.Paginate(printer, area.width(), area.height()); }));
     }
-    gui::TReportPreview preview(nullptr, report, QStringLiteral("bench"), QStringLiteral("/tmp/"), false);
+    gui::ReportPreview preview(nullptr, report, QStringLiteral("bench"), QStringLiteral("/tmp/"), false);
     std::printf("preview pages      %7.2f s\n", Seconds([&] { preview.Preview()->updatePreview(); }));
     std::printf("pages %d\n", preview.Preview()->pageCount());
     std::printf("show               %7.2f s\n", Seconds([&] {

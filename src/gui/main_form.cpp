@@ -125,7 +125,7 @@ TMainForm::TMainForm(const ApplicationObjects& objects, const std::optional<std:
     Guarded([&] {
         if (auto notice = workspace_.ReadProgramSettings()) notices.push_back(*notice);
     });
-    printer_ = std::make_unique<TSessionPrinter>(workspace_);
+    printer_ = std::make_unique<SessionPrinter>(workspace_);
     pathToZRDlg_ = std::make_unique<TPathToZRDlg>(objects_.Lookup, this);
     sendToZRDlg_ = std::make_unique<TSendToZRDlg>(this);
     sendToZRShortDlg_ = std::make_unique<TSendToZRShortDlg>(this);

@@ -23,7 +23,7 @@ class TableForm;
 class TPathToZRDlg;
 class TSendToZRDlg;
 class TSendToZRShortDlg;
-class TSessionPrinter;
+class SessionPrinter;
 
 // The main window of the tables program: a small tool window with ten table buttons and the
 // menus that act on all tables. Its state lives in the workspace it owns; it only presents it.
@@ -41,7 +41,7 @@ class TMainForm : public QMainWindow {
 
     Workspace& workspace() { return workspace_; }
     // The session's printer, which every table window's preview, printing and PDF use.
-    TSessionPrinter& SessionPrinter() { return *printer_; }
+    SessionPrinter& SharedPrinter() { return *printer_; }
     const ApplicationObjects& Objects() const { return objects_; }
     bool DatabaseOpen() const { return workspace_.DatabaseOpen(); }
     // The table window of table `number`, or nullptr when it does not exist.
@@ -122,7 +122,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<TSendToZRDlg> sendToZRDlg_;
     std::unique_ptr<TSendToZRShortDlg> sendToZRShortDlg_;
     std::unique_ptr<TCompanionPort> companionPort_;
-    std::unique_ptr<TSessionPrinter> printer_;
+    std::unique_ptr<SessionPrinter> printer_;
     bool destroying_ = false;
 };
 

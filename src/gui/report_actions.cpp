@@ -92,7 +92,7 @@ void PrintTable(const ReportTarget& target) {
     // The window's orientation and margins on the session's paper.
     if (target.Printer) report.SetPageLayout(target.Printer->LayoutFor(report.PageLayout()));
     {
-        TReportPreview preview(target.Parent, report, title, target.InstallationDir,
+        ReportPreview preview(target.Parent, report, title, target.InstallationDir,
                                table.Definition().Report.OpenHtmlAfterExport, target.Printer);
         preview.Exec();
     }

@@ -16,7 +16,7 @@ class QWidget;
 
 namespace corvane::gui {
 
-class TSessionPrinter;
+class SessionPrinter;
 
 // What export, printing and copying need of a table window; they run on these alone, so that they
 // are the same from every window and testable without one.
@@ -28,7 +28,7 @@ struct ReportTarget {
     std::function<std::optional<std::string>(TExportFormat, const std::filesystem::path&)> Export;
     QString InstallationDir;  // start folder of the file dialogs, ending with a separator
     // The session's printer (its paper for the report, its dialogs' choices kept); none: A4.
-    TSessionPrinter* Printer = nullptr;
+    SessionPrinter* Printer = nullptr;
 };
 
 // The export dialog's filters, one per export kind, in the order of TExportFormat.

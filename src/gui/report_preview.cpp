@@ -48,8 +48,8 @@ void OpenInItsProgram(const QString& path) {
 
 }  // namespace
 
-TReportPreview::TReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
-                               bool openHtmlAfterExport, TSessionPrinter* sessionPrinter)
+ReportPreview::ReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
+                               bool openHtmlAfterExport, SessionPrinter* sessionPrinter)
     : QDialog(parent),
       report_(report),
       title_(title),
@@ -57,6 +57,7 @@ TReportPreview::TReportPreview(QWidget* parent, Report& report, const QString& t
       openHtmlAfterExport_(openHtmlAfterExport),
       session_(sessionPrinter),
       printer_(sessionPrinter ? &sessionPrinter->Printer() : &ownPrinter_) {
+    setObjectName(QStringLiteral("ReportPreview"));  // its help topic is found by this name with the prefix T
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     printer_->setPageLayout(report_.PageLayout());
@@ -77,21 +78,21 @@ TReportPreview::TReportPreview(QWidget* parent, Report& report, const QString& t
             DialogSeam::Error(this, QString::fromUtf8(e.what()));
         }
     });
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &TReportPreview::UpdatePageText);
+    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::UpdatePageText);
 
     // Print, the exports and Close first: where the icon theme has no pictures the captions make
     // the bar wider than the window, and what does not fit goes into the overflow menu.
     toolBar_ = new QToolBar(this);
     AddAction("actPreviewPrint", tr("Print..."), QStringLiteral("document-print"),
-              &TReportPreview::PrintReport);
+              &ReportPreview::PrintReport);
     AddAction("actPreviewExportPdf", tr("Export to PDF..."), QStringLiteral("application-pdf"),
-              &TReportPreview::ExportPdf);
+              &ReportPreview::ExportPdf);
     AddAction("actPreviewExportHtml", tr("Export to HTML..."), QStringLiteral("text-html"),
-              &TReportPreview::ExportHtml);
+              &ReportPreview::ExportHtml);
     AddAction("actPreviewClose", tr("Close"), QStringLiteral("window-close"), nullptr);
     toolBar_->addSeparator();
     AddAction("actPreviewPageSetup", tr("Page setup..."), QStringLiteral("document-page-setup"),
-              &TReportPreview::PageSetup);
+              &ReportPreview::PageSetup);
     toolBar_->addSeparator();
     AddAction("actPreviewZoomIn", tr("Zoom in"), QStringLiteral("zoom-in"), nullptr);
     AddAction("actPreviewZoomOut", tr("Zoom out"), QStringLiteral("zoom-out"), nullptr);
@@ -146,10 +147,10 @@ TReportPreview::TReportPreview(QWidget* parent, Report& report, const QString& t
     resize(width, 760);
 }
 
-TReportPreview::~TReportPreview() = default;
+ReportPreview::~ReportPreview() = default;
 
-QAction* TReportPreview::AddAction(const char* name, const QString& text, const QString& icon,
-                                   void (TReportPreview::*handler)()) {
+QAction* ReportPreview::AddAction(const char* name, const QString& text, const QString& icon,
+                                   void (ReportPreview::*handler)()) {
     auto* action = new QAction(QIcon::fromTheme(icon), text, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(text);
@@ -158,24 +159,24 @@ QAction* TReportPreview::AddAction(const char* name, const QString& text, const 
     return action;
 }
 
-QAction* TReportPreview::Action(const QString& objectName) const {
+QAction* ReportPreview::Action(const QString& objectName) const {
     return findChild<QAction*>(objectName, Qt::FindDirectChildrenOnly);
 }
 
-QString TReportPreview::PageText() const {
+QString ReportPreview::PageText() const {
     return pageLabel_->text();
 }
 
-void TReportPreview::GoToPage(int page) {
+void ReportPreview::GoToPage(int page) {
     preview_->setCurrentPage(page);
     UpdatePageText();
 }
 
-void TReportPreview::UpdatePageText() {
+void ReportPreview::UpdatePageText() {
     pageLabel_->setText(QStringLiteral("%1 / %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
-bool TReportPreview::Generate() {
+bool ReportPreview::Generate() {
     cancelled_ = false;
     std::unique_ptr<TProgressForm> progress;
     if (report_.Content().Rows.size() > kProgressRows) {
@@ -195,7 +196,7 @@ bool TReportPreview::Generate() {
     return !cancelled_;
 }
 
-void TReportPreview::Exec() {
+void ReportPreview::Exec() {
     // A cancelled preview is never shown: back to the table.
     if (!Generate()) {
         reject();
@@ -204,7 +205,7 @@ void TReportPreview::Exec() {
     DialogSeam::Exec(*this);
 }
 
-void TReportPreview::PrintReport() {
+void ReportPreview::PrintReport() {
     QPrintDialog dialog(printer_, this);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted) return;
     if (session_) session_->Remember();
@@ -215,7 +216,7 @@ void TReportPreview::PrintReport() {
     }
 }
 
-void TReportPreview::PageSetup() {
+void ReportPreview::PageSetup() {
     QPageSetupDialog dialog(printer_, this);
     if (DialogSeam::Exec(dialog) != QDialog::Accepted) return;
     report_.SetPageLayout(printer_->pageLayout());
@@ -223,7 +224,7 @@ void TReportPreview::PageSetup() {
     if (!Generate()) reject();  // cancelled: no half-made preview stays open
 }
 
-void TReportPreview::ExportPdf() {
+void ReportPreview::ExportPdf() {
     QString path =
         DialogSeam::SaveFileName(this, tr("Export to PDF"), folder_ + FileNameFromTitle(title_) + ".pdf",
                                  tr("PDF file (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -242,7 +243,7 @@ void TReportPreview::ExportPdf() {
     OpenInItsProgram(path);
 }
 
-void TReportPreview::ExportHtml() {
+void ReportPreview::ExportHtml() {
     QString path =
         DialogSeam::SaveFileName(this, tr("Export to HTML"), folder_ + FileNameFromTitle(title_) + ".html",
                                  tr("HTML file (*.html)"), nullptr, QFileDialog::DontConfirmOverwrite);

@@ -13,19 +13,19 @@ namespace corvane::gui {
 
 class TProgressForm;
 class Report;
-class TSessionPrinter;
+class SessionPrinter;
 
 // The report's preview: the pages at 100 % with print, page set-up, zoom, page navigation and the
 // PDF and HTML exports. Files are proposed in `folder` under the report's title.
-class TReportPreview : public QDialog {
+class ReportPreview : public QDialog {
     Q_OBJECT
 
   public:
     // With a session printer, previewing, printing and page set-up use it, and what its dialogs
     // change is kept for the session; without one the preview has a printer of its own.
-    TReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
-                   bool openHtmlAfterExport, TSessionPrinter* sessionPrinter = nullptr);
-    ~TReportPreview() override;
+    ReportPreview(QWidget* parent, Report& report, const QString& title, const QString& folder,
+                   bool openHtmlAfterExport, SessionPrinter* sessionPrinter = nullptr);
+    ~ReportPreview() override;
 
     // Actions by object name: actPreviewPrint, actPreviewPageSetup, actPreviewZoomIn, actPreviewZoomOut,
     // actPreviewActualSize, actPreviewFitWidth, actPreviewFirst, actPreviewPrevious, actPreviewNext,
@@ -50,7 +50,7 @@ class TReportPreview : public QDialog {
 
   private:
     QAction* AddAction(const char* name, const QString& text, const QString& icon,
-                       void (TReportPreview::*handler)());
+                       void (ReportPreview::*handler)());
     void GoToPage(int page);
     void UpdatePageText();
 
@@ -58,7 +58,7 @@ class TReportPreview : public QDialog {
     QString title_;
     QString folder_;
     bool openHtmlAfterExport_;
-    TSessionPrinter* session_;
+    SessionPrinter* session_;
     QPrinter ownPrinter_{QPrinter::HighResolution};
     QPrinter* printer_;
     QPrintPreviewWidget* preview_ = nullptr;

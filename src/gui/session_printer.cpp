@@ -26,7 +26,7 @@ QPageSize PaperOfName(const std::string& name) {
 
 }  // namespace
 
-TSessionPrinter::TSessionPrinter(Workspace& workspace) : workspace_(workspace) {
+SessionPrinter::SessionPrinter(Workspace& workspace) : workspace_(workspace) {
     // A printer that is no longer there leaves the system's default; the choice in qel.cf stays
     // until another is made.
     const QString name = QString::fromStdString(workspace_.PrinterName());
@@ -35,12 +35,12 @@ TSessionPrinter::TSessionPrinter(Workspace& workspace) : workspace_(workspace) {
     printer_.setCreator(kApplicationTitle);
 }
 
-QPageLayout TSessionPrinter::LayoutFor(const QPageLayout& report) const {
+QPageLayout SessionPrinter::LayoutFor(const QPageLayout& report) const {
     return QPageLayout(PaperOfName(workspace_.PaperSize()), report.orientation(),
                        report.margins(QPageLayout::Millimeter), QPageLayout::Millimeter);
 }
 
-void TSessionPrinter::Remember() {
+void SessionPrinter::Remember() {
     // Printing to a file is no printer to remember.
     const bool toFile =
         printer_.outputFormat() == QPrinter::PdfFormat || !printer_.outputFileName().isEmpty();
@@ -48,7 +48,7 @@ void TSessionPrinter::Remember() {
     workspace_.SetPrinterChoice(printer, printer_.pageLayout().pageSize().key().toStdString());
 }
 
-void TSessionPrinter::Setup(QWidget* parent) {
+void SessionPrinter::Setup(QWidget* parent) {
     QPrintDialog dialog(&printer_, parent);
     dialog.setWindowTitle(QStringLiteral("Printer setup"));
     // The dialog sets the printer up: its button says so rather than "Print".

@@ -14,9 +14,9 @@ namespace corvane::gui {
 // The one printer of a session: "Printer setup...", every report preview, printing and the PDF
 // export use it. Its printer and paper come from the workspace (qel.cf) and go back there whenever
 // a dialog changed them; each report keeps its own orientation and margins on that paper.
-class TSessionPrinter {
+class SessionPrinter {
   public:
-    explicit TSessionPrinter(Workspace& workspace);
+    explicit SessionPrinter(Workspace& workspace);
 
     QPrinter& Printer() { return printer_; }
     // The session's paper with the orientation and margins of `report`.

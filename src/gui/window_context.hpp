@@ -16,7 +16,7 @@ namespace corvane::gui {
 
 class TSendToZRDlg;
 class TSendToZRShortDlg;
-class TSessionPrinter;
+class SessionPrinter;
 
 // The application objects the main window presents: installation folders, Delta T data and the
 // companion lookup, owned by the program and shared by reference.
@@ -36,7 +36,7 @@ struct ApplicationObjects {
 struct WindowContext {
     const ApplicationObjects& Objects;
     Workspace& Tables;
-    TSessionPrinter& Printer;
+    SessionPrinter& Printer;
     TCompanionPort& CompanionPort;
     TSendToZRDlg& SendToZRDlg;
     TSendToZRShortDlg& SendToZRShortDlg;

@@ -492,7 +492,7 @@ TEST_F(GuiTest, PrinterSetupKeepsThePaperChosenInThePrintDialog) {
             auto* print = qobject_cast<QPrintDialog*>(&dialog);
             EXPECT_NE(print, nullptr);
             if (print == nullptr) return int(QDialog::Rejected);
-            EXPECT_EQ(print->printer(), &Main().SessionPrinter().Printer());
+            EXPECT_EQ(print->printer(), &Main().SharedPrinter().Printer());
             print->printer()->setPageSize(QPageSize(QPageSize::Letter));
             return answer;
         });

@@ -34,9 +34,9 @@ inline void AnswerNextDialogBy(std::function<void(QDialog&)> drive, bool* shown 
 
 // Answers the next report preview (its pages made) as a person who looks at it: shown, then `look`
 // (which may page, export or print through its actions), then closed.
-inline void AnswerNextPreviewBy(std::function<void(TReportPreview&)> look) {
+inline void AnswerNextPreviewBy(std::function<void(ReportPreview&)> look) {
     DialogSeam::SetNextDialog([look = std::move(look)](QDialog& dialog) {
-        auto* preview = qobject_cast<TReportPreview*>(&dialog);
+        auto* preview = qobject_cast<ReportPreview*>(&dialog);
         EXPECT_NE(preview, nullptr) << "the dialog is no report preview";
         if (preview == nullptr) return int(QDialog::Rejected);
         preview->show();

@@ -437,7 +437,7 @@ TEST_F(ReportActions, PrintAsksAbove1000RowsAndKeepsTheCurrentRow) {
         if (c.answer != QMessageBox::NoButton) DialogSeam::SetNextAnswer(c.answer);
         int pages = 0;
         QString page;
-        AnswerNextPreviewBy([&](TReportPreview& preview) {
+        AnswerNextPreviewBy([&](ReportPreview& preview) {
             pages = preview.Preview()->pageCount();
             preview.Action("actPreviewLast")->trigger();
             page = preview.PageText();
@@ -510,7 +510,7 @@ TEST_F(ReportActions, LongPreviewShowsProgressAndCancelReturnsToTheTable) {
         });
         int pages = -1;
         QString lastPage;
-        AnswerNextPreviewBy([&](TReportPreview& preview) {
+        AnswerNextPreviewBy([&](ReportPreview& preview) {
             pages = preview.Preview()->pageCount();
             preview.Action("actPreviewLast")->trigger();
             lastPage = preview.PageText();

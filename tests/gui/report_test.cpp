@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 
+#include "gui/help_window.hpp"
 #include "gui/dialog_seam.hpp"
 #include "gui/report.hpp"
 #include "gui/report_files.hpp"
@@ -253,10 +254,17 @@ for r in p.rows: print('\t'.join(r))
     EXPECT_NE(out.find(firstRow + "\n"), std::string::npos) << firstRow << "\n" << out;
 }
 
+TEST_F(ReportTest, ThePreviewsHelpIsThePrintingTopic) {
+    auto t = Open(6);
+    Report report = ReportOf(*t);
+    ReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
+    EXPECT_EQ(DialogHelpKeywordOf(preview).toStdString(), "Printing");
+}
+
 TEST_F(ReportTest, PdfExportAsksBeforeReplacingAFile) {
     auto t = Open(6);
     Report report = ReportOf(*t);
-    TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
+    ReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     const auto pdf = dir_ / "phases.pdf";
     WriteFile(pdf, "old");
     DialogSeam::Reset();
@@ -290,7 +298,7 @@ TEST_F(ReportTest, ExportsOpenTheirFileInTheDesktopsProgramWhereAsked) {
     Report report = ReportOf(*t);
     for (const bool openHtml : {false, true}) {
         SCOPED_TRACE(openHtml);
-        TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), openHtml);
+        ReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), openHtml);
         DialogSeam::Reset();
         const QString pdf = QString::fromStdString((dir_ / "phases.pdf").string());
         const QString html = QString::fromStdString((dir_ / "phases.html").string());
@@ -314,7 +322,7 @@ TEST_F(ReportTest, PrintPrintsThePagesOnThePrinterChosenInThePrintDialog) {
     auto t = Open(0);
     Report report = ReportOf(*t);
     const QString title = QString::fromStdString(t->Caption());
-    TReportPreview preview(nullptr, report, title, Folder(), false);
+    ReportPreview preview(nullptr, report, title, Folder(), false);
     const auto pdf = dir_ / "printed.pdf";
     for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
         SCOPED_TRACE(answer);
@@ -347,7 +355,7 @@ TEST_F(ReportTest, PageSetupGivesTheReportThePageLeftInTheDialog) {
     AddConjunctions(120);
     auto t = Open(0);
     Report report = ReportOf(*t);
-    TReportPreview preview(nullptr, report, "Conjunctions", Folder(), false);
+    ReportPreview preview(nullptr, report, "Conjunctions", Folder(), false);
     preview.Preview()->updatePreview();
     ASSERT_EQ(report.PageLayout().orientation(), QPageLayout::Landscape);
     const int landscapePages = preview.Preview()->pageCount();
@@ -377,7 +385,7 @@ TEST_F(ReportTest, PageSetupGivesTheReportThePageLeftInTheDialog) {
 TEST_F(ReportTest, PreviewShowsItsWholeToolbarAtItsDefaultSize) {
     auto t = Open(6);
     Report report = ReportOf(*t);
-    TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
+    ReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     QToolBar* bar = preview.ToolBar();
@@ -395,7 +403,7 @@ TEST_F(ReportTest, PreviewShowsItsWholeToolbarAtItsDefaultSize) {
 TEST_F(ReportTest, PreviewOpensAtActualSizeWithItsActions) {
     auto t = Open(6);
     Report report = ReportOf(*t);
-    TReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
+    ReportPreview preview(nullptr, report, "Phases of the Moon", Folder(), false);
     preview.Preview()->updatePreview();
     EXPECT_EQ(preview.Preview()->zoomMode(), QPrintPreviewWidget::CustomZoom);
     EXPECT_DOUBLE_EQ(preview.Preview()->zoomFactor(), 1.0);

@@ -113,7 +113,7 @@ TEST_F(TableFormReport, PrintShowsThePreviewAndKeepsTheCurrentRow) {
     w.Grid()->setCurrentIndex(w.Grid()->model()->index(2, 0));
     int pages = 0;
     QString title;
-    AnswerNextPreviewBy([&](TReportPreview& preview) {
+    AnswerNextPreviewBy([&](ReportPreview& preview) {
         pages = preview.Preview()->pageCount();
         title = preview.windowTitle();
         EXPECT_EQ(preview.Printer().pageLayout().orientation(), QPageLayout::Landscape);
@@ -142,7 +142,7 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
     };
     Seen seen;
     bool exportPdf = true;
-    const auto look = [&](TReportPreview& preview) {
+    const auto look = [&](ReportPreview& preview) {
         const QPageLayout layout = preview.Printer().pageLayout();
         seen = {&preview.Printer(), layout.pageSize().id(), layout.orientation(),
                 layout.margins(QPageLayout::Millimeter).left(),
@@ -153,7 +153,7 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
     };
     AnswerNextPreviewBy(look);
     Form(0).Action("actPrint")->trigger();
-    EXPECT_EQ(seen.printer, &Main().SessionPrinter().Printer());
+    EXPECT_EQ(seen.printer, &Main().SharedPrinter().Printer());
     EXPECT_EQ(seen.paper, QPageSize::Letter);
     EXPECT_EQ(seen.orientation, QPageLayout::Landscape);  // window 00's own
     EXPECT_DOUBLE_EQ(seen.left, 15);
@@ -174,8 +174,8 @@ TEST_F(TableFormReport, TheSessionsPaperServesEveryPreviewAndPdfAndIsKept) {
     // Another paper for the session (as a page set-up does): the next window's preview is on it,
     // in that window's own orientation, and qel.cf keeps it.
     exportPdf = false;
-    Main().SessionPrinter().Printer().setPageSize(QPageSize(QPageSize::Legal));
-    Main().SessionPrinter().Remember();
+    Main().SharedPrinter().Printer().setPageSize(QPageSize(QPageSize::Legal));
+    Main().SharedPrinter().Remember();
     AnswerNextPreviewBy(look);
     Form(6).Action("actPrint")->trigger();
     EXPECT_EQ(seen.paper, QPageSize::Legal);
