@@ -69,7 +69,7 @@ TDataSelectionDlg::TDataSelectionDlg(DataSelectionRules& rules, QWidget* parent)
         connect(widget, &QListWidget::itemChanged, this, [this, i, widget](QListWidgetItem* item) {
             const int row = widget->row(item);
             if (row < 0) return;
-            lists_[i].Spec.List->Click(static_cast<std::size_t>(row), item->checkState() == Qt::Checked);
+            lists_[i].Selection.List->Click(static_cast<std::size_t>(row), item->checkState() == Qt::Checked);
             ShowChecks(lists_[i]);
         });
     }
@@ -102,14 +102,14 @@ QListWidget* TDataSelectionDlg::CheckList(std::size_t index) const {
 
 QListWidget* TDataSelectionDlg::ListFor(TDialogFocus focus) const {
     for (const BoundList& list : lists_)
-        if (list.Spec.Focus == focus) return list.Widget;
+        if (list.Selection.Focus == focus) return list.Widget;
     return nullptr;
 }
 
 // The rules decide what a click means; the boxes then show what the rules hold.
 void TDataSelectionDlg::ShowChecks(const BoundList& list) {
     const QSignalBlocker block(list.Widget);
-    const std::vector<TCheckItem>& items = list.Spec.List->Items();
+    const std::vector<TCheckItem>& items = list.Selection.List->Items();
     for (int row = 0; row < list.Widget->count() && static_cast<std::size_t>(row) < items.size(); ++row)
         list.Widget->item(row)->setCheckState(items[static_cast<std::size_t>(row)].Checked ? Qt::Checked
                                                                                            : Qt::Unchecked);

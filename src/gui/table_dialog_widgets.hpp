@@ -63,7 +63,7 @@ class TDataSelectionDlg : public QDialog {
 
   private:
     struct BoundList {
-        SelectionList Spec;
+        SelectionList Selection;
         QListWidget* Widget;
     };
     void ShowChecks(const BoundList& list);

@@ -309,19 +309,19 @@ std::string WidestText(const TLocalColumn& c) {
     return c.Decimals > 0 ? whole + "." + std::string(static_cast<std::size_t>(c.Decimals), '0') : whole;
 }
 
-int FieldAt(const TTableSpec& spec, std::string_view field) {
+int FieldAt(const TTableSpec& definition, std::string_view field) {
     if (field.empty()) return -1;
-    const int at = StoredFieldIndex(spec, field);
-    if (at < 0) throw Error(std::string(spec.FormName) + ": no stored field " + std::string(field));
+    const int at = StoredFieldIndex(definition, field);
+    if (at < 0) throw Error(std::string(definition.FormName) + ": no stored field " + std::string(field));
     return at;
 }
 
 std::vector<TLocalColumn> ResolvedColumns(int number) {
     std::vector<TLocalColumn> columns = MakeLocalColumns(number);
-    const TTableSpec& spec = TableSpec(number);
+    const TTableSpec& definition = TableSpec(number);
     for (TLocalColumn& c : columns) {
-        c.InstantAt = FieldAt(spec, c.InstantField);
-        c.BodyAt = FieldAt(spec, c.BodyField);
+        c.InstantAt = FieldAt(definition, c.InstantField);
+        c.BodyAt = FieldAt(definition, c.BodyField);
         c.Widest = WidestText(c);
     }
     return columns;
@@ -348,10 +348,10 @@ TSeenRule MakeSeenRule(int number) {
             r = {TSeenKind::BodyAtNight, "JD", "Body", {}};
             break;
     }
-    const TTableSpec& spec = TableSpec(number);
-    r.InstantAt = FieldAt(spec, r.InstantField);
-    r.BodyAt = FieldAt(spec, r.BodyField);
-    r.Body2At = FieldAt(spec, r.Body2Field);
+    const TTableSpec& definition = TableSpec(number);
+    r.InstantAt = FieldAt(definition, r.InstantField);
+    r.BodyAt = FieldAt(definition, r.BodyField);
+    r.Body2At = FieldAt(definition, r.Body2Field);
     return r;
 }
 
